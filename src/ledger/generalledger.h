@@ -1,0 +1,19 @@
+// The general ledger of one account, with its running balance.
+#pragma once
+
+#include "model/book.h"
+
+#include <QStringList>
+
+namespace tallimo {
+
+// The opening line followed by one LedgerLine per posting of the slot, in
+// journal order. Throws AmountOverflow when the running balance leaves the
+// range of FixedAmount.
+QStringList BuildLedger(const AccountBook& book, int slot);
+
+// The journal position (0-based) a ledger line points at, or -1 for the opening
+// line or a line without one.
+qsizetype LedgerLineJournalIndex(QStringView ledgerLine);
+
+}  // namespace tallimo

@@ -1,0 +1,33 @@
+// Totals of the posting amounts by consumption-tax box.
+#pragma once
+
+#include "model/amount.h"
+#include "model/book.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <map>
+
+namespace tallimo {
+
+struct TaxBox {
+    int box;               // box number of the tax window
+    QString caption;       // the label, as shown (with its padding)
+    QStringList tags;      // tags counted in it
+    bool transitional;     // boxes 21-24, shown only when one of them is not 0
+};
+
+// The boxes in the window's row order, top to bottom.
+const QList<TaxBox>& TaxBoxes();
+
+struct TaxSummary {
+    std::map<int, FixedAmount> amounts;  // box -> total; every box present
+    bool showTransitional = false;       // one of boxes 21-24 is not 0
+};
+
+// Sums the amounts of the postings on or before cutOffDate by box. An empty or
+// invalid cutOffDate counts every posting. Throws AmountOverflow.
+TaxSummary SummariseTax(const Journal& journal, QStringView cutOffDate);
+
+}  // namespace tallimo

@@ -1,0 +1,55 @@
+// Exact money arithmetic: a signed 64-bit count of ten-thousandths.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <stdexcept>
+
+namespace tallimo {
+
+// Thrown when a sum or a conversion leaves the range of FixedAmount. The
+// message is meant for the user.
+class AmountOverflow : public std::runtime_error {
+public:
+    AmountOverflow();
+};
+
+class FixedAmount {
+public:
+    static constexpr std::int64_t kScale = 10000;
+
+    constexpr FixedAmount() = default;
+    static constexpr FixedAmount fromUnits(std::int64_t units) {
+        FixedAmount a;
+        a.units_ = units;
+        return a;
+    }
+    // Rounds to four decimal places, a half to the even neighbour.
+    static FixedAmount fromDouble(double value);
+    // Reads a text with LeadingNumber's rules, exactly (no detour through
+    // double); digits beyond the fourth decimal are rounded half to even.
+    static FixedAmount parse(QStringView text);
+
+    constexpr std::int64_t units() const { return units_; }
+    double toDouble() const;
+    bool isZero() const { return units_ == 0; }
+
+    FixedAmount operator+(FixedAmount other) const;
+    FixedAmount operator-(FixedAmount other) const;
+    FixedAmount& operator+=(FixedAmount other) { return *this = *this + other; }
+    FixedAmount& operator-=(FixedAmount other) { return *this = *this - other; }
+    friend constexpr bool operator==(FixedAmount, FixedAmount) = default;
+    friend constexpr auto operator<=>(FixedAmount a, FixedAmount b) { return a.units_ <=> b.units_; }
+
+private:
+    std::int64_t units_ = 0;
+};
+
+// The text of a computed amount: "-" for negatives, digits without leading
+// zeros or separators, a fraction only when the value is not whole.
+QString PlainNumberText(FixedAmount value);
+// Doubles are first rounded to 15 significant digits.
+QString PlainNumberText(double value);
+
+}  // namespace tallimo

@@ -1,0 +1,26 @@
+// The three CSV formats (journal, general ledger, trial balance).
+#pragma once
+
+#include "ledger/trialbalance.h"
+#include "model/book.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tallimo {
+
+// Each returns the header followed by the records, without line ends.
+QStringList JournalCsv(const Journal& journal);
+QStringList LedgerCsv(const QStringList& ledgerLines);
+QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb);
+
+// Records joined with CR LF (every line ended) and encoded in code page 932;
+// nullopt-like failure is reported through ok=false with a Japanese message.
+struct CsvBytes {
+    bool ok = false;
+    QByteArray bytes;
+    QString message;
+};
+CsvBytes EncodeCsv(const QStringList& records);
+
+}  // namespace tallimo

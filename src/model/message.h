@@ -1,0 +1,22 @@
+// A message box or question as the core describes it; the desktop program shows
+// it, tests answer it.
+#pragma once
+
+#include <QString>
+
+namespace tallimo {
+
+enum class MessageIcon { None, Information, Exclamation, Error, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+inline const QString kMainCaption = QStringLiteral("Tallimo[Rinpaso]");
+
+struct Message {
+    QString text;  // line breaks are CR LF
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    QString title = kMainCaption;
+};
+
+}  // namespace tallimo

@@ -1,0 +1,98 @@
+#include "generalledger.h"
+
+#include "model/text.h"
+
+#include <cmath>
+
+namespace tallimo {
+
+namespace {
+
+constexpr int kFigureWidth = 10;
+// Columns 75-84 of a ledger line hold the journal position.
+constexpr int kPositionStart = 74;
+
+// A journal line shorter than it should be still gives a ledger line whose
+// columns stay under the heading.
+void AppendColumns(QString& out, QStringView line, int start, int len) {
+    const QStringView part = LineColumns(line, start, len);
+    out += part;
+    if (part.size() < len) out += QString(len - part.size(), u' ');
+}
+
+// Ten spaces in front, the last ten characters kept.
+void AppendRightAligned(QString& out, const QString& figure) {
+    if (figure.size() >= kFigureWidth) {
+        out += QStringView(figure).right(kFigureWidth);
+    } else {
+        out += QString(kFigureWidth - figure.size(), u' ');
+        out += figure;
+    }
+}
+
+QString OpeningLine(FixedAmount balance) {
+    QString line;
+    line += QString(14, u' ');
+    line += QString(10, kIdeographicSpace);
+    line += QStringLiteral("前期より繰越　　　　　　　　　");
+    line += QString(23, u' ');
+    AppendRightAligned(line, PlainNumberText(balance));
+    return line;
+}
+
+const QString kNoAmount = QStringLiteral("         0 ");
+
+}  // namespace
+
+QStringList BuildLedger(const AccountBook& book, int slot) {
+    // The slot comes from the number at the start of the chosen list item.
+    if (slot < 0 || slot >= kSlotCount) slot = 0;
+    const bool debitNormal = DebitNormal(slot);
+
+    FixedAmount balance = FixedAmount::parse(book.chart.accounts[slot].ZenKuri);
+    QStringList ledger;
+    ledger.append(OpeningLine(balance));
+
+    const Journal& journal = book.journal;
+    for (qsizetype i = 0; i < journal.size(); ++i) {
+        const QStringView j(journal[i]);
+        // A posting with the slot on both sides is listed once, as a credit.
+        const bool credited = LineKashikataNo(j) == slot;
+        const bool debited = !credited && LineKarikataNo(j) == slot;
+        if (!credited && !debited) continue;
+
+        QString line;
+        line.reserve(90);
+        AppendColumns(line, j, col::kDay, 11);
+        AppendColumns(line, j, credited ? col::kDebit : col::kCredit, col::kKamoLen + 1);
+        AppendColumns(line, j, col::kTekiyou, col::kTekiyouLen + 1);
+
+        QString amountField;
+        AppendColumns(amountField, j, col::kAmount, col::kAmountLen);
+        amountField += u' ';
+        const QString& debitField = debited ? amountField : kNoAmount;
+        const QString& creditField = credited ? amountField : kNoAmount;
+        line += debitField;
+        line += creditField;
+
+        const FixedAmount d = FixedAmount::parse(debitField);
+        const FixedAmount c = FixedAmount::parse(creditField);
+        balance = debitNormal ? (balance + d) - c : (balance - d) + c;
+
+        AppendRightAligned(line, PlainNumberText(balance));
+        line += QStringLiteral("  ");
+        AppendRightAligned(line, QString::number(i + 1));
+        line += LineZeiTag(j);
+        ledger.append(line);
+    }
+    return ledger;
+}
+
+qsizetype LedgerLineJournalIndex(QStringView ledgerLine) {
+    const QStringView position = LineColumns(ledgerLine, kPositionStart, kFigureWidth);
+    const double index = std::nearbyint(LeadingNumber(position) - 1);
+    if (!(index >= 0 && index < 1e15)) return -1;
+    return static_cast<qsizetype>(index);
+}
+
+}  // namespace tallimo

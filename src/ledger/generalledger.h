@@ -8,7 +8,8 @@
 namespace tallimo {
 
 // The opening line followed by one LedgerLine per posting of the slot, in
-// journal order. Throws AmountOverflow when the running balance leaves the
+// journal order, over the whole journal. A slot outside 0-86 is taken as slot
+// 0. Throws AmountOverflow when the running balance leaves the
 // range of FixedAmount.
 QStringList BuildLedger(const AccountBook& book, int slot);
 

@@ -12,10 +12,10 @@
 namespace tallimo {
 
 struct TaxBox {
-    int box;               // box number of the tax window
-    QString caption;       // the label, as shown (with its padding)
-    QStringList tags;      // tags counted in it
-    bool transitional;     // boxes 21-24, shown only when one of them is not 0
+    int box;            // box number of the tax window
+    QString caption;    // the label, as shown (with its padding)
+    QStringList tags;   // tags counted in it
+    bool transitional;  // boxes 21-24, shown only when one of them is not 0
 };
 
 // The boxes in the window's row order, top to bottom.
@@ -29,5 +29,10 @@ struct TaxSummary {
 // Sums the amounts of the postings on or before cutOffDate by box. An empty or
 // invalid cutOffDate counts every posting. Throws AmountOverflow.
 TaxSummary SummariseTax(const Journal& journal, QStringView cutOffDate);
+
+// The text of a box as the window shows it: its total with PlainNumberText ("0"
+// without postings); empty for the transitional boxes while they are hidden and
+// for a number that is no box.
+QString TaxBoxText(const TaxSummary& summary, int box);
 
 }  // namespace tallimo

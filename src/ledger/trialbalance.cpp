@@ -1,0 +1,176 @@
+#include "trialbalance.h"
+
+#include "model/date.h"
+#include "model/text.h"
+
+#include <cmath>
+
+namespace tallimo {
+
+namespace {
+
+// Every cell is read back from its text, as the panel, the printout and the
+// year-end see it; an empty cell reads as 0.
+double Val(const QString& cell) {
+    return LeadingNumber(cell);
+}
+
+void Put(QString& cell, double value) {
+    cell = PlainNumberText(value);
+}
+
+// Adding to a cell reads it, adds and writes the sum back, so an empty cell
+// becomes "0" at its first addition even when the added value is 0.
+void AddTo(QString& cell, double value) {
+    Put(cell, Val(cell) + value);
+}
+
+struct SlotSums {
+    std::array<FixedAmount, kSlotCount> debit{}, credit{};
+    std::array<bool, kSlotCount> debitTouched{}, creditTouched{};
+};
+
+// Sums the counted postings per slot. The journal may hold a million lines, so
+// this reads the columns through views and keeps the sums as FixedAmount; the
+// result is the same as writing every partial sum back into the cell, since
+// FixedAmount is exact and PlainNumberText writes it exactly.
+SlotSums SumPostings(const Journal& journal, QStringView cutOffDate) {
+    const std::optional<QDate> cut = ParseDate(cutOffDate);
+    const int cutKey = cut ? DayKey(*cut) : 0;
+    SlotSums sums;
+    for (const QString& line : journal) {
+        const QStringView view(line);
+        if (cut) {
+            // A line whose day cannot be read is not known to be on or before
+            // the cut-off.
+            const int key = LineDayKey(view);
+            if (key < 0 || key > cutKey) continue;
+        }
+        const FixedAmount amount = LineKingaku(view);
+        // Lines carry account numbers 00 to 86; a damaged number must not reach
+        // outside the chart.
+        const int debitSlot = LineKarikataNo(view);
+        if (debitSlot >= 0 && debitSlot < kSlotCount) {
+            sums.debit[debitSlot] += amount;
+            sums.debitTouched[debitSlot] = true;
+        }
+        const int creditSlot = LineKashikataNo(view);
+        if (creditSlot >= 0 && creditSlot < kSlotCount) {
+            sums.credit[creditSlot] += amount;
+            sums.creditTouched[creditSlot] = true;
+        }
+    }
+    return sums;
+}
+
+}  // namespace
+
+TrialBalance RecomputeTrialBalance(const AccountBook& book, QStringView cutOffDate) {
+    TrialBalance tb;  // every cell starts empty
+
+    const SlotSums sums = SumPostings(book.journal, cutOffDate);
+    for (int n = 0; n < kSlotCount; ++n) {
+        if (sums.debitTouched[n]) tb.Karikata[n] = PlainNumberText(sums.debit[n]);
+        if (sums.creditTouched[n]) tb.Kashikata[n] = PlainNumberText(sums.credit[n]);
+    }
+
+    const auto& accounts = book.chart.accounts;
+    auto Z = [&](int n) { return Val(accounts[n].ZenKuri); };
+    auto D = [&](int n) { return Val(tb.Karikata[n]); };
+    auto C = [&](int n) { return Val(tb.Kashikata[n]); };
+    auto B = [&](int n) { return Val(tb.Zan[n]); };
+
+    // Balances; slot 86 belongs to no statement and gets none.
+    for (int n = 0; n < kUnusedSlot; ++n) {
+        if (DebitNormal(n)) {
+            Put(tb.Zan[n], (Z(n) + D(n)) - C(n));
+        } else {
+            Put(tb.Zan[n], (Z(n) - D(n)) + C(n));
+        }
+    }
+
+    auto addSlots = [&](int row, int first, int last) {
+        for (int n = first; n <= last; ++n) {
+            AddTo(tb.ZenKuriG[row], Z(n));
+            AddTo(tb.KarikataG[row], D(n));
+            AddTo(tb.KashikataG[row], C(n));
+            AddTo(tb.ZanG[row], B(n));
+        }
+    };
+    // Returns and closing stock are taken off the section; the debit and credit
+    // totals are shown as magnitudes, the opening and closing values keep their
+    // sign.
+    auto subtractPair = [&](int row, int p, int q) {
+        Put(tb.ZenKuriG[row], (Val(tb.ZenKuriG[row]) - Z(p)) - Z(q));
+        Put(tb.KarikataG[row], std::fabs((Val(tb.KarikataG[row]) - D(p)) - D(q)));
+        Put(tb.KashikataG[row], std::fabs((Val(tb.KashikataG[row]) - C(p)) - C(q)));
+        Put(tb.ZanG[row], (Val(tb.ZanG[row]) - B(p)) - B(q));
+    };
+
+    addSlots(0, 0, 19);
+    addSlots(1, 20, 39);
+    addSlots(2, 40, 47);
+    subtractPair(2, 48, 49);
+    addSlots(3, 50, 57);
+    subtractPair(3, 58, 59);
+    addSlots(4, 60, 79);
+
+    auto zanG = [&](int row) { return Val(tb.ZanG[row]); };
+    Put(tb.ZanG[5], zanG(2) - zanG(3));
+    Put(tb.ZanG[6], zanG(5) - zanG(4));
+    Put(tb.ZanG[7], (zanG(6) + B(80)) - B(81));
+    Put(tb.ZanG[8], (zanG(7) + B(82)) - B(83));
+    Put(tb.ZanG[9], zanG(8) - B(84));
+
+    // A profit line stands on the credit side, a loss on the debit side.
+    for (int row = 5; row <= 9; ++row) {
+        const double value = zanG(row);
+        if (value < 0) {
+            Put(tb.KarikataG[row], std::fabs(value));
+        } else {
+            Put(tb.KashikataG[row], value);
+        }
+    }
+
+    tb.ZenKuriG[11] = tb.ZenKuriG[9];
+    tb.KarikataG[11] = tb.KarikataG[9];
+    tb.KashikataG[11] = tb.KashikataG[9];
+    tb.ZanG[11] = tb.ZanG[9];
+
+    // The year's result and the amount brought forward belong to the
+    // liabilities side, so that rows 0 and 1 agree in a balanced book.
+    constexpr int r = kRetainedEarningsSlot;
+    Put(tb.ZenKuriG[1], (Val(tb.ZenKuriG[1]) + Val(tb.ZenKuriG[11])) + Z(r));
+    Put(tb.KarikataG[1], (Val(tb.KarikataG[1]) + Val(tb.KarikataG[11])) + D(r));
+    Put(tb.KashikataG[1], (Val(tb.KashikataG[1]) + Val(tb.KashikataG[11])) + C(r));
+    Put(tb.ZanG[1], (Val(tb.ZanG[1]) + Val(tb.ZanG[11])) + B(r));
+
+    Put(tb.ZenKuriG[10], Z(r));
+    Put(tb.KarikataG[10], D(r));
+    Put(tb.KashikataG[10], C(r));
+    Put(tb.ZanG[10], B(r));
+
+    Put(tb.ZenKuriG[12], Val(tb.ZenKuriG[9]) + Val(tb.ZenKuriG[10]));
+    Put(tb.KarikataG[12], Val(tb.KarikataG[9]) + Val(tb.KarikataG[10]));
+    Put(tb.KashikataG[12], Val(tb.KashikataG[9]) + Val(tb.KashikataG[10]));
+    Put(tb.ZanG[12], Val(tb.ZanG[9]) + Val(tb.ZanG[10]));
+
+    if (book.type == BusinessType::Corporate) {
+        // The retained-earnings row of the balance sheet shows the balance
+        // carried forward including the year's result; row 11 then shows the
+        // result only in its debit or credit cell.
+        tb.Karikata[r] = tb.KarikataG[12];
+        tb.Kashikata[r] = tb.KashikataG[12];
+        tb.Zan[r] = tb.ZanG[12];
+        tb.ZenKuriG[10].clear();
+        tb.ZanG[11] = QStringLiteral(")");
+    }
+    return tb;
+}
+
+QString LastPostingDay(const Journal& journal) {
+    if (journal.isEmpty()) return {};
+    return LineColumns(journal.constLast(), col::kDay, col::kDayLen).toString();
+}
+
+}  // namespace tallimo

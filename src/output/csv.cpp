@@ -1,0 +1,139 @@
+#include "csv.h"
+
+#include "model/cp932.h"
+#include "model/text.h"
+
+namespace tallimo {
+
+namespace {
+
+const QString kComma = QStringLiteral(",");
+
+// Columns counted from 1, as the screens' lines are laid out.
+QStringView Cols(QStringView line, int first, int last) {
+    return LineColumns(line, first - 1, last - first + 1);
+}
+
+QString Trimmed(QStringView line, int first, int last) {
+    return TrimBlanksView(Cols(line, first, last)).toString();
+}
+
+}  // namespace
+
+QStringList JournalCsv(const Journal& journal) {
+    QStringList records;
+    records.reserve(journal.size() + 1);
+    records.append(QStringLiteral("日付,借方金額,借方科目,摘要,貸方科目,貸方金額"));
+    for (const QString& line : journal) {
+        const QStringView j(line);
+        // The tag field stays even when empty, so every record has 7 fields.
+        records.append(QStringList{Cols(j, 1, 10).toString(), Trimmed(j, 12, 21),
+                                   Trimmed(j, 23, 34), Trimmed(j, 36, 50), Trimmed(j, 52, 63),
+                                   Trimmed(j, 65, 74), TrimBlanksView(LineZeiTag(j)).toString()}
+                           .join(kComma));
+    }
+    return records;
+}
+
+QStringList LedgerCsv(const QStringList& ledgerLines) {
+    QStringList records;
+    records.reserve(ledgerLines.size() + 1);
+    records.append(QStringLiteral("日付,相手科目,摘要,借方金額,貸方金額,残高"));
+    if (ledgerLines.isEmpty()) return records;
+    records.append(QStringLiteral(",,前期より繰越,,,") + Trimmed(ledgerLines.first(), 63, 72));
+    for (qsizetype i = 1; i < ledgerLines.size(); ++i) {
+        const QStringView l(ledgerLines[i]);
+        // The journal position and the tag after the balance stay out.
+        records.append(QStringList{Cols(l, 1, 10).toString(), Trimmed(l, 12, 23),
+                                   Trimmed(l, 25, 39), Trimmed(l, 41, 50), Trimmed(l, 52, 61),
+                                   Trimmed(l, 63, 72)}
+                           .join(kComma));
+    }
+    return records;
+}
+
+QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb) {
+    const ChartOfAccounts& chart = book.chart;
+    QStringList records;
+    records.append(QStringLiteral("勘定科目,前期繰越,借方金額,貸方金額,当期残高"));
+
+    auto accounts = [&](int first, int last) {
+        for (int n = first; n <= last; ++n) {
+            const Account& a = chart.accounts[n];
+            if (!a.Visible) continue;
+            QString name = TrimBlanks(a.KamoName);
+            if (name.isEmpty()) name = QStringLiteral(" -");
+            records.append(
+                QStringList{KamoNo(n) + name, a.ZenKuri, tb.Karikata[n], tb.Kashikata[n], tb.Zan[n]}
+                    .join(kComma));
+        }
+    };
+    auto group = [&](int row) {
+        if (!chart.groups[row].Visible) return;
+        records.append(QStringList{TrimBlanks(chart.groups[row].Goukei), tb.ZenKuriG[row],
+                                   tb.KarikataG[row], tb.KashikataG[row], tb.ZanG[row]}
+                           .join(kComma));
+    };
+
+    // The sheet's order, except that the year's result (group 11) comes before
+    // the amount brought forward (account 85). Slot 86 is never exported.
+    accounts(0, 19);
+    group(0);
+    accounts(20, 39);
+    group(11);
+    accounts(kRetainedEarningsSlot, kRetainedEarningsSlot);
+    group(1);
+    accounts(40, 49);
+    group(2);
+    accounts(50, 59);
+    group(3);
+    group(5);
+    accounts(60, 79);
+    group(4);
+    group(6);
+    accounts(80, 81);
+    group(7);
+    accounts(82, 83);
+    group(8);
+    accounts(84, 84);
+    group(9);
+    group(10);
+    group(12);
+    return records;
+}
+
+CsvBytes EncodeCsv(const QStringList& records) {
+    QString text;
+    for (const QString& record : records) {
+        text += record;
+        text += QStringLiteral("\r\n");
+    }
+    CsvBytes result;
+    std::optional<QByteArray> bytes = cp932::encode(text);
+    if (!bytes) {
+        result.message = cp932::unencodableMessage(cp932::firstUnencodable(text));
+        return result;
+    }
+    result.ok = true;
+    result.bytes = std::move(*bytes);
+    return result;
+}
+
+QString CsvFileName(const QString& desktopFolder, const QString& ledgerFileName,
+                    const QString& screenItemText, const QString& ledgerAccountText) {
+    QString screenName = screenItemText;
+    screenName.remove(u'【').remove(u'】').remove(kIdeographicSpace);
+
+    QString path = desktopFolder;
+    if (!path.endsWith(u'/')) path += u'/';
+    path += ledgerFileName + u'-' + screenName + QStringLiteral(".csv");
+    if (screenName == QStringLiteral("総勘定元帳")) {
+        // Every ".csv" of the path gets the account in front, as the export has
+        // always named its files; in practice that is the extension alone.
+        path.replace(QStringLiteral(".csv"),
+                     TrimBlanks(ledgerAccountText) + QStringLiteral(".csv"));
+    }
+    return path;
+}
+
+}  // namespace tallimo

@@ -23,4 +23,11 @@ struct CsvBytes {
 };
 CsvBytes EncodeCsv(const QStringList& records);
 
+// The path of the export file: the desktop folder, "/", the ledger file's name,
+// "-", the screen's item text without its brackets and full-width spaces, and
+// ".csv". For the general-ledger screen the account's list text, trimmed, goes
+// in front of ".csv".
+QString CsvFileName(const QString& desktopFolder, const QString& ledgerFileName,
+                    const QString& screenItemText, const QString& ledgerAccountText);
+
 }  // namespace tallimo

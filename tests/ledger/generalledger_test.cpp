@@ -1,0 +1,115 @@
+#include "ledger/generalledger.h"
+
+#include <gtest/gtest.h>
+
+namespace tallimo {
+namespace {
+
+QString Posting(const AccountBook& book, const QString& day, const QString& amount, int debit,
+                int credit, const QString& tag = {}) {
+    return BuildJournalLine(day, amount, KamoText(debit, book.chart.accounts[debit].KamoName),
+                            u"仕入れ", KamoText(credit, book.chart.accounts[credit].KamoName), tag);
+}
+
+QString Balance(const QString& ledgerLine) {
+    return ledgerLine.mid(62, 10);
+}
+
+const QString kOpeningPrefix = QString(14, u' ') + QString(10, QChar(0x3000)) +
+                               QStringLiteral("前期より繰越　　　　　　　　　") + QString(23, u' ');
+
+TEST(BuildLedger, RunningBalanceFollowsTheNormalSide) {
+    struct Case {
+        int slot;
+        QStringList balances;
+    };
+    // 0 cash is debit-normal, 21 accounts payable credit-normal.
+    const Case cases[] = {
+        {0, {"    150000", "    170000", "    165000"}},
+        {21, {"    150000", "    130000", "    135000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        AccountBook book;
+        book.chart.accounts[c.slot].ZenKuri = QStringLiteral("150000");
+        book.journal = {Posting(book, "2024/04/01", "20000", c.slot, 40),
+                        Posting(book, "2024/04/02", "700", 61, 1),  // another account
+                        Posting(book, "2024/04/03", "5000", 61, c.slot)};
+        const QStringList ledger = BuildLedger(book, c.slot);
+        ASSERT_EQ(ledger.size(), 3);
+        EXPECT_TRUE(ledger[0].startsWith(kOpeningPrefix));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Balance(ledger[i]), c.balances[i]) << i;
+    }
+}
+
+TEST(BuildLedger, PostingLineColumns) {
+    AccountBook book;
+    book.chart.accounts[0].ZenKuri = QStringLiteral("150000");
+    book.journal = {Posting(book, "2024/04/01", "700", 61, 1),
+                    Posting(book, "2024/04/02", "20000", 0, 40, QStringLiteral("課売10"))};
+    const QStringList ledger = BuildLedger(book, 0);
+    ASSERT_EQ(ledger.size(), 2);
+    const QString expected = QStringLiteral("2024/04/02 ") +                      // 1-11
+                             QStringLiteral("40売上高１　　　　　　 ") +          // 12-24
+                             QStringLiteral("仕入れ　　　　　　　　　　　　 ") +  // 25-40
+                             QStringLiteral("     20000 ") +                      // 41-51 debit
+                             QStringLiteral("         0 ") +                      // 52-62 credit
+                             QStringLiteral("    170000") +                       // 63-72 balance
+                             QStringLiteral("  ") +                               // 73-74
+                             QStringLiteral("         2") +                       // 75-84 position
+                             QStringLiteral("課売10");                            // 85- tag
+    EXPECT_EQ(ledger[1], expected);
+}
+
+TEST(BuildLedger, OpeningLineAlone) {
+    AccountBook book;
+    book.chart.accounts[5].ZenKuri.clear();
+    book.journal = {Posting(book, "2024/04/01", "100", 0, 40)};
+    const QStringList ledger = BuildLedger(book, 5);
+    ASSERT_EQ(ledger.size(), 1);
+    EXPECT_EQ(ledger[0], kOpeningPrefix + QStringLiteral("         0"));
+}
+
+TEST(BuildLedger, LongBalanceKeepsItsLastTenCharacters) {
+    AccountBook book;
+    book.chart.accounts[0].ZenKuri = QStringLiteral("123456789012");
+    book.chart.accounts[1].ZenKuri = QStringLiteral("-12345678901.5");
+    EXPECT_EQ(BuildLedger(book, 0)[0], kOpeningPrefix + QStringLiteral("3456789012"));
+    EXPECT_EQ(BuildLedger(book, 1)[0], kOpeningPrefix + QStringLiteral("45678901.5"));
+}
+
+TEST(BuildLedger, BothSidesCountAsCredit) {
+    AccountBook book;
+    book.chart.accounts[5].ZenKuri = QStringLiteral("100");
+    book.journal = {Posting(book, "2024/04/01", "1000", 5, 5)};
+    const QStringList ledger = BuildLedger(book, 5);
+    ASSERT_EQ(ledger.size(), 2);
+    EXPECT_EQ(ledger[1].mid(11, 13), KamoText(5, book.chart.accounts[5].KamoName) + u' ');
+    EXPECT_EQ(ledger[1].mid(40, 22), QStringLiteral("         0       1000 "));
+    EXPECT_EQ(Balance(ledger[1]), QStringLiteral("      -900"));
+}
+
+TEST(BuildLedger, NegativeSlotIsSlotZero) {
+    AccountBook book;
+    book.chart.accounts[0].ZenKuri = QStringLiteral("42");
+    EXPECT_EQ(BuildLedger(book, -1), BuildLedger(book, 0));
+}
+
+TEST(LedgerLineJournalIndex, PointsBackIntoTheJournal) {
+    AccountBook book;
+    for (int i = 0; i < 12; ++i) {
+        // Cash is on lines 3, 6, 9 and 12 (positions counted from 1).
+        const bool cash = i % 3 == 2;
+        book.journal.append(Posting(book, "2024/04/01", "10", cash ? 0 : 61, 1));
+    }
+    const QStringList ledger = BuildLedger(book, 0);
+    ASSERT_EQ(ledger.size(), 5);
+    EXPECT_EQ(ledger[4].mid(74, 10), QStringLiteral("        12"));
+    EXPECT_EQ(LedgerLineJournalIndex(ledger[4]), 11);
+    EXPECT_EQ(LedgerLineJournalIndex(ledger[1]), 2);
+    EXPECT_EQ(LedgerLineJournalIndex(ledger[0]), -1);
+    EXPECT_EQ(LedgerLineJournalIndex(u""), -1);
+}
+
+}  // namespace
+}  // namespace tallimo

@@ -1,0 +1,121 @@
+#include "output/csv.h"
+
+#include "ledger/generalledger.h"
+
+#include <gtest/gtest.h>
+
+namespace tallimo {
+namespace {
+
+QString Posting(const AccountBook& book, const QString& day, const QString& amount, int debit,
+                const QString& tekiyou, int credit, const QString& tag = {}) {
+    return BuildJournalLine(day, amount, KamoText(debit, book.chart.accounts[debit].KamoName),
+                            tekiyou, KamoText(credit, book.chart.accounts[credit].KamoName), tag);
+}
+
+TEST(JournalCsv, OneRecordPerLine) {
+    AccountBook book;
+    EXPECT_EQ(JournalCsv({}), QStringList{"日付,借方金額,借方科目,摘要,貸方科目,貸方金額"});
+
+    const Journal journal = {
+        Posting(book, "2024/04/01", "1,234", 0, "売上", 40),
+        Posting(book, "2024/04/02", "-500", 61, "家賃　５月分", 1, "課仕10(80%)")};
+    EXPECT_EQ(JournalCsv(journal),
+              (QStringList{"日付,借方金額,借方科目,摘要,貸方科目,貸方金額",
+                           // Untagged: the seventh field is empty.
+                           "2024/04/01,1234,00現金,売上,40売上高１,1234,",
+                           "2024/04/02,-500,61地代家賃,家賃　５月分,01普通預金,-500,課仕10(80%)"}));
+}
+
+TEST(LedgerCsv, OpeningLineThenPostings) {
+    AccountBook book;
+    book.chart.accounts[0].ZenKuri = QStringLiteral("150000");
+    book.journal = {Posting(book, "2024/04/01", "20000", 0, "売上", 40, "課売10"),
+                    Posting(book, "2024/04/02", "5000", 61, "家賃", 0)};
+    EXPECT_EQ(LedgerCsv(BuildLedger(book, 0)),
+              (QStringList{"日付,相手科目,摘要,借方金額,貸方金額,残高", ",,前期より繰越,,,150000",
+                           "2024/04/01,40売上高１,売上,20000,0,170000",
+                           "2024/04/02,61地代家賃,家賃,0,5000,165000"}));
+    // An account without postings: the header and the opening line.
+    EXPECT_EQ(LedgerCsv(BuildLedger(book, 2)),
+              (QStringList{"日付,相手科目,摘要,借方金額,貸方金額,残高", ",,前期より繰越,,,0"}));
+}
+
+TEST(TrialBalanceCsv, VisibleRowsInExportOrder) {
+    AccountBook book;
+    book.chart.accounts[0].ZenKuri = QStringLiteral("100000");
+    book.chart.accounts[35].ZenKuri = QStringLiteral("100000");
+    book.chart.accounts[0].KamoName = QStringLiteral("　現金　　");
+    book.journal = {Posting(book, "2024/04/01", "50000", 0, "売上", 40),
+                    Posting(book, "2024/04/05", "30000", 61, "家賃", 0)};
+    for (int n = 0; n < kSlotCount; ++n) {
+        book.chart.accounts[n].Visible =
+            QList<int>{0, 6, 35, 40, 61, 80, 82, 84, 85, 86}.contains(n);
+    }
+    book.chart.groups[3].Visible = false;
+    const TrialBalance tb = RecomputeTrialBalance(book, u"2024/04/30");
+
+    EXPECT_EQ(TrialBalanceCsv(book, tb), (QStringList{
+                                             "勘定科目,前期繰越,借方金額,貸方金額,当期残高",
+                                             "00現金,100000,50000,30000,120000",
+                                             "06 -,,,,0",
+                                             "■資産合計,100000,50000,30000,120000",
+                                             "35資本金,100000,,,100000",
+                                             "○当期純損益,,,20000,)",
+                                             "85繰越利益剰余金,,0,20000,20000",
+                                             "■負債・純資産合計,100000,0,20000,120000",
+                                             "40売上高１,,,50000,50000",
+                                             "○売上高計,0,0,50000,50000",
+                                             "■売上総損益,,,50000,50000",
+                                             "61地代家賃,,30000,,30000",
+                                             "○販売管理費計,0,30000,0,30000",
+                                             "■営業損益,,,20000,20000",
+                                             "80営業外収益,,,,0",
+                                             "■経常損益,,,20000,20000",
+                                             "82特別利益,,,,0",
+                                             "■税引前当期損益,,,20000,20000",
+                                             "84法人税住民税,,,,0",
+                                             "■当期純損益,,,20000,20000",
+                                             "○前期繰越利益,,0,0,0",
+                                             "■繰越利益剰余金,0,0,20000,20000",
+                                         }));
+}
+
+TEST(EncodeCsv, CodePage932WithCrLf) {
+    const CsvBytes empty = EncodeCsv({});
+    EXPECT_TRUE(empty.ok);
+    EXPECT_TRUE(empty.bytes.isEmpty());
+
+    const CsvBytes csv = EncodeCsv({"a,b", "日付,～"});
+    ASSERT_TRUE(csv.ok);
+    EXPECT_EQ(csv.bytes, QByteArray("a,b\r\n\x93\xfa\x95\x74,\x81\x60\r\n"));
+
+    const CsvBytes refused = EncodeCsv({"a", QStringLiteral("絵文字😀")});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.bytes.isEmpty());
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("😀"))) << refused.message.toStdString();
+}
+
+TEST(CsvFileName, DesktopFileScreenAndAccount) {
+    struct Case {
+        const char* screen;
+        const char* file;
+        const char* expected;
+    };
+    const QString account = QStringLiteral("00現金　　　　　　　　");
+    const Case cases[] = {
+        {"【　仕　訳　日　記　帳　】", "商店2024", "/home/u/Desktop/商店2024-仕訳日記帳.csv"},
+        {"【　総　勘　定　元　帳　】", "商店2024", "/home/u/Desktop/商店2024-総勘定元帳00現金.csv"},
+        {"【　　試　　算　　表　　】", "商店2024", "/home/u/Desktop/商店2024-試算表.csv"},
+        // Every ".csv" of the path takes the account in front of it.
+        {"【　総　勘　定　元　帳　】", "a.csv", "/home/u/Desktop/a00現金.csv-総勘定元帳00現金.csv"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CsvFileName(QStringLiteral("/home/u/Desktop"), QString::fromUtf8(c.file),
+                              QString::fromUtf8(c.screen), account),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+}  // namespace
+}  // namespace tallimo

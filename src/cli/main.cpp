@@ -1,1 +1,454 @@
-int main() { return 0; }
+// tallimo-cli: the figures of an accounting file without a window, for
+// bookkeepers who script and for checking the figures.
+//
+// The tool only reads the file it is given. It never writes into the data
+// folder and makes no backup copy: the desktop program owns both.
+
+#include "cli/instancename.h"
+#include "ledger/generalledger.h"
+#include "ledger/taxsummary.h"
+#include "ledger/trialbalance.h"
+#include "model/amount.h"
+#include "model/book.h"
+#include "model/chart.h"
+#include "model/cp932.h"
+#include "model/date.h"
+#include "output/csv.h"
+#include "storage/ledgerfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QStringList>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+namespace tallimo {
+namespace {
+
+enum ExitCode { kOk = 0, kFailure = 1, kUsage = 2 };
+
+const char kUsageText[] =
+    "使い方: tallimo-cli <コマンド> [オプション] 引数...\n"
+    "\n"
+    "コマンド:\n"
+    "  check FILE                  会計ファイルを読み、形式・事業種類・仕訳数・\n"
+    "                              パターン数、または壊れている箇所を表示します\n"
+    "  journal FILE                仕訳日記帳をCSV形式で出力します\n"
+    "  ledger FILE SLOT            勘定科目番号 SLOT（0～86）の総勘定元帳を\n"
+    "                              CSV形式で出力します\n"
+    "  trial-balance FILE [--cutoff yyyy/mm/dd]\n"
+    "                              試算表をCSV形式で出力します\n"
+    "  tax FILE [--cutoff yyyy/mm/dd]\n"
+    "                              消費税の集計を「欄番号,項目,金額」で出力します\n"
+    "  migrate IN OUT              IN を読み、現行の形式で OUT に書き出します\n"
+    "  send TEXT                   起動中の Tallimo に TEXT を送ります\n"
+    "\n"
+    "オプション:\n"
+    "  --cutoff yyyy/mm/dd         期首からこの日までを集計します\n"
+    "                              （省略時は最後の仕訳の日付）\n"
+    "  --cp932                     出力をシフトJIS（コードページ932）、改行CR LFに\n"
+    "                              します（デスクトップ版のエクスポートと同じ）\n"
+    "  -h, --help                  この説明を表示します\n"
+    "\n"
+    "終了ステータス: 0 成功、1 ファイルの読み書きや計算の失敗、2 使い方の誤り\n";
+
+void PrintError(const QString& message) {
+    const QByteArray bytes = QStringLiteral("tallimo-cli: %1\n").arg(message).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+int UsageError(const QString& message) {
+    if (!message.isEmpty()) PrintError(message);
+    std::fputs(kUsageText, stderr);
+    return kUsage;
+}
+
+bool WriteStdout(QByteArrayView bytes) {
+    return std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+}
+
+// Prints the records: UTF-8 with LF, or with --cp932 exactly the bytes the
+// desktop export writes.
+int PrintRecords(const QStringList& records, bool cp932) {
+    bool written = true;
+    if (cp932) {
+        const CsvBytes csv = EncodeCsv(records);
+        if (!csv.ok) {
+            PrintError(csv.message);
+            return kFailure;
+        }
+        written = WriteStdout(csv.bytes);
+    } else {
+        // A journal of a million postings is streamed in pieces rather than
+        // joined into one more copy of itself.
+        QByteArray chunk;
+        constexpr qsizetype kChunk = 1 << 20;
+        chunk.reserve(kChunk + 4096);
+        for (const QString& record : records) {
+            chunk += record.toUtf8();
+            chunk += '\n';
+            if (chunk.size() >= kChunk) {
+                written = written && WriteStdout(chunk);
+                chunk.clear();
+            }
+        }
+        written = written && WriteStdout(chunk);
+    }
+    if (std::fflush(stdout) != 0 || !written) {
+        PrintError(QStringLiteral("出力を書き込めませんでした"));
+        return kFailure;
+    }
+    return kOk;
+}
+
+// --- Arguments --------------------------------------------------------------
+
+struct Arguments {
+    QString command;
+    QStringList operands;
+    std::optional<QString> cutoff;
+    bool cp932 = false;
+    bool help = false;
+};
+
+// Fills args, or returns the text of a usage error.
+std::optional<QString> ParseArguments(const QStringList& argv, Arguments& args) {
+    bool onlyOperands = false;
+    for (qsizetype i = 1; i < argv.size(); ++i) {
+        const QString& a = argv[i];
+        if (onlyOperands || !a.startsWith(u'-') || a == u"-") {
+            if (args.command.isEmpty())
+                args.command = a;
+            else
+                args.operands << a;
+        } else if (a == u"--") {
+            onlyOperands = true;
+        } else if (a == u"--cp932") {
+            args.cp932 = true;
+        } else if (a == u"-h" || a == u"--help") {
+            args.help = true;
+        } else if (a == u"--cutoff" || a.startsWith(u"--cutoff=")) {
+            if (args.cutoff) return QStringLiteral("--cutoff が二度指定されています");
+            if (a == u"--cutoff") {
+                if (++i >= argv.size())
+                    return QStringLiteral("--cutoff の後に日付（yyyy/mm/dd）がありません");
+                args.cutoff = argv[i];
+            } else {
+                args.cutoff = a.mid(9);
+            }
+        } else {
+            return QStringLiteral("不明なオプションです: %1").arg(a);
+        }
+    }
+    return std::nullopt;
+}
+
+struct CommandShape {
+    const char16_t* name;
+    int operands;
+    bool takesCutoff;
+};
+
+constexpr CommandShape kCommands[] = {
+    {u"check", 1, false},        {u"journal", 1, false}, {u"ledger", 2, false},
+    {u"trial-balance", 1, true}, {u"tax", 1, true},      {u"migrate", 2, false},
+    {u"send", 1, false},
+};
+
+const CommandShape* FindCommand(const QString& name) {
+    for (const CommandShape& c : kCommands)
+        if (name == QStringView(c.name)) return &c;
+    return nullptr;
+}
+
+// --- Reading ----------------------------------------------------------------
+
+// The folder the chart files are looked up in: beside the executable, then
+// ../share/tallimo (the installed layout). The reader takes one folder, so the
+// file's version line tells which chart file the folder must hold.
+QString ChartFolderFor(const QString& ledgerPath) {
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const QStringList candidates{exeDir,
+                                 QDir::cleanPath(exeDir + QStringLiteral("/../share/tallimo"))};
+
+    BusinessType type = BusinessType::Corporate;
+    QFile file(ledgerPath);
+    if (file.open(QIODevice::ReadOnly)) {
+        for (int i = 0; i < 2; ++i) {
+            const QByteArray line = file.readLine(64).trimmed();
+            if (line == "Ver801")
+                type = BusinessType::Individual;
+            else if (line == "Ver802")
+                type = BusinessType::NonProfit;
+            if (line != "Ver503") break;
+        }
+    }
+    for (const QString& folder : candidates)
+        if (QFileInfo::exists(folder + u'/' + ChartFileName(type))) return folder;
+    return exeDir;
+}
+
+// Reads the file; on failure prints what is wrong and returns false.
+bool ReadBook(const QString& path, AccountBook& book, ReadResult* resultOut = nullptr) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        PrintError(QStringLiteral("%1: ファイルが見つかりません").arg(path));
+        return false;
+    }
+    if (info.isDir()) {
+        PrintError(QStringLiteral("%1: フォルダです。会計ファイルを指定してください").arg(path));
+        return false;
+    }
+    ReadOptions options;
+    options.chartFolder = ChartFolderFor(path);
+    const ReadResult result = ReadLedger(path, book, options);
+    if (resultOut) *resultOut = result;
+    if (!result.ok) {
+        QString message = result.message;
+        if (message.isEmpty()) message = QStringLiteral("ファイルが壊れています");
+        if (result.line > 0 && !message.contains(QString::number(result.line)))
+            message += QStringLiteral("（%1 行目）").arg(result.line);
+        PrintError(QStringLiteral("%1: %2").arg(path, message));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> ParseCutoff(const Arguments& args, QString& cutoff) {
+    if (!args.cutoff) return std::nullopt;
+    const std::optional<QDate> date = ParseDate(*args.cutoff);
+    if (!date)
+        return QStringLiteral(
+                   "締め日が正しい日付ではありません: %1（yyyy/mm/dd で指定してください）")
+            .arg(*args.cutoff);
+    cutoff = FormatDate(*date);
+    return std::nullopt;
+}
+
+QString BusinessTypeText(BusinessType type) {
+    switch (type) {
+        case BusinessType::Corporate:
+            return QStringLiteral("法人");
+        case BusinessType::Individual:
+            return QStringLiteral("個人");
+        case BusinessType::NonProfit:
+            return QStringLiteral("団体（非営利）");
+    }
+    return {};
+}
+
+QString TrimTrailingBlanks(QStringView text) {
+    qsizetype end = text.size();
+    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == QChar(0x3000))) --end;
+    return text.first(end).toString();
+}
+
+// --- The data folder ----------------------------------------------------------
+
+// The desktop program's data folder: the home folder, or the folder named by
+// the first line of ~/rppath.txt when that folder exists, followed directly by
+// "会計_Data".
+QString DataFolder() {
+    const QString driveRoot = QDir::homePath() + u'/';
+    QString dataRoot = driveRoot;
+    QFile override(driveRoot + QStringLiteral("rppath.txt"));
+    if (override.open(QIODevice::ReadOnly)) {
+        QByteArray line = override.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+        const QString folder = cp932::decode(line);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) dataRoot = folder;
+    }
+    return dataRoot + QStringLiteral("会計_Data");
+}
+
+bool IsInsideDataFolder(const QString& path) {
+    const QString data = QFileInfo(DataFolder()).canonicalFilePath();
+    if (data.isEmpty()) return false;
+    const QString dir = QFileInfo(path).absoluteDir().canonicalPath();
+    return dir == data || dir.startsWith(data + u'/');
+}
+
+// --- Commands -----------------------------------------------------------------
+
+int Check(const QString& path, bool cp932) {
+    AccountBook book;
+    ReadResult result;
+    if (!ReadBook(path, book, &result)) return kFailure;
+    QString version;
+    switch (result.format) {
+        case LedgerFormat::Current:
+            version = QStringLiteral("Ver80%1").arg(int(book.type));
+            break;
+        case LedgerFormat::Ver503:
+            version = QStringLiteral("Ver503（57科目の旧形式）");
+            break;
+        case LedgerFormat::Oldest47:
+            version = QStringLiteral("版番号なし（47科目の旧形式）");
+            break;
+    }
+    QString type = BusinessTypeText(book.type);
+    if (result.format != LedgerFormat::Current)
+        type += QStringLiteral("（旧形式のファイルには記録がないため既定の種類）");
+    QStringList lines{
+        QStringLiteral("ファイル: %1").arg(path),
+        QStringLiteral("形式: %1").arg(version),
+        QStringLiteral("事業種類: %1").arg(type),
+        QStringLiteral("仕訳: %1 件").arg(book.journal.size()),
+        QStringLiteral("パターン: %1 件").arg(book.patterns.size()),
+        QStringLiteral("消費税区分: %1")
+            .arg(book.taxSwitch ? QStringLiteral("あり") : QStringLiteral("なし")),
+    };
+    if (!book.journal.isEmpty())
+        lines << QStringLiteral("期間: %1 ～ %2")
+                     .arg(book.journal.first().left(10), LastPostingDay(book.journal));
+    if (!book.nextYearFile.isEmpty())
+        lines << QStringLiteral("次年度ファイル: %1").arg(book.nextYearFile);
+    return PrintRecords(lines, cp932);
+}
+
+int JournalCommand(const QString& path, bool cp932) {
+    AccountBook book;
+    if (!ReadBook(path, book)) return kFailure;
+    return PrintRecords(JournalCsv(book.journal), cp932);
+}
+
+// An account number as typed: one or two digits, 0 to 86.
+std::optional<int> ParseSlot(const QString& text) {
+    if (text.isEmpty() || text.size() > 2) return std::nullopt;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    const int slot = text.toInt();
+    if (slot >= kSlotCount) return std::nullopt;
+    return slot;
+}
+
+int LedgerCommand(const QString& path, const QString& slotText, bool cp932) {
+    const std::optional<int> slot = ParseSlot(slotText);
+    if (!slot)
+        return UsageError(
+            QStringLiteral("勘定科目番号は 0～86 の数字で指定してください: %1").arg(slotText));
+    AccountBook book;
+    if (!ReadBook(path, book)) return kFailure;
+    // Only the accounts the ledger screen offers for the file's type.
+    if (SlotToItem(book.type, *slot) < 0)
+        return UsageError(
+            QStringLiteral("勘定科目番号 %1 はこの事業種類（%2）の科目一覧にありません")
+                .arg(KamoNo(*slot), BusinessTypeText(book.type)));
+    return PrintRecords(LedgerCsv(BuildLedger(book, *slot)), cp932);
+}
+
+int TrialBalanceCommand(const QString& path, const QString& cutoffArg, bool cp932) {
+    AccountBook book;
+    if (!ReadBook(path, book)) return kFailure;
+    // As when the trial-balance screen is chosen: up to the last posting's day.
+    const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
+    const TrialBalance tb = RecomputeTrialBalance(book, cutoff);
+    return PrintRecords(TrialBalanceCsv(book, tb), cp932);
+}
+
+int Tax(const QString& path, const QString& cutoffArg, bool cp932) {
+    AccountBook book;
+    if (!ReadBook(path, book)) return kFailure;
+    const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
+    const TaxSummary summary = SummariseTax(book.journal, cutoff);
+    QStringList records;
+    for (const TaxBox& box : TaxBoxes()) {
+        if (box.transitional && !summary.showTransitional) continue;
+        const auto it = summary.amounts.find(box.box);
+        const FixedAmount amount = it == summary.amounts.end() ? FixedAmount() : it->second;
+        records << QStringLiteral("%1,%2,%3")
+                       .arg(QString::number(box.box), TrimTrailingBlanks(box.caption),
+                            PlainNumberText(amount));
+    }
+    return PrintRecords(records, cp932);
+}
+
+int Migrate(const QString& in, const QString& out) {
+    if (IsInsideDataFolder(out))
+        return UsageError(
+            QStringLiteral("データフォルダ（%1）には書き込みません。別の場所を指定してください")
+                .arg(DataFolder()));
+    AccountBook book;
+    if (!ReadBook(in, book)) return kFailure;
+    const WriteResult result = WriteLedger(out, book);
+    if (!result.ok) {
+        PrintError(QStringLiteral("%1: %2").arg(out, result.message));
+        return kFailure;
+    }
+    return kOk;
+}
+
+int Send(const QString& text) {
+    // The running program reads the text as code page 932, as the message of
+    // the delivery-slip program has always been.
+    const std::optional<QByteArray> bytes = cp932::encode(text);
+    if (!bytes) {
+        PrintError(cp932::unencodableMessage(cp932::firstUnencodable(text)));
+        return kFailure;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(InstanceSocketName());
+    if (!socket.waitForConnected(3000)) {
+        PrintError(QStringLiteral("Tallimo が起動していないため、送れませんでした"));
+        return kFailure;
+    }
+    socket.write(*bytes);
+    bool sent = socket.waitForBytesWritten(3000) || socket.bytesToWrite() == 0;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        sent = socket.waitForDisconnected(3000) && sent;
+    if (!sent) {
+        PrintError(QStringLiteral("Tallimo に送れませんでした: %1").arg(socket.errorString()));
+        return kFailure;
+    }
+    return kOk;
+}
+
+int Run(const QStringList& argv) {
+    Arguments args;
+    if (const auto error = ParseArguments(argv, args)) return UsageError(*error);
+    if (args.help) {
+        std::fputs(kUsageText, stdout);
+        return kOk;
+    }
+    if (args.command.isEmpty()) return UsageError({});
+    const CommandShape* shape = FindCommand(args.command);
+    if (!shape) return UsageError(QStringLiteral("不明なコマンドです: %1").arg(args.command));
+    if (args.operands.size() != shape->operands)
+        return UsageError(QStringLiteral("%1 の引数の数が違います").arg(args.command));
+    if (args.cutoff && !shape->takesCutoff)
+        return UsageError(QStringLiteral("--cutoff は trial-balance と tax でだけ使えます"));
+    QString cutoff;
+    if (const auto error = ParseCutoff(args, cutoff)) return UsageError(*error);
+
+    const QStringList& op = args.operands;
+    const QString& cmd = args.command;
+    try {
+        if (cmd == u"check") return Check(op[0], args.cp932);
+        if (cmd == u"journal") return JournalCommand(op[0], args.cp932);
+        if (cmd == u"ledger") return LedgerCommand(op[0], op[1], args.cp932);
+        if (cmd == u"trial-balance") return TrialBalanceCommand(op[0], cutoff, args.cp932);
+        if (cmd == u"tax") return Tax(op[0], cutoff, args.cp932);
+        if (cmd == u"migrate") return Migrate(op[0], op[1]);
+        return Send(op[0]);
+    } catch (const AmountOverflow& e) {
+        PrintError(QStringLiteral("%1: %2").arg(op[0], QString::fromUtf8(e.what())));
+    } catch (const std::exception& e) {
+        PrintError(QStringLiteral("%1: 処理できませんでした（%2）")
+                       .arg(op[0], QString::fromUtf8(e.what())));
+    }
+    return kFailure;
+}
+
+}  // namespace
+}  // namespace tallimo
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    return tallimo::Run(QCoreApplication::arguments());
+}

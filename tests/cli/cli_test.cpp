@@ -1,0 +1,340 @@
+// Runs the built tallimo-cli on small files and checks what a script sees:
+// the records on stdout, the messages on stderr and the exit status.
+
+#include "cli/instancename.h"
+#include "model/book.h"
+#include "model/chart.h"
+#include "model/cp932.h"
+#include "model/journal.h"
+#include "storage/ledgerfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tallimo {
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;  // decoded as UTF-8
+    QByteArray outBytes;
+    QString err;
+};
+
+QStringList Lines(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+QString Line(const char* day, const char* amount, int debit, int credit, const char* tekiyou,
+             const char* tag) {
+    const ChartOfAccounts chart = ChartOfAccounts::initial();
+    return BuildJournalLine(
+        QString::fromUtf8(day), QString::fromUtf8(amount),
+        KamoText(debit, chart.accounts[debit].KamoName), QString::fromUtf8(tekiyou),
+        KamoText(credit, chart.accounts[credit].KamoName), QString::fromUtf8(tag));
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "tests_cli";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        user_ = QStringLiteral("clitest%1").arg(QCoreApplication::applicationPid());
+        qputenv("USER", user_.toUtf8());
+    }
+
+    QString Path(const QString& name) const { return home_.filePath(name); }
+
+    CliRun Run(const QStringList& args) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home_.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("USER"), user_);
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(TALLIMO_CLI), args);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        CliRun run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.outBytes = process.readAllStandardOutput();
+        run.out = QString::fromUtf8(run.outBytes);
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    // The worked example of the trial balance (opening cash and capital of
+    // 100000, a sale of 50000 and rent of 30000), plus a purchase on 04/10
+    // tagged for the 80% transitional box.
+    AccountBook WorkedExample() const {
+        AccountBook book;
+        book.chart.accounts[0].ZenKuri = QStringLiteral("100000");
+        book.chart.accounts[35].ZenKuri = QStringLiteral("100000");
+        book.taxSwitch = true;
+        book.journal << Line("2024/04/01", "50000", 0, 40, "売上", "課売10")
+                     << Line("2024/04/05", "30000", 61, 0, "家賃", "課仕10")
+                     << Line("2024/04/10", "5500", 61, 0, "ｺﾋﾟｰ用紙", "課仕10(80%)");
+        book.patterns << QuickEntry{QStringLiteral("家賃"),
+                                    QStringLiteral("61,00,家賃　　　　　　　　　　　　　,30000,1")};
+        return book;
+    }
+
+    QString WriteBook(const QString& name, const AccountBook& book) {
+        const QString path = Path(name);
+        const WriteResult result = WriteLedger(path, book);
+        EXPECT_TRUE(result.ok) << result.message.toStdString();
+        return path;
+    }
+
+    QString WriteBytes(const QString& name, const QByteArray& bytes) {
+        const QString path = Path(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir home_;
+    QString user_;
+};
+
+// The record of an account or group in the trial-balance output.
+QString Record(const QStringList& lines, const QString& first) {
+    for (const QString& line : lines)
+        if (line.section(u',', 0, 0) == first) return line;
+    return QStringLiteral("<none: %1>").arg(first);
+}
+
+TEST_F(CliTest, FiguresOfTheBook) {
+    const QString file = WriteBook(QStringLiteral("見本2024"), WorkedExample());
+
+    // The default cut-off is the last posting's day: all three postings count.
+    CliRun run = Run({QStringLiteral("trial-balance"), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QStringList tb = Lines(run.out);
+    EXPECT_EQ(tb.value(0), QStringLiteral("勘定科目,前期繰越,借方金額,貸方金額,当期残高"));
+    EXPECT_EQ(Record(tb, QStringLiteral("00現金")),
+              QStringLiteral("00現金,100000,50000,35500,114500"));
+
+    // Cut off before the last posting: the figures of the worked example.
+    run = Run({QStringLiteral("trial-balance"), file, QStringLiteral("--cutoff"),
+               QStringLiteral("2024/4/5")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    tb = Lines(run.out);
+    EXPECT_EQ(Record(tb, QStringLiteral("00現金")),
+              QStringLiteral("00現金,100000,50000,30000,120000"));
+    EXPECT_EQ(Record(tb, QStringLiteral("61地代家賃")), QStringLiteral("61地代家賃,,30000,,30000"));
+    EXPECT_EQ(Record(tb, QStringLiteral("85繰越利益剰余金")),
+              QStringLiteral("85繰越利益剰余金,,0,20000,20000"));
+
+    run = Run({QStringLiteral("journal"), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Lines(run.out),
+              QStringList({QStringLiteral("日付,借方金額,借方科目,摘要,貸方科目,貸方金額"),
+                           QStringLiteral("2024/04/01,50000,00現金,売上,40売上高１,50000,課売10"),
+                           QStringLiteral("2024/04/05,30000,61地代家賃,家賃,00現金,30000,課仕10"),
+                           QStringLiteral(
+                               "2024/04/10,5500,61地代家賃,コピー用紙,00現金,5500,課仕10(80%)")}));
+
+    run = Run({QStringLiteral("ledger"), file, QStringLiteral("0")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Lines(run.out),
+              QStringList({QStringLiteral("日付,相手科目,摘要,借方金額,貸方金額,残高"),
+                           QStringLiteral(",,前期より繰越,,,100000"),
+                           QStringLiteral("2024/04/01,40売上高１,売上,50000,0,150000"),
+                           QStringLiteral("2024/04/05,61地代家賃,家賃,0,30000,120000"),
+                           QStringLiteral("2024/04/10,61地代家賃,コピー用紙,0,5500,114500")}));
+}
+
+TEST_F(CliTest, TaxBoxesInWindowOrder) {
+    const QString file = WriteBook(QStringLiteral("見本2024"), WorkedExample());
+
+    // Up to 04/05 the transitional boxes are all 0 and stay out.
+    CliRun run = Run({QStringLiteral("tax"), file, QStringLiteral("--cutoff=2024/04/05")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList before = Lines(run.out);
+    ASSERT_EQ(before.size(), 12);
+    EXPECT_EQ(before[0], QStringLiteral("2,課税売上高　　　　　　　10%,50000"));
+    EXPECT_EQ(before[4], QStringLiteral("1,課税仕入の金額　　　　　10%,30000"));
+    EXPECT_EQ(before[10], QStringLiteral("3,非課税売上高,0"));
+    EXPECT_EQ(before[11], QStringLiteral("4,免税売上高,0"));
+
+    run = Run({QStringLiteral("tax"), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList all = Lines(run.out);
+    ASSERT_EQ(all.size(), 16);
+    EXPECT_EQ(all[12], QStringLiteral("21,課税仕入(80%)の金額     10%,5500"));
+    EXPECT_EQ(all[15], QStringLiteral("24,課税仕入(50%)の金額      8%,0"));
+}
+
+TEST_F(CliTest, Cp932OutputIsTheExportBytes) {
+    const QString file = WriteBook(QStringLiteral("見本2024"), WorkedExample());
+    for (const QStringList& args : {QStringList{QStringLiteral("journal"), file},
+                                    QStringList{QStringLiteral("trial-balance"), file},
+                                    QStringList{QStringLiteral("tax"), file}}) {
+        const CliRun utf8 = Run(args);
+        const CliRun sjis = Run(QStringList(args) << QStringLiteral("--cp932"));
+        ASSERT_EQ(sjis.exitCode, 0) << sjis.err.toStdString();
+        // Every line ends in CR LF, and the text is the UTF-8 output's.
+        EXPECT_TRUE(sjis.outBytes.endsWith("\r\n"));
+        EXPECT_EQ(sjis.outBytes.count("\n"), sjis.outBytes.count("\r\n"));
+        EXPECT_EQ(cp932::decode(sjis.outBytes), QString(utf8.out).replace(u"\n", u"\r\n"));
+        EXPECT_NE(sjis.outBytes, utf8.outBytes);
+    }
+    // The header's first word in code page 932.
+    EXPECT_TRUE(Run({QStringLiteral("journal"), QStringLiteral("--cp932"), file})
+                    .outBytes.startsWith(QByteArray("\x93\xfa\x95\x74,")));
+}
+
+TEST_F(CliTest, CheckReportsEachVersionOrTheDamage) {
+    const AccountBook book = WorkedExample();
+    const QString current = WriteBook(QStringLiteral("現行"), book);
+
+    // The oldest layout: 47 name and balance pairs, no version line.
+    QByteArray oldest;
+    for (int slot = 0; slot < 47; ++slot) oldest += "\r\n\r\n";
+    oldest += "[zubrikaEnd]\r\n";
+    const QString old47 = WriteBytes(QStringLiteral("旧"), oldest);
+
+    // A file that ends inside the journal, before the end marker.
+    QByteArray bytes;
+    ASSERT_TRUE(EncodeLedger(book, bytes).ok);
+    const QByteArray marker = *cp932::encode(u"［zubrikaEnd］");
+    ASSERT_GT(bytes.indexOf(marker), 0);
+    const QString damaged = WriteBytes(QStringLiteral("壊れ"), bytes.left(bytes.indexOf(marker)));
+
+    CliRun run = Run({QStringLiteral("check"), current});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const char* expected : {"形式: Ver800", "事業種類: 法人", "仕訳: 3 件", "パターン: 1 件"})
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                   << run.out.toStdString();
+
+    run = Run({QStringLiteral("check"), old47});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("47科目"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("仕訳: 0 件")));
+
+    for (const QString& bad : {damaged, Path(QStringLiteral("ない"))}) {
+        run = Run({QStringLiteral("check"), bad});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(bad)) << run.err.toStdString();
+    }
+    EXPECT_TRUE(run.err.contains(QStringLiteral("見つかりません")));
+    // Every command refuses a damaged file the same way.
+    EXPECT_EQ(Run({QStringLiteral("trial-balance"), damaged}).exitCode, 1);
+}
+
+TEST_F(CliTest, UsageErrors) {
+    const QString file = WriteBook(QStringLiteral("見本"), WorkedExample());
+    const QString tb = QStringLiteral("trial-balance");
+    const QList<QStringList> cases{
+        {},
+        {QStringLiteral("balance"), file},
+        {QStringLiteral("journal")},
+        {QStringLiteral("journal"), file, file},
+        {QStringLiteral("journal"), file, QStringLiteral("--utf16")},
+        {QStringLiteral("journal"), file, QStringLiteral("--cutoff"), QStringLiteral("2024/04/05")},
+        {tb, file, QStringLiteral("--cutoff")},
+        {tb, file, QStringLiteral("--cutoff"), QStringLiteral("2024/02/30")},
+        {tb, file, QStringLiteral("--cutoff"), QStringLiteral("20240405")},
+        {QStringLiteral("ledger"), file, QStringLiteral("87")},
+        {QStringLiteral("ledger"), file, QStringLiteral("x")},
+        {QStringLiteral("ledger"), file, QStringLiteral("86")},  // listed for no type
+        {QStringLiteral("migrate"), file},
+    };
+    for (const QStringList& args : cases) {
+        const CliRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("使い方"))) << args.join(u' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    const CliRun help = Run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("使い方")));
+}
+
+TEST_F(CliTest, MigrateWritesTheCurrentFormatOutsideTheDataFolder) {
+    QByteArray oldest;
+    for (int slot = 0; slot < 47; ++slot) oldest += "\r\n\r\n";
+    oldest += "[zubrikaEnd]\r\n";
+    const QString old47 = WriteBytes(QStringLiteral("旧"), oldest);
+    const QString out = Path(QStringLiteral("新"));
+    CliRun run = Run({QStringLiteral("migrate"), old47, out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("Ver800\r\n"));
+    EXPECT_EQ(Run({QStringLiteral("check"), out}).exitCode, 0);
+
+    // A current file comes out byte for byte as it went in.
+    const QString current = WriteBook(QStringLiteral("現行"), WorkedExample());
+    const QString copy = Path(QStringLiteral("写し"));
+    ASSERT_EQ(Run({QStringLiteral("migrate"), current, copy}).exitCode, 0);
+    QFile a(current), b(copy);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+
+    // The data folder belongs to the desktop program.
+    ASSERT_TRUE(QDir(home_.path()).mkpath(QStringLiteral("会計_Data")));
+    const QString intoData = Path(QStringLiteral("会計_Data/新"));
+    run = Run({QStringLiteral("migrate"), old47, intoData});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_FALSE(QFile::exists(intoData));
+    // No backup copy is made of what was read.
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("会計_Data/Bak"))));
+}
+
+TEST_F(CliTest, AmountOverflowReachesTheUser) {
+    AccountBook book;
+    book.chart.accounts[0].ZenKuri = QStringLiteral("922337203685477");  // the largest whole yen
+    book.journal << Line("2024/04/01", "1000", 0, 40, "売上", "");
+    const QString file = WriteBook(QStringLiteral("大"), book);
+    const CliRun run = Run({QStringLiteral("ledger"), file, QStringLiteral("0")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains(file)) << run.err.toStdString();
+}
+
+TEST_F(CliTest, SendReachesTheRunningProgram) {
+    CliRun run = Run({QStringLiteral("send"), QStringLiteral("123_1")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("起動していない"))) << run.err.toStdString();
+
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    ASSERT_TRUE(server.listen(InstanceSocketName())) << server.errorString().toStdString();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("USER"), user_);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TALLIMO_CLI), {QStringLiteral("send"), QStringLiteral("123_1")});
+    ASSERT_TRUE(server.waitForNewConnection(10000));
+    QLocalSocket* socket = server.nextPendingConnection();
+    QByteArray received;
+    while (socket->state() == QLocalSocket::ConnectedState || socket->bytesAvailable() > 0) {
+        socket->waitForReadyRead(1000);
+        received += socket->readAll();
+        if (socket->state() != QLocalSocket::ConnectedState && socket->bytesAvailable() == 0) break;
+    }
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(received, QByteArray("123_1"));
+}
+
+}  // namespace
+}  // namespace tallimo

@@ -1,0 +1,47 @@
+// The trial-balance screen: the sheet centred horizontally, moved up and down
+// by a vertical scroll bar at the right edge and by the mouse wheel.
+#pragma once
+
+#include <QWidget>
+
+class QScrollBar;
+
+namespace tallimo {
+
+class TrialBalanceSheet;
+
+class TrialBalanceScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kLargeChange = 140;
+    static constexpr int kSmallChange = 20;
+    static constexpr int kWheelStep = 30;
+
+    explicit TrialBalanceScreen(QWidget* parent = nullptr);
+
+    TrialBalanceSheet* sheet() const { return sheet_; }
+    QScrollBar* scrollBar() const { return vscroll_; }
+
+    // One wheel message: 30 pixels up for a positive delta, down for a
+    // negative one, kept within the range; nothing while the bar is disabled.
+    void wheelStep(int delta);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+Q_SIGNALS:
+    // The pointer moved over the screen's bare background.
+    void pointerMoved();
+
+private:
+    void layoutSheet();
+    void moveSheet(int value);
+
+    TrialBalanceSheet* sheet_;
+    QScrollBar* vscroll_;
+};
+
+}  // namespace tallimo

@@ -1,0 +1,87 @@
+// The trial-balance sheet: the balance sheet above the profit-and-loss (or
+// activity) statement, every row at its fixed design position, painted as one
+// widget with hit-testing instead of hundreds of labels.
+#pragma once
+
+#include "ledger/trialbalance.h"
+#include "model/book.h"
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+namespace tallimo {
+
+class TrialBalanceSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    // Design units: twips, 15 to a pixel at 96 dpi.
+    static constexpr int kTwipsPerPixel = 15;
+    static constexpr int kSheetHeight = 1200;  // pixels
+    static constexpr int kSheetWidthTwips = 10440;
+    static constexpr int kYearEndImage = 3;  // Image1 index
+    static constexpr int kTaxImage = 11;     // Image1 index
+
+    explicit TrialBalanceSheet(QWidget* parent = nullptr);
+
+    // Takes a copy of what the sheet shows: names, opening balances,
+    // visibility, captions, headings, and the computed cells.
+    void setFigures(const AccountBook& book, const TrialBalance& figures);
+
+    // Where the parts of a row lie, in sheet pixels; an empty rect when the
+    // slot or group has no place (or, for hit-testing, is hidden).
+    static QRect numberRect(int slot);
+    static QRect nameRect(int slot);
+    static QRect openingBalanceRect(int slot);
+    static QRect amountRect(int slot, int column);  // column 0 ZenKuri .. 3 Zan
+    static QRect groupCaptionRect(int group);
+    static QRect groupAmountRect(int group, int column);
+    static QRect commandRect(int imageIndex);
+
+    // The slot whose name or opening balance lies under the point, among the
+    // visible rows; -1 elsewhere.
+    int nameSlotAt(QPoint pos) const;
+    int openingBalanceSlotAt(QPoint pos) const;
+    // The Image1 index of the button under the point, or -1.
+    int commandAt(QPoint pos) const;
+
+    // The light-yellow hover tint over one of the sheet's buttons (-1: none).
+    void setHoveredCommand(int imageIndex);
+    int hoveredCommand() const { return hovered_; }
+
+    static QString taxMarkNote();
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void accountNameClicked(int slot);
+    void openingBalanceClicked(int slot);
+    void commandClicked(int imageIndex);
+    // The pointer moved over the sheet outside its buttons.
+    void pointerMoved();
+    // The pointer moved onto one of the sheet's buttons.
+    void commandHovered(int imageIndex);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct Row {
+        QString name;
+        QString zenKuri, karikata, kashikata, zan;
+        bool visible = true;
+    };
+    std::array<Row, kSlotCount> slots_;
+    std::array<Row, kGroupCount> groups_;
+    QString firstHeading_ = kBalanceSheetHeading;
+    QString secondHeading_;
+    int hovered_ = -1;
+};
+
+}  // namespace tallimo

@@ -1,0 +1,72 @@
+// Renaming an account and changing its opening balance from the trial-balance
+// sheet. The core asks through callbacks and tells the caller what else has
+// to happen (refill the account lists, mark the book modified, recompute).
+#pragma once
+
+#include "model/book.h"
+#include "model/message.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace tallimo {
+
+// The title of each input box.
+inline const QString kRenameTitle = QStringLiteral("勘定科目名称変更");
+inline const QString kOpeningBalanceTitle = QStringLiteral("前期繰越額変更");
+
+inline constexpr int kMaxAccountNameLength = 9;
+inline constexpr int kMaxOpeningBalanceInput = 10;
+
+// The boxes the operations show. input returns an empty text on cancel.
+struct MaintenanceDialogs {
+    std::function<MessageAnswer(const Message&)> ask;
+    std::function<QString(const QString& prompt, const QString& title, const QString& defaultText)>
+        input;
+};
+
+// What the caller does after an operation, in this order: refresh the sheet,
+// refill the account lists, mark the book modified, recompute the figures.
+struct MaintenanceOutcome {
+    bool sheetChanged = false;  // a name or an opening balance was written
+    bool refillLists = false;
+    bool setModified = false;
+    bool recompute = false;
+    friend bool operator==(const MaintenanceOutcome&, const MaintenanceOutcome&) = default;
+};
+
+// Whether the slot's name is fixed in books of the type (79 and 85; for
+// sole proprietors also 19, 38 and 39).
+bool IsFixedName(BusinessType type, int slot);
+
+// --- Step by step, for callers that show the boxes themselves ---
+
+// The refusal for a slot whose name is fixed; nullopt when it may be renamed.
+std::optional<Message> FixedNameMessage(const AccountBook& book, int slot);
+QString RenamePrompt(const AccountBook& book, int slot);
+QString OpeningBalancePrompt(const AccountBook& book, int slot);
+
+// The name an answer becomes: its first 9 characters with the quote and comma
+// characters turned into "，".
+QString CleanAccountName(const QString& answer);
+// The opening balance an answer becomes: the first 10 characters, half
+// width, without ",", read as a number; a text without digits gives "0".
+QString OpeningBalanceText(const QString& answer);
+
+// Applies an input-box answer to a slot that may be renamed. An empty answer
+// changes nothing; a single " " or "　" empties the name without refilling
+// the lists or marking the book modified. A name holding a character that
+// code page 932 cannot hold is refused: *refusal receives the message and
+// nothing changes.
+MaintenanceOutcome ApplyRename(AccountBook& book, int slot, const QString& answer,
+                               Message* refusal = nullptr);
+MaintenanceOutcome ApplyOpeningBalance(AccountBook& book, int slot, const QString& answer);
+
+// --- The whole operations ---
+
+MaintenanceOutcome RenameAccount(AccountBook& book, int slot, const MaintenanceDialogs& dialogs);
+MaintenanceOutcome ChangeOpeningBalance(AccountBook& book, int slot,
+                                        const MaintenanceDialogs& dialogs);
+
+}  // namespace tallimo

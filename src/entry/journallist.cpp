@@ -1,0 +1,121 @@
+#include "journallist.h"
+
+#include "entry/accountfield.h"
+#include "entry/messages.h"
+#include "entry/taxcategory.h"
+#include "model/text.h"
+
+namespace tallimo {
+
+namespace {
+
+QStringView trimTrailingBlanks(QStringView text) {
+    while (!text.isEmpty() && (text.last() == u' ' || text.last() == kIdeographicSpace)) {
+        text.chop(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+bool FillEntryFromLine(JournalListState& state, QStringView line, const QStringList& accountItems,
+                       int offeredTaxCount, EntryFields& fields) {
+    if (state.ignoreNextListClick) {
+        state.ignoreNextListClick = false;
+        return false;
+    }
+    fields.day = trimTrailingBlanks(LineColumns(line, col::kDay, col::kDayLen)).toString();
+    if (const auto item = SelectAccountByNumber(accountItems, LineKarikataNo(line))) {
+        fields.debit = accountItems[*item];
+    }
+    if (const auto item = SelectAccountByNumber(accountItems, LineKashikataNo(line))) {
+        fields.credit = accountItems[*item];
+    }
+    fields.tekiyou = trimTrailingBlanks(LineTekiyou(line)).toString();
+    try {
+        fields.kingaku = PlainNumberText(LineKingaku(line));
+    } catch (const AmountOverflow&) {
+        // A figure beyond the exact range: the field keeps what it had.
+    }
+    const QStringView tag = LineZeiTag(line);
+    if (tag.isEmpty() || tag == u"外") {
+        fields.taxIndex = 0;
+    } else if (const int index = TaxIndexOfTag(tag, offeredTaxCount); index >= 0) {
+        fields.taxIndex = index;
+    }
+    return true;
+}
+
+QString JournalButtonToolTip(JournalButton button) {
+    switch (button) {
+        case JournalButton::Copy:
+            return QStringLiteral("行をクリップボードへコピーします");
+        case JournalButton::Delete:
+            return QStringLiteral("行を削除します");
+        case JournalButton::Search:
+            return QStringLiteral("検索します");
+        case JournalButton::MoveUp:
+            return QStringLiteral("行移動　上へ");
+        case JournalButton::MoveDown:
+            return QStringLiteral("行移動　下へ");
+    }
+    return {};
+}
+
+Message NoSelectedLine(JournalButton button) {
+    return {QStringLiteral("選択されてません"), MessageIcon::Exclamation, MessageButtons::Ok,
+            JournalButtonToolTip(button)};
+}
+
+InputRequest SearchRequest(const JournalListState& state) {
+    return {QStringLiteral("検索キーワードを入力して下さい"), entrymsg::kSearchTitle,
+            state.searchKeyword};
+}
+
+QStringList SearchForms(QStringView keyword) {
+    QStringList forms{keyword.toString(), ToFullWidth(keyword), ToHalfWidth(keyword),
+                      HiraganaToKatakana(keyword), KatakanaToHiragana(keyword)};
+    forms.removeDuplicates();
+    forms.removeAll(QString());
+    return forms;
+}
+
+JournalSearch StartSearch(QStringView keyword, qsizetype selected) {
+    return {SearchForms(keyword), selected, 0};
+}
+
+std::optional<qsizetype> NextSearchMatch(const Journal& journal, JournalSearch& search) {
+    const qsizetype n = journal.size();
+    if (n == 0 || search.forms.isEmpty()) return std::nullopt;
+    const qsizetype start = qBound<qsizetype>(0, search.start, n - 1);
+    while (search.visited < n) {
+        const qsizetype row = (start + search.visited) % n;
+        ++search.visited;
+        for (const QString& form : std::as_const(search.forms)) {
+            if (journal[row].contains(form)) return row;
+        }
+    }
+    return std::nullopt;
+}
+
+Message SearchContinueQuestion(QStringView line) {
+    const QString crLf = QStringLiteral("\r\n");
+    return {line.first(qMin<qsizetype>(64, line.size())).toString() + crLf + crLf +
+                QString(14, kIdeographicSpace) + QStringLiteral("次を検索しますか？"),
+            MessageIcon::None, MessageButtons::YesNo, entrymsg::kSearchTitle};
+}
+
+MoveResult MoveJournalLine(Journal& journal, qsizetype selected, MoveDirection direction) {
+    const bool up = direction == MoveDirection::Up;
+    if (selected < 0 || selected >= journal.size()) return {};
+    if (up ? selected == 0 : selected == journal.size() - 1) return {};
+    const qsizetype neighbour = up ? selected - 1 : selected + 1;
+    if (QStringView(journal[neighbour]).first(qMin<qsizetype>(10, journal[neighbour].size())) !=
+        QStringView(journal[selected]).first(qMin<qsizetype>(10, journal[selected].size()))) {
+        return {up ? entrymsg::MoveUpAcrossDay() : entrymsg::MoveDownAcrossDay(), std::nullopt};
+    }
+    journal.swapItemsAt(selected, neighbour);
+    return {std::nullopt, neighbour};
+}
+
+}  // namespace tallimo

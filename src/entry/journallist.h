@@ -1,0 +1,74 @@
+// Operations on the journal list: filling the entry bar from the selected
+// line, and the buttons beside the list (copy, delete, search, move up/down).
+#pragma once
+
+#include "entry/fields.h"
+#include "model/journal.h"
+#include "model/message.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace tallimo {
+
+// State kept for the whole run of the program, not tied to a file.
+struct JournalListState {
+    QString searchKeyword;             // offered as the default of the next search
+    bool ignoreNextListClick = false;  // set by the hand-off
+};
+
+// A selection change of the journal list. Returns false, and only clears the
+// flag, when ignoreNextListClick was set. Otherwise fills the fields from the
+// line: date, both accounts by number, the description without its trailing
+// padding, the amount as a plain number and the tax category by its tag. Each
+// field that cannot be filled (an account number without an item, a tag not
+// offered) keeps its value.
+bool FillEntryFromLine(JournalListState& state, QStringView line, const QStringList& accountItems,
+                       int offeredTaxCount, EntryFields& fields);
+
+enum class JournalButton { Copy = 0, Delete = 1, Search = 2, MoveUp = 3, MoveDown = 4 };
+
+// The tool tip of a button, which also titles its notice when no line is
+// selected.
+QString JournalButtonToolTip(JournalButton button);
+
+// The notice every button gives while no line is selected.
+Message NoSelectedLine(JournalButton button);
+
+// The search prompt, offering the last keyword.
+InputRequest SearchRequest(const JournalListState& state);
+
+// The texts a line may contain to match: the keyword as typed, in full width,
+// in half width, with hiragana as katakana and with katakana as hiragana.
+QStringList SearchForms(QStringView keyword);
+
+// A search in progress: every line is visited once, from the selected line
+// down, wrapping from the last line to the first.
+struct JournalSearch {
+    QStringList forms;
+    qsizetype start = 0;
+    qsizetype visited = 0;
+};
+JournalSearch StartSearch(QStringView keyword, qsizetype selected);
+
+// The next matching row, or nullopt when every line has been visited.
+std::optional<qsizetype> NextSearchMatch(const Journal& journal, JournalSearch& search);
+
+// The question after each match: Yes searches on, No ends the search with the
+// focus on the date field.
+Message SearchContinueQuestion(QStringView line);
+
+enum class MoveDirection { Up, Down };
+
+struct MoveResult {
+    std::optional<Message> message;  // refused across a day; nothing changed
+    // Moved: the line's new row, to select (a selection change); then the date
+    // field takes the focus and the book is Modified.
+    std::optional<qsizetype> moved;
+};
+
+// Swaps the selected line with its neighbour when both are of the same day.
+// At the first row (up) or the last (down) nothing happens at all.
+MoveResult MoveJournalLine(Journal& journal, qsizetype selected, MoveDirection direction);
+
+}  // namespace tallimo

@@ -1,0 +1,70 @@
+// The fixed messages of the entry bar, the journal list buttons and the
+// quick-entry panel. Messages built from data (the correction question, the
+// search question, a pattern's delete question) live with their operations.
+#pragma once
+
+#include "model/message.h"
+
+namespace tallimo::entrymsg {
+
+inline const QString kRecordTitle = QStringLiteral("記帳");
+inline const QString kCorrectionTitle = QStringLiteral("修正記帳");
+inline const QString kDateTitle = QStringLiteral("日付");
+inline const QString kSearchTitle = QStringLiteral("検索");
+inline const QString kMoveTitle = QStringLiteral("行移動");
+inline const QString kRegisterTitle = QStringLiteral("登録");
+
+// "修正記帳" from the record menu while no journal line is selected.
+inline Message NoLineToCorrect() {
+    return {QStringLiteral("修正する行を選択してからやり直して下さい"), MessageIcon::Exclamation,
+            MessageButtons::Ok, kMainCaption};
+}
+
+inline Message SameAccounts() {
+    return {QStringLiteral("借方科目と貸方科目が同じです！"), MessageIcon::Exclamation,
+            MessageButtons::Ok, kRecordTitle};
+}
+
+inline Message ZeroAmount() {
+    return {QStringLiteral("金額が ０ です！"), MessageIcon::Exclamation, MessageButtons::Ok,
+            kRecordTitle};
+}
+
+// An account field whose typed number has no item in the account list; the
+// line built from it would not have the fixed columns.
+inline Message AccountNotListed() {
+    return {QStringLiteral("勘定科目を一覧から選択して下さい"), MessageIcon::Exclamation,
+            MessageButtons::Ok, kRecordTitle};
+}
+
+inline Message InvalidDate() {
+    return {QStringLiteral("無効な日付です！"), MessageIcon::Exclamation, MessageButtons::Ok,
+            kDateTitle};
+}
+
+inline Message NothingCorrected() {
+    return {QStringLiteral("どこも修正されていません"), MessageIcon::None, MessageButtons::Ok,
+            kCorrectionTitle};
+}
+
+inline Message DeleteLineQuestion() {
+    return {QStringLiteral("この行を削除しますか？"), MessageIcon::Question, MessageButtons::YesNo,
+            QStringLiteral("行を削除します")};
+}
+
+inline Message MoveUpAcrossDay() {
+    return {QStringLiteral("行の移動は、同日内だけです"), MessageIcon::None, MessageButtons::Ok,
+            kMoveTitle};
+}
+
+inline Message MoveDownAcrossDay() {
+    return {QStringLiteral("行の移動は、同日内までです"), MessageIcon::None, MessageButtons::Ok,
+            kMoveTitle};
+}
+
+inline Message NoPatternToDelete() {
+    return {QStringLiteral("削除したい項目を選択してから[登録削除]をクリックして下さい"),
+            MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption};
+}
+
+}  // namespace tallimo::entrymsg

@@ -1,0 +1,141 @@
+#include "record.h"
+
+#include "entry/entrydate.h"
+#include "entry/messages.h"
+#include "entry/taxcategory.h"
+#include "model/cp932.h"
+#include "model/text.h"
+
+namespace tallimo {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString withoutCr(QString text) {
+    text.remove(kCrLf);
+    text.remove(u'\r');
+    return text;
+}
+
+QString tekiyouForLine(QString text) {
+    text.replace(u',', u'、');
+    text.replace(u'，', u'、');
+    return text;
+}
+
+QString kingakuForLine(QString text) {
+    text.remove(u',');
+    return text;
+}
+
+RecordPlan stop(Message message, EntryFocus focus) {
+    RecordPlan plan;
+    plan.message = std::move(message);
+    plan.focus = focus;
+    return plan;
+}
+
+Message correctionQuestion(const QString& oldLine, const QString& newLine) {
+    return {oldLine + kCrLf + QStringLiteral(" を") + kCrLf + newLine + kCrLf +
+                QStringLiteral(" に修正しますか？"),
+            MessageIcon::None, MessageButtons::YesNo, entrymsg::kCorrectionTitle};
+}
+
+}  // namespace
+
+RecordPlan RecordEntry(EntryFields& fields, EntryMode mode, std::optional<qsizetype> selected,
+                       const AccountBook& book, const QStringList& accountItems, QDate today) {
+    const Journal& journal = book.journal;
+    if (mode == EntryMode::Correction &&
+        (!selected || *selected < 0 || *selected >= journal.size())) {
+        return stop(entrymsg::NoLineToCorrect(), EntryFocus::Unchanged);
+    }
+
+    fields.day = withoutCr(fields.day);
+    fields.debit = withoutCr(fields.debit);
+    fields.credit = withoutCr(fields.credit);
+    fields.tekiyou = withoutCr(fields.tekiyou);
+    fields.kingaku = withoutCr(fields.kingaku);
+
+    if (fields.debit == fields.credit) return stop(entrymsg::SameAccounts(), EntryFocus::Debit);
+    // Read as typed: "1,234" passes as 1, ",500" is 0.
+    if (LeadingNumber(fields.kingaku) == 0) {
+        return stop(entrymsg::ZeroAmount(), EntryFocus::Kingaku);
+    }
+
+    const DateCheck date = CheckEntryDate(fields.day, EntryDateReference(journal, today), today);
+    fields.day = date.text;
+    if (!date.ok) return stop(*date.message, EntryFocus::Day);
+
+    // A typed number without an item keeps the typed text, which would break
+    // the fixed columns of the line.
+    if (!accountItems.contains(fields.debit)) {
+        return stop(entrymsg::AccountNotListed(), EntryFocus::Debit);
+    }
+    if (!accountItems.contains(fields.credit)) {
+        return stop(entrymsg::AccountNotListed(), EntryFocus::Credit);
+    }
+
+    const QString tekiyou = tekiyouForLine(fields.tekiyou);
+    const QString kingaku = kingakuForLine(fields.kingaku);
+    const QString line = BuildJournalLine(fields.day, kingaku, fields.debit, tekiyou, fields.credit,
+                                          TagForRecording(book.taxSwitch, fields.taxIndex));
+
+    // Only what the line holds enters the book, so the line is what is checked.
+    const QString bad = cp932::firstUnencodable(line);
+    if (!bad.isEmpty()) {
+        EntryFocus focus = EntryFocus::Tekiyou;
+        if (fields.debit.contains(bad)) {
+            focus = EntryFocus::Debit;
+        } else if (fields.credit.contains(bad)) {
+            focus = EntryFocus::Credit;
+        } else if (fields.kingaku.contains(bad)) {
+            focus = EntryFocus::Kingaku;
+        }
+        return stop({cp932::unencodableMessage(bad), MessageIcon::Exclamation, MessageButtons::Ok,
+                     entrymsg::kRecordTitle},
+                    focus);
+    }
+
+    fields.tekiyou = tekiyou;
+    fields.kingaku = kingaku;
+
+    RecordPlan plan;
+    plan.mode = mode;
+    plan.line = line;
+    if (mode == EntryMode::Normal) {
+        plan.step = RecordPlan::Step::Apply;
+        return plan;
+    }
+    const QString& old = journal[*selected];
+    if (line == old) return stop(entrymsg::NothingCorrected(), EntryFocus::Unchanged);
+    plan.step = RecordPlan::Step::Ask;
+    plan.message = correctionQuestion(old, line);
+    plan.replacing = selected;
+    return plan;
+}
+
+RecordResult ApplyRecordEntry(Journal& journal, const RecordPlan& plan,
+                              std::optional<qsizetype> selected) {
+    RecordResult result;
+    if (plan.mode == EntryMode::Correction && plan.replacing) {
+        const qsizetype s = *plan.replacing;
+        const std::optional<QDate> oldDay = LineDay(journal[s]);
+        if (oldDay && oldDay == LineDay(plan.line)) {
+            journal[s] = plan.line;
+            result.index = s;
+        } else {
+            journal.removeAt(s);
+            result.index = InsertByDate(journal, plan.line);
+        }
+        result.selection = result.index;
+        result.refill = true;
+        return result;
+    }
+    result.index = InsertByDate(journal, plan.line);
+    if (selected) result.selection = *selected >= result.index ? *selected + 1 : *selected;
+    return result;
+}
+
+}  // namespace tallimo

@@ -1,0 +1,58 @@
+// Recording the entry bar into the journal, as a new posting or as the
+// correction of the selected one.
+#pragma once
+
+#include "entry/fields.h"
+#include "model/book.h"
+#include "model/message.h"
+
+#include <QDate>
+#include <QStringList>
+#include <optional>
+
+namespace tallimo {
+
+enum class EntryMode { Normal = 0, Correction = 1 };
+
+// What a recording does, decided before the journal changes. The fields given
+// to RecordEntry have already been rewritten with their cleaned texts; show
+// them in every case.
+struct RecordPlan {
+    enum class Step {
+        Stop,   // show the message, move the focus; nothing is recorded
+        Ask,    // ask the Yes/No question; on Yes, ApplyRecordEntry
+        Apply,  // ApplyRecordEntry at once
+    };
+    Step step = Step::Stop;
+    std::optional<Message> message;            // Stop: the notice; Ask: the question
+    EntryFocus focus = EntryFocus::Unchanged;  // Stop: where the focus goes
+    EntryMode mode = EntryMode::Normal;
+    QString line;                        // Ask, Apply: the line to record
+    std::optional<qsizetype> replacing;  // Correction: the row of the line it replaces
+};
+
+// Checks the fields and builds the line. selected is the row selected in the
+// journal list, if any; accountItems are the items of the account lists.
+// Besides the plan, the fields are cleaned in place: CR LF and CR removed, the
+// date normalised (or reset to today when it is not a date) and, once every
+// check has passed, commas in the description turned into "、" and removed
+// from the amount.
+RecordPlan RecordEntry(EntryFields& fields, EntryMode mode, std::optional<qsizetype> selected,
+                       const AccountBook& book, const QStringList& accountItems, QDate today);
+
+struct RecordResult {
+    qsizetype index = -1;  // where the new line stands
+    // The row to show selected afterwards: in a correction the recorded line,
+    // as a selection change that fills the entry bar again (refill); in a new
+    // recording the line that was selected before, at its row after the
+    // insertion, without refilling.
+    std::optional<qsizetype> selection;
+    bool refill = false;
+};
+
+// Carries out an Apply plan, or an Ask plan answered Yes. Afterwards the date
+// field takes the focus and the book is Modified.
+RecordResult ApplyRecordEntry(Journal& journal, const RecordPlan& plan,
+                              std::optional<qsizetype> selected);
+
+}  // namespace tallimo

@@ -27,7 +27,8 @@ struct TaxSummary {
 };
 
 // Sums the amounts of the postings on or before cutOffDate by box. An empty or
-// invalid cutOffDate counts every posting. Throws AmountOverflow.
+// invalid cutOffDate counts every posting. The caller shows nothing for an empty
+// journal. Throws AmountOverflow.
 TaxSummary SummariseTax(const Journal& journal, QStringView cutOffDate);
 
 // The text of a box as the window shows it: its total with PlainNumberText ("0"

@@ -18,7 +18,8 @@ struct TrialBalance {
 };
 
 // Counts the postings on or before cutOffDate (all of them when it is empty, or
-// when it is not a valid date). Throws AmountOverflow when a sum leaves the
+// when it is not a valid date; with a valid cut-off, a line whose day cannot be
+// read is not counted). Throws AmountOverflow when a sum leaves the
 // range of FixedAmount.
 TrialBalance RecomputeTrialBalance(const AccountBook& book, QStringView cutOffDate);
 

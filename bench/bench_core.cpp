@@ -1,0 +1,76 @@
+// Reading an accounting file and recomputing the trial balance, on generated
+// books of 10,000 to 1,000,000 postings.
+
+#include "bookgen.h"
+#include "ledger/trialbalance.h"
+#include "storage/ledgerfile.h"
+
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <map>
+
+namespace {
+
+using namespace tallimo;
+
+const AccountBook& Book(qsizetype postings) {
+    static std::map<qsizetype, AccountBook> books;
+    auto it = books.find(postings);
+    if (it == books.end()) it = books.emplace(postings, bench::GenerateBook(postings)).first;
+    return it->second;
+}
+
+// The file of a generated book, written once per size.
+QString BookFile(qsizetype postings) {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench%1").arg(postings));
+    if (!QFileInfo::exists(path) && !WriteLedger(path, Book(postings)).ok) return {};
+    return path;
+}
+
+QString ChartFolder() {
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
+void BM_ReadLedger(benchmark::State& state) {
+    const QString path = BookFile(state.range(0));
+    if (path.isEmpty()) {
+        state.SkipWithError("could not write the book");
+        return;
+    }
+    ReadOptions options;
+    options.chartFolder = ChartFolder();
+    for (auto _ : state) {
+        AccountBook book;
+        const ReadResult result = ReadLedger(path, book, options);
+        if (!result.ok) {
+            state.SkipWithError(qPrintable(result.message));
+            break;
+        }
+        benchmark::DoNotOptimize(book.journal.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+BENCHMARK(BM_ReadLedger)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_RecomputeTrialBalance(benchmark::State& state) {
+    const AccountBook& book = Book(state.range(0));
+    const QString cutOff = LastPostingDay(book.journal);
+    for (auto _ : state) {
+        TrialBalance tb = RecomputeTrialBalance(book, cutOff);
+        benchmark::DoNotOptimize(tb);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RecomputeTrialBalance)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -359,11 +359,9 @@ int Tax(const QString& path, const QString& cutoffArg, bool cp932) {
     QStringList records;
     for (const TaxBox& box : TaxBoxes()) {
         if (box.transitional && !summary.showTransitional) continue;
-        const auto it = summary.amounts.find(box.box);
-        const FixedAmount amount = it == summary.amounts.end() ? FixedAmount() : it->second;
         records << QStringLiteral("%1,%2,%3")
                        .arg(QString::number(box.box), TrimTrailingBlanks(box.caption),
-                            PlainNumberText(amount));
+                            TaxBoxText(summary, box.box));
     }
     return PrintRecords(records, cp932);
 }

@@ -1,0 +1,180 @@
+#include "entry/record.h"
+#include "entry/messages.h"
+#include "fixture.h"
+#include "model/cp932.h"
+
+#include <gtest/gtest.h>
+
+namespace tallimo {
+namespace {
+
+using test::Days;
+using test::Fields;
+using test::Items;
+using test::Kamo;
+
+const QDate kToday(2024, 8, 9);
+
+AccountBook Book(Journal journal = {}) {
+    AccountBook book;
+    book.journal = std::move(journal);
+    return book;
+}
+
+struct Refusal {
+    const char* what;
+    EntryFields fields;
+    QString message;
+    EntryFocus focus;
+};
+
+// The checks in their order: the first one that fails speaks, nothing is built,
+// and the comma replacements are not written back.
+TEST(RecordEntry, RefusalsInOrder) {
+    const Refusal cases[] = {
+        {"same accounts beat a zero amount", Fields(u"bad"_s, 8, 8, u"a,b"_s, u"0"_s),
+         entrymsg::SameAccounts().text, EntryFocus::Debit},
+        {"zero amount beats a bad date", Fields(u"bad"_s, 0, 40, u"a,b"_s, u"0"_s),
+         entrymsg::ZeroAmount().text, EntryFocus::Kingaku},
+        {"a leading comma reads as 0", Fields(u"2024/05/01"_s, 0, 40, u"a,b"_s, u",500"_s),
+         entrymsg::ZeroAmount().text, EntryFocus::Kingaku},
+        {"bad date", Fields(u"2024/02/30"_s, 0, 40, u"a,b"_s, u"1,000"_s),
+         entrymsg::InvalidDate().text, EntryFocus::Day},
+        {"typed number without an item",
+         {u"2024/05/01"_s, u"83"_s, Kamo(40), u"a,b"_s, u"1,000"_s},
+         entrymsg::AccountNotListed().text,
+         EntryFocus::Debit},
+        {"unencodable description", Fields(u"2024/05/01"_s, 0, 40, u"a,b😀"_s, u"1,000"_s),
+         cp932::unencodableMessage(u"😀"_s), EntryFocus::Tekiyou},
+        {"unencodable amount", Fields(u"2024/05/01"_s, 0, 40, u"a,b"_s, u"1,000😀"_s),
+         cp932::unencodableMessage(u"😀"_s), EntryFocus::Kingaku},
+    };
+    for (const Refusal& c : cases) {
+        EntryFields fields = c.fields;
+        const RecordPlan plan =
+            RecordEntry(fields, EntryMode::Normal, std::nullopt, Book(), Items(), kToday);
+        EXPECT_EQ(plan.step, RecordPlan::Step::Stop) << c.what;
+        ASSERT_TRUE(plan.message) << c.what;
+        EXPECT_EQ(plan.message->text, c.message) << c.what;
+        EXPECT_EQ(plan.message->icon, MessageIcon::Exclamation) << c.what;
+        EXPECT_EQ(plan.focus, c.focus) << c.what;
+        EXPECT_TRUE(plan.line.isEmpty()) << c.what;
+        EXPECT_EQ(fields.tekiyou, c.fields.tekiyou) << c.what;
+        EXPECT_EQ(fields.kingaku, c.fields.kingaku) << c.what;
+    }
+}
+
+TEST(RecordEntry, BadDateResetsFieldToToday) {
+    EntryFields fields = Fields(u"2024/02/30"_s, 0, 40, u""_s, u"1"_s);
+    RecordEntry(fields, EntryMode::Normal, std::nullopt, Book(), Items(), kToday);
+    EXPECT_EQ(fields.day, "2024/08/09");
+}
+
+TEST(RecordEntry, CleansFieldsAndBuildsTheLine) {
+    EntryFields fields = Fields(u"5/1\r\n"_s, 0, 40, u"a,b\r"_s, u"1,234"_s, 3);
+    AccountBook book = Book(Days({"2024/04/30"}));
+    book.taxSwitch = true;
+    const RecordPlan plan =
+        RecordEntry(fields, EntryMode::Normal, std::nullopt, book, Items(), kToday);
+    ASSERT_EQ(plan.step, RecordPlan::Step::Apply);
+    EXPECT_EQ(fields.day, "2024/05/01");
+    EXPECT_EQ(fields.tekiyou, "a、b");
+    EXPECT_EQ(fields.kingaku, "1234");
+    EXPECT_EQ(plan.line,
+              BuildJournalLine(u"2024/05/01", u"1234", Kamo(0), u"a、b", Kamo(40), u"課売10"));
+
+    book.taxSwitch = false;
+    fields.taxIndex = 3;
+    EXPECT_EQ(LineZeiTag(
+                  RecordEntry(fields, EntryMode::Normal, std::nullopt, book, Items(), kToday).line),
+              u"");
+}
+
+TEST(RecordEntry, NewLineGoesAfterItsDayAndSelectionFollowsItsLine) {
+    struct Case {
+        std::optional<qsizetype> selectedBefore, selectedAfter;
+    };
+    for (const Case c : {Case{1, 1}, Case{3, 4}, Case{std::nullopt, std::nullopt}}) {
+        AccountBook book = Book(Days({"2024/05/01", "2024/05/10", "2024/05/10", "2024/05/20"}));
+        EntryFields fields = Fields(u"2024/05/10"_s, 0, 40, u"新"_s, u"500"_s);
+        const RecordPlan plan =
+            RecordEntry(fields, EntryMode::Normal, c.selectedBefore, book, Items(), kToday);
+        const RecordResult result = ApplyRecordEntry(book.journal, plan, c.selectedBefore);
+        EXPECT_EQ(result.index, 3);
+        EXPECT_EQ(book.journal[3], plan.line);
+        EXPECT_EQ(book.journal.size(), 5);
+        EXPECT_EQ(result.selection, c.selectedAfter);
+        EXPECT_FALSE(result.refill);
+    }
+}
+
+TEST(RecordEntry, CorrectionOnSameDayKeepsPositionOtherDayMoves) {
+    struct Case {
+        const char* day;
+        qsizetype selected, expectedIndex;
+    };
+    for (const Case c :
+         {Case{"2024/05/10", 1, 1}, Case{"2024/05/25", 2, 3}, Case{"2024/04/01", 2, 0}}) {
+        AccountBook book = Book(Days({"2024/05/01", "2024/05/10", "2024/05/10", "2024/05/20"}));
+        const QString old = book.journal[c.selected];
+        EntryFields fields = Fields(QString::fromUtf8(c.day), 0, 40, u"修正後"_s, u"777"_s);
+        const RecordPlan plan =
+            RecordEntry(fields, EntryMode::Correction, c.selected, book, Items(), kToday);
+        ASSERT_EQ(plan.step, RecordPlan::Step::Ask) << c.day;
+        EXPECT_EQ(plan.message->text, old + "\r\n を\r\n" + plan.line + "\r\n に修正しますか？");
+        EXPECT_EQ(plan.message->buttons, MessageButtons::YesNo);
+        EXPECT_EQ(plan.message->icon, MessageIcon::None);
+        EXPECT_EQ(plan.message->title, "修正記帳");
+
+        const RecordResult result = ApplyRecordEntry(book.journal, plan, c.selected);
+        EXPECT_EQ(result.index, c.expectedIndex) << c.day;
+        EXPECT_EQ(result.selection, c.expectedIndex) << c.day;
+        EXPECT_TRUE(result.refill);
+        EXPECT_EQ(book.journal.size(), 4);
+        EXPECT_EQ(book.journal[c.expectedIndex], plan.line);
+        EXPECT_FALSE(book.journal.contains(old)) << c.day;
+    }
+}
+
+TEST(RecordEntry, CorrectionWithoutDifferenceOrSelection) {
+    const AccountBook book = Book({test::Line(u"2024/05/10"_s, u"1000"_s, 0, u"摘要"_s, 40)});
+    EntryFields same = Fields(u"2024/5/10"_s, 0, 40, u"摘要"_s, u"1,000"_s);
+    const RecordPlan unchanged = RecordEntry(same, EntryMode::Correction, 0, book, Items(), kToday);
+    EXPECT_EQ(unchanged.step, RecordPlan::Step::Stop);
+    EXPECT_EQ(unchanged.message->text, "どこも修正されていません");
+    EXPECT_EQ(unchanged.message->icon, MessageIcon::None);
+    EXPECT_EQ(unchanged.focus, EntryFocus::Unchanged);
+    EXPECT_EQ(same.kingaku, "1000");  // written back: every check had passed
+
+    EntryFields fields = Fields(u"2024/05/10"_s, 0, 40, u""_s, u"1"_s);
+    const RecordPlan none =
+        RecordEntry(fields, EntryMode::Correction, std::nullopt, book, Items(), kToday);
+    EXPECT_EQ(none.step, RecordPlan::Step::Stop);
+    EXPECT_EQ(none.message->text, "修正する行を選択してからやり直して下さい");
+    EXPECT_EQ(none.message->title, kMainCaption);
+}
+
+TEST(AccountField, NormalizeByNumberNeverByPosition) {
+    ChartOfAccounts chart = test::Chart();
+    chart.accounts[6].Visible = false;
+    const QStringList& items = Items();
+    struct Case {
+        const char* typed;
+        std::optional<int> item;
+    };
+    const Case cases[] = {{"61", 61}, {"5", 5}, {"", 0},       {"99", 0},
+                          {"-3", 0},  {"6", 0}, {"85abc", 85}, {"86", 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(NormalizeAccountField(QString::fromUtf8(c.typed), items, chart), c.item)
+            << c.typed;
+    }
+
+    const QStringList nonProfit = AccountItems(BusinessType::NonProfit, chart);
+    ASSERT_EQ(nonProfit.size(), 83);
+    EXPECT_EQ(SelectAccountByNumber(nonProfit, 85), 82);
+    EXPECT_EQ(NormalizeAccountField(u"85", nonProfit, chart), 82);
+    EXPECT_EQ(SelectAccountByNumber(nonProfit, 83), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tallimo

@@ -119,6 +119,7 @@ RecordPlan RecordEntry(EntryFields& fields, EntryMode mode, std::optional<qsizet
 RecordResult ApplyRecordEntry(Journal& journal, const RecordPlan& plan,
                               std::optional<qsizetype> selected) {
     RecordResult result;
+    if (plan.step == RecordPlan::Step::Stop) return result;
     if (plan.mode == EntryMode::Correction && plan.replacing) {
         const qsizetype s = *plan.replacing;
         const std::optional<QDate> oldDay = LineDay(journal[s]);

@@ -51,7 +51,8 @@ struct RecordResult {
 };
 
 // Carries out an Apply plan, or an Ask plan answered Yes. Afterwards the date
-// field takes the focus and the book is Modified.
+// field takes the focus and the book is Modified. A Stop plan changes nothing
+// (index -1).
 RecordResult ApplyRecordEntry(Journal& journal, const RecordPlan& plan,
                               std::optional<qsizetype> selected);
 

@@ -1,0 +1,393 @@
+#include "ledgerfile.h"
+
+#include "model/cp932.h"
+#include "model/journal.h"
+#include "model/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace tallimo {
+
+namespace {
+
+constexpr std::string_view kMarkerWord = "zubrikaEnd";
+const QString kMarkerOff = QStringLiteral("[zubrikaEnd]");
+const QString kMarkerOn = QStringLiteral("［zubrikaEnd］");
+const QString kPatternsBegin = QStringLiteral("Ver1100{");
+const QString kPatternsEnd = QStringLiteral("}");
+constexpr int kTrailingEmptyLines = 9;
+
+// Where the slots of the two older layouts went in the 87-slot chart. The
+// same table renumbers the accounts of their journal lines.
+using SlotMap = std::array<int, kSlotCount>;
+
+SlotMap BuildOldSlotMap(int oldSlots) {
+    SlotMap map{};
+    int old = 0;
+    auto range = [&](int first, int last) {
+        for (int s = first; s <= last; ++s) map[old++] = s;
+    };
+    range(0, 9);
+    range(20, 26);
+    range(35, 37);
+    range(40, 43);
+    range(49, 49);
+    range(50, 53);
+    range(59, 59);
+    range(60, 69);
+    if (oldSlots == 47) {
+        range(80, 86);
+    } else {
+        range(70, 76);
+        range(77, 79);
+        range(80, 86);
+    }
+    return map;
+}
+
+const SlotMap& OldSlotMap(int oldSlots) {
+    static const SlotMap map47 = BuildOldSlotMap(47);
+    static const SlotMap map57 = BuildOldSlotMap(57);
+    return oldSlots == 47 ? map47 : map57;
+}
+
+// Cuts the file into lines at CR LF, a lone CR or a lone LF, without copying.
+// Neither CR nor LF can be the second byte of a double-byte character, so the
+// bytes can be split before they are decoded.
+class LineReader {
+public:
+    explicit LineReader(QByteArrayView data) : p_(data.data()), n_(data.size()) {}
+
+    bool next(QByteArrayView& line) {
+        if (pos_ >= n_) return false;
+        // The next CR and the next LF are each searched for once and kept, so
+        // a file that uses only one of them is still read in one pass.
+        if (nextCr_ < pos_) nextCr_ = find('\r');
+        if (nextLf_ < pos_) nextLf_ = find('\n');
+        const qsizetype end = std::min(nextCr_, nextLf_);
+        line = QByteArrayView(p_ + pos_, end - pos_);
+        pos_ = end + 1;
+        if (end < n_ && p_[end] == '\r' && pos_ < n_ && p_[pos_] == '\n') ++pos_;
+        ++number_;
+        return true;
+    }
+
+    // The 1-based number of the line last returned.
+    int number() const { return number_; }
+    qsizetype remainingBytes() const { return n_ - pos_; }
+
+private:
+    qsizetype find(char c) const {
+        const void* hit = std::memchr(p_ + pos_, c, static_cast<std::size_t>(n_ - pos_));
+        return hit ? static_cast<const char*>(hit) - p_ : n_;
+    }
+
+    const char* p_;
+    qsizetype n_;
+    qsizetype pos_ = 0;
+    qsizetype nextCr_ = -1;
+    qsizetype nextLf_ = -1;
+    int number_ = 0;
+};
+
+bool IsVersionLine(QByteArrayView line, BusinessType* type) {
+    if (line == "Ver800")
+        *type = BusinessType::Corporate;
+    else if (line == "Ver801")
+        *type = BusinessType::Individual;
+    else if (line == "Ver802")
+        *type = BusinessType::NonProfit;
+    else
+        return false;
+    return true;
+}
+
+bool HoldsMarker(QByteArrayView bytes, const QString& text) {
+    // The byte test is cheap and rules out almost every line; the decoded text
+    // decides, since letters may also be second bytes of double-byte characters.
+    return std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size()))
+                   .find(kMarkerWord) != std::string_view::npos &&
+           text.contains(QLatin1StringView(kMarkerWord.data(), kMarkerWord.size()));
+}
+
+// Older files held the tax tags without a rate; they were all 8%.
+bool IsRatelessTag(QStringView tag) {
+    return tag == u"課仕" || tag == u"課売" || tag == u"返仕" || tag == u"返売" || tag == u"貸倒";
+}
+
+void RenumberAccount(QString& line, int column, const SlotMap& map, int oldSlots) {
+    if (line.size() < column + 2) return;
+    const int old = static_cast<int>(LeadingNumber(QStringView(line).sliced(column, 2)));
+    if (old < 0 || old >= oldSlots) return;  // not an account of the old layout: leave it
+    line.replace(column, 2, KamoNo(map[old]));
+}
+
+ReadResult Failure(ReadResult result, int line, const QString& what) {
+    result.ok = false;
+    result.line = line;
+    result.message = line > 0 ? QStringLiteral("%1行目：%2").arg(line).arg(what) : what;
+    return result;
+}
+
+// Collects the lines of the file and encodes them a piece at a time, so that
+// neither a million small byte arrays nor one copy of the whole text in UTF-16
+// is needed.
+class LineEncoder {
+public:
+    explicit LineEncoder(QByteArray& out) : out_(out) { chunk_.reserve(kChunk + 512); }
+
+    void line(QStringView text) {
+        chunk_ += text;
+        chunk_ += u"\r\n";
+        if (chunk_.size() >= kChunk) flush();
+    }
+
+    // False once a character could not be encoded; culprit() names it.
+    bool flush() {
+        if (!culprit_.isEmpty()) return false;
+        const std::optional<QByteArray> bytes = cp932::encode(chunk_);
+        if (!bytes) {
+            culprit_ = cp932::firstUnencodable(chunk_);
+            return false;
+        }
+        out_ += *bytes;
+        chunk_.resize(0);
+        return true;
+    }
+
+    const QString& culprit() const { return culprit_; }
+
+private:
+    static constexpr qsizetype kChunk = 1 << 16;
+    QByteArray& out_;
+    QString chunk_;
+    QString culprit_;
+};
+
+QString FileNameOf(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+}  // namespace
+
+ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions& options) {
+    ReadResult result;
+    book.journal.clear();
+
+    QFile file(path);
+    if (!file.exists())
+        return Failure(result, 0,
+                       QStringLiteral("ファイル「%1」が見つかりません。").arg(FileNameOf(path)));
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure(result, 0,
+                       QStringLiteral("ファイル「%1」を開けません（%2）。")
+                           .arg(FileNameOf(path), file.errorString()));
+    // A large file is mapped rather than copied; files are replaced by
+    // renaming, so the mapped content cannot change under the reader.
+    QByteArray owned;
+    QByteArrayView data;
+    const qint64 size = file.size();
+    if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+        data = QByteArrayView(mapped, size);
+    } else {
+        owned = file.readAll();
+        data = owned;
+    }
+    LineReader reader(data);
+    QByteArrayView line;
+
+    // Version line and layout.
+    if (!reader.next(line)) return Failure(result, 1, QStringLiteral("ファイルが空です。"));
+    bool ver503 = false;
+    if (line == "Ver503") {
+        ver503 = true;
+        if (!reader.next(line))
+            return Failure(result, 2,
+                           QStringLiteral("ファイルが勘定科目の途中で終わっています"
+                                          "（1番目の科目名がありません）。"));
+    }
+    int slots = kSlotCount;
+    BusinessType type = book.type;
+    if (IsVersionLine(line, &type)) {
+        result.format = LedgerFormat::Current;
+        book.type = type;
+        if (!options.keepBalances) {
+            QString chartError;
+            if (!LoadChart(type, options.chartFolder, book.chart, &chartError))
+                return Failure(result, 0, chartError);
+        }
+        if (!reader.next(line))
+            return Failure(result, reader.number() + 1,
+                           QStringLiteral("ファイルが勘定科目の途中で終わっています"
+                                          "（1番目の科目名がありません）。"));
+    } else {
+        slots = ver503 ? 57 : 47;
+        result.format = ver503 ? LedgerFormat::Ver503 : LedgerFormat::Oldest47;
+    }
+    const bool oldLayout = slots != kSlotCount;
+
+    // Account slots: the current line is the name of the first one.
+    SlotMap identity{};
+    for (int s = 0; s < kSlotCount; ++s) identity[s] = s;
+    const SlotMap& map = oldLayout ? OldSlotMap(slots) : identity;
+    if (oldLayout) {
+        std::array<bool, kSlotCount> mapped{};
+        for (int old = 0; old < slots; ++old) mapped[map[old]] = true;
+        for (int s = 0; s < kSlotCount; ++s) {
+            if (mapped[s]) continue;
+            book.chart.accounts[s].KamoName.clear();
+            if (!options.keepBalances) book.chart.accounts[s].ZenKuri.clear();
+        }
+    }
+    for (int old = 0; old < slots; ++old) {
+        if (old > 0 && !reader.next(line))
+            return Failure(result, reader.number() + 1,
+                           QStringLiteral("ファイルが勘定科目の途中で終わっています"
+                                          "（%1番目の科目名がありません）。")
+                               .arg(old + 1));
+        Account& account = book.chart.accounts[map[old]];
+        account.KamoName = cp932::decode(line);
+        if (!reader.next(line))
+            return Failure(result, reader.number() + 1,
+                           QStringLiteral("ファイルが勘定科目の途中で終わっています"
+                                          "（%1番目の科目の前期繰越がありません）。")
+                               .arg(old + 1));
+        if (!options.keepBalances) account.ZenKuri = cp932::decode(line);
+    }
+    // Slot 85 keeps its fixed name whatever the file says.
+    if (book.type == BusinessType::Corporate)
+        book.chart.accounts[kRetainedEarningsSlot].KamoName = QStringLiteral("繰越利益剰余金");
+    else if (book.type == BusinessType::NonProfit)
+        book.chart.accounts[kRetainedEarningsSlot].KamoName = QStringLiteral("前期繰越正味財産額");
+
+    // Journal, up to the end marker. A journal line is about 110 bytes.
+    book.journal.reserve(reader.remainingBytes() / 100 + 1);
+    bool marker = false;
+    while (reader.next(line)) {
+        QString text = cp932::decode(line);
+        if (HoldsMarker(line, text)) {
+            if (text == kMarkerOff)
+                book.taxSwitch = false;
+            else if (text == kMarkerOn)
+                book.taxSwitch = true;
+            marker = true;
+            break;
+        }
+        if (oldLayout) {
+            RenumberAccount(text, col::kDebit, map, slots);
+            RenumberAccount(text, col::kCredit, map, slots);
+        }
+        if (IsRatelessTag(LineZeiTag(text))) text += u" 8";
+        book.journal.append(std::move(text));
+    }
+    if (!marker)
+        return Failure(result, reader.number() + 1,
+                       QStringLiteral("仕訳の終わりを示す行（[zubrikaEnd]）がないまま"
+                                      "ファイルが終わっています。"));
+
+    // Quick-entry patterns, when the file has the block.
+    if (reader.next(line) && cp932::decode(line).contains(u"Ver1100")) {
+        book.patterns.clear();
+        for (;;) {
+            if (!reader.next(line))
+                return Failure(result, reader.number() + 1,
+                               QStringLiteral("仕訳パターンの終わり（}）がないまま"
+                                              "ファイルが終わっています。"));
+            const QString text = cp932::decode(line);
+            if (text == kPatternsEnd) break;
+            const qsizetype slash = text.indexOf(u'/');
+            if (slash < 0)
+                return Failure(result, reader.number(),
+                               QStringLiteral("仕訳パターンの行に「/」がありません。"));
+            book.patterns.append({text.left(slash), text.mid(slash + 1)});
+        }
+    }
+
+    book.nextYearFile.clear();
+    if (reader.next(line)) book.nextYearFile = cp932::decode(line);
+
+    result.ok = true;
+    return result;
+}
+
+WriteResult EncodeLedger(const AccountBook& book, QByteArray& bytes) {
+    bytes.clear();
+    bytes.reserve(book.journal.size() * 116 + 8192);
+    LineEncoder out(bytes);
+
+    out.line(QStringLiteral("Ver80%1").arg(static_cast<int>(book.type)));
+    for (const Account& account : book.chart.accounts) {
+        out.line(account.KamoName);
+        out.line(account.ZenKuri);
+    }
+    for (const QString& line : book.journal) out.line(line);
+    out.line(book.taxSwitch ? kMarkerOn : kMarkerOff);
+    out.line(kPatternsBegin);
+    for (const QuickEntry& entry : book.patterns) {
+        // The first "/" of the line ends the name; names are kept in full
+        // width, and a half-width slash would cut this one short on reading.
+        QString name = entry.name;
+        name.replace(u'/', u'／');
+        out.line(name + u'/' + entry.pattern);
+    }
+    out.line(kPatternsEnd);
+    out.line(book.nextYearFile);
+    for (int i = 0; i < kTrailingEmptyLines; ++i) out.line({});
+
+    if (!out.flush()) {
+        bytes.clear();
+        return {false, cp932::unencodableMessage(out.culprit())};
+    }
+    return {true, {}};
+}
+
+WriteResult WriteLedger(const QString& path, const AccountBook& book) {
+    QByteArray bytes;
+    WriteResult encoded = EncodeLedger(book, bytes);
+    if (!encoded.ok) return encoded;
+
+    // The new content goes to a temporary file that replaces the old one only
+    // once it is complete.
+    QSaveFile file(path);
+    auto failure = [&](const QString& reason) {
+        return WriteResult{
+            false,
+            QStringLiteral("ファイル「%1」を保存できません（%2）。").arg(FileNameOf(path), reason)};
+    };
+    if (!file.open(QIODevice::WriteOnly)) return failure(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failure(reason);
+    }
+    if (!file.commit()) return failure(file.errorString());
+    return {true, {}};
+}
+
+QString CleanLedgerFileName(const QString& name) {
+    static const QString kForbidden = QStringLiteral("\\/:,;*?<>|\"");
+    QString clean = name;
+    for (const QChar ch : name) {
+        if (kForbidden.contains(ch)) {
+            clean = ToFullWidth(name);
+            break;
+        }
+    }
+    clean.replace(u'\\', u'￥');
+    return clean;
+}
+
+void MakeBackupCopy(const QString& filePath, const QString& backupFolder) {
+    const QString target = QDir(backupFolder).filePath(FileNameOf(filePath));
+    QFile::remove(target);
+    QFile::copy(filePath, target);
+}
+
+}  // namespace tallimo

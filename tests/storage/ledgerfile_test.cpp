@@ -1,0 +1,446 @@
+#include "storage/ledgerfile.h"
+
+#include "model/cp932.h"
+#include "model/journal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tallimo {
+namespace {
+
+const QString kDataDir = QStringLiteral(TALLIMO_DATA_DIR);
+
+QString Line(const char16_t* day, int debit, int credit, QStringView tag = {}) {
+    return BuildJournalLine(day, u"12,000", KamoText(debit, u"借方"), u"摘要",
+                            KamoText(credit, u"貸方"), tag);
+}
+
+QString SlotName(int slot) {
+    return QStringLiteral("科目%1").arg(slot);
+}
+QString SlotBalance(int slot) {
+    return slot % 3 == 0 ? QString() : QString::number(slot * 100);
+}
+
+// The lines of a file: the version line (if any), `slots` name and balance
+// pairs, the journal and what follows it.
+QStringList FileLines(const QString& version, int slots, const QStringList& journal,
+                      const QStringList& tail) {
+    QStringList lines;
+    if (!version.isEmpty()) lines << version;
+    for (int s = 0; s < slots; ++s) lines << SlotName(s) << SlotBalance(s);
+    return lines + journal + tail;
+}
+
+QByteArray Encode(const QStringList& lines, const QByteArray& end = "\r\n") {
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += *cp932::encode(line) + end;
+    return bytes;
+}
+
+const QStringList kStandardTail = {
+    QStringLiteral("［zubrikaEnd］"),
+    QStringLiteral("Ver1100{"),
+    QStringLiteral("売上入金/00,40,売上　　　　　　　　　　　　　,5000,3"),
+    QStringLiteral("}"),
+    QStringLiteral("株式会社テスト2025"),
+};
+
+class LedgerFileTest : public ::testing::Test {
+protected:
+    QString path(const QString& name = QStringLiteral("株式会社テスト2024")) const {
+        return QDir(dir.path()).filePath(name);
+    }
+    void write(const QByteArray& bytes,
+               const QString& name = QStringLiteral("株式会社テスト2024")) {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray contents(const QString& name = QStringLiteral("株式会社テスト2024")) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    ReadResult read(AccountBook& book, bool keepBalances = false) const {
+        return ReadLedger(path(), book, {keepBalances, kDataDir});
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(LedgerFileTest, ReadsTheCurrentFormat) {
+    const QStringList journal = {Line(u"2024/04/01", 0, 40, u"課売10"), Line(u"2024/04/02", 61, 0),
+                                 Line(u"2024/04/03", 62, 1, u"課仕")};
+    for (const QByteArray& end : {QByteArray("\r\n"), QByteArray("\r"), QByteArray("\n")}) {
+        SCOPED_TRACE(end.toHex().toStdString());
+        write(Encode(FileLines(QStringLiteral("Ver801"), kSlotCount, journal, kStandardTail), end));
+        AccountBook book;
+        const ReadResult result = read(book);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_EQ(result.format, LedgerFormat::Current);
+        EXPECT_EQ(book.type, BusinessType::Individual);
+        // Names and balances from the file, visibility and captions from the chart.
+        EXPECT_EQ(book.chart.accounts[1].KamoName, u"科目1");
+        EXPECT_EQ(book.chart.accounts[1].ZenKuri, u"100");
+        EXPECT_EQ(book.chart.accounts[0].ZenKuri, QString());
+        EXPECT_EQ(book.chart.accounts[85].KamoName, u"科目85");  // kept for this type
+        EXPECT_FALSE(book.chart.accounts[85].Visible);
+        EXPECT_EQ(book.chart.groups[1].Goukei, u"■負債・資本合計");
+        ASSERT_EQ(book.journal.size(), 3);
+        EXPECT_EQ(book.journal[0], journal[0]);
+        EXPECT_EQ(book.journal[2], journal[2] + QStringLiteral(" 8"));
+        EXPECT_TRUE(book.taxSwitch);
+        ASSERT_EQ(book.patterns.size(), 1);
+        EXPECT_EQ(book.patterns[0].name, u"売上入金");
+        EXPECT_EQ(book.patterns[0].pattern, u"00,40,売上　　　　　　　　　　　　　,5000,3");
+        EXPECT_EQ(book.nextYearFile, u"株式会社テスト2025");
+    }
+}
+
+TEST_F(LedgerFileTest, FixesTheNameOfSlot85ForCorporationsAndNonProfits) {
+    struct Case {
+        const char16_t* version;
+        const char16_t* name;
+    };
+    const Case cases[] = {{u"Ver800", u"繰越利益剰余金"}, {u"Ver802", u"前期繰越正味財産額"}};
+    for (const Case& c : cases) {
+        write(Encode(FileLines(QString::fromUtf16(c.version), kSlotCount, {}, kStandardTail)));
+        AccountBook book;
+        ASSERT_TRUE(read(book).ok);
+        EXPECT_EQ(book.chart.accounts[85].KamoName, QString::fromUtf16(c.name));
+        EXPECT_EQ(book.chart.secondHeading,
+                  SecondStatementHeading(static_cast<BusinessType>(c.version[5] - u'0')));
+    }
+}
+
+TEST_F(LedgerFileTest, Ver503FollowedByACurrentVersionLineIsTheCurrentFormat) {
+    write(Encode(QStringList{QStringLiteral("Ver503")} +
+                 FileLines(QStringLiteral("Ver802"), kSlotCount, {Line(u"2024/05/01", 3, 41)},
+                           {QStringLiteral("[zubrikaEnd]")})));
+    AccountBook book;
+    book.taxSwitch = true;
+    const ReadResult result = read(book);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(result.format, LedgerFormat::Current);
+    EXPECT_EQ(book.type, BusinessType::NonProfit);
+    EXPECT_EQ(book.chart.accounts[86].KamoName, u"科目86");
+    EXPECT_EQ(book.journal, QStringList{Line(u"2024/05/01", 3, 41)});
+    EXPECT_FALSE(book.taxSwitch);
+    EXPECT_EQ(book.nextYearFile, QString());
+}
+
+// The slot tables of the two older layouts, written out independently of the
+// reader: old slot -> chart slot.
+QList<int> OldLayout(int slots) {
+    QList<int> map;
+    auto range = [&](int first, int last) {
+        for (int s = first; s <= last; ++s) map << s;
+    };
+    range(0, 9);
+    range(20, 26);
+    range(35, 37);
+    range(40, 43);
+    range(49, 53);
+    range(59, 69);
+    if (slots == 57) range(70, 79);
+    range(80, 86);
+    return map;
+}
+
+TEST_F(LedgerFileTest, OlderLayoutsMoveSlotsAndRenumberJournalLines) {
+    struct Case {
+        int slots;
+        QStringList header;
+        LedgerFormat format;
+        int debit, credit;        // in the file
+        int newDebit, newCredit;  // after reading
+    };
+    const Case cases[] = {
+        {47, {}, LedgerFormat::Oldest47, 12, 41, 22, 81},
+        {57, {QStringLiteral("Ver503")}, LedgerFormat::Ver503, 12, 41, 22, 71},
+        {57, {QStringLiteral("Ver503")}, LedgerFormat::Ver503, 47, 56, 77, 86},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slots);
+        const QString old = Line(u"2024/04/01", c.debit, c.credit, u"返売");
+        write(Encode(c.header + FileLines({}, c.slots, {old}, kStandardTail)));
+        AccountBook book;
+        book.type = BusinessType::Individual;
+        for (Account& a : book.chart.accounts) a.ZenKuri = QStringLiteral("999");
+        const ReadResult result = read(book);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_EQ(result.format, c.format);
+        EXPECT_EQ(book.type, BusinessType::Individual);  // an old file names no type
+
+        const QList<int> map = OldLayout(c.slots);
+        ASSERT_EQ(map.size(), c.slots);
+        for (int s = 0; s < kSlotCount; ++s) {
+            const int from = map.indexOf(s);
+            const Account& a = book.chart.accounts[s];
+            EXPECT_EQ(a.KamoName, from < 0 ? QString() : SlotName(from)) << s;
+            EXPECT_EQ(a.ZenKuri, from < 0 ? QString() : SlotBalance(from)) << s;
+        }
+        // Only the account numbers change; the names in the line stay as written.
+        QString expected = old + QStringLiteral(" 8");
+        expected.replace(col::kDebit, 2, KamoNo(c.newDebit));
+        expected.replace(col::kCredit, 2, KamoNo(c.newCredit));
+        ASSERT_EQ(book.journal.size(), 1);
+        EXPECT_EQ(book.journal[0], expected);
+        EXPECT_EQ(LineKarikataNo(book.journal[0]), c.newDebit);
+        EXPECT_EQ(LineKashikataNo(book.journal[0]), c.newCredit);
+    }
+}
+
+TEST_F(LedgerFileTest, OnlyRatelessTagsGainTheRate) {
+    const struct {
+        const char16_t* tag;
+        const char16_t* read;
+    } cases[] = {
+        {u"課仕", u"課仕 8"},
+        {u"課売", u"課売 8"},
+        {u"返仕", u"返仕 8"},
+        {u"返売", u"返売 8"},
+        {u"貸倒", u"貸倒 8"},
+        {u"課仕10", u"課仕10"},
+        {u"課売 8", u"課売 8"},
+        {u"非売", u"非売"},
+        {u"外", u"外"},
+        {u"", u""},
+        {u"課仕10(80%)", u"課仕10(80%)"},
+    };
+    QStringList journal;
+    for (const auto& c : cases) journal << Line(u"2024/04/01", 60, 0, c.tag);
+    write(Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, journal, kStandardTail)));
+    AccountBook book;
+    ASSERT_TRUE(read(book).ok);
+    ASSERT_EQ(book.journal.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(LineZeiTag(book.journal[i]), QString::fromUtf16(cases[i].read)) << i;
+}
+
+TEST_F(LedgerFileTest, WithKeepBalancesTheHeldBalancesAndChartStay) {
+    write(Encode(FileLines(QStringLiteral("Ver801"), kSlotCount, {}, kStandardTail)));
+    AccountBook book;
+    book.chart.accounts[1].ZenKuri = QStringLiteral("777");
+    book.chart.groups[0].Goukei = QStringLiteral("前の見出し");
+    // No chart files there: loading one would fail the read.
+    const ReadResult result = ReadLedger(path(), book, {true, dir.path()});
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(book.type, BusinessType::Individual);
+    EXPECT_EQ(book.chart.accounts[1].KamoName, u"科目1");
+    EXPECT_EQ(book.chart.accounts[1].ZenKuri, u"777");
+    EXPECT_EQ(book.chart.accounts[2].ZenKuri, QString());
+    EXPECT_EQ(book.chart.groups[0].Goukei, u"前の見出し");
+}
+
+TEST_F(LedgerFileTest, WhatFollowsTheMarkerIsOptional) {
+    // Without the pattern block the patterns held before stay; a line after
+    // the marker that does not open the block is passed over.
+    const QList<QStringList> tails = {
+        {QStringLiteral("[zubrikaEnd]")},
+        {QStringLiteral("[zubrikaEnd]"), QStringLiteral("古い行"), QStringLiteral("翌年度")},
+    };
+    const QString nextYear[] = {QString(), QStringLiteral("翌年度")};
+    for (int i = 0; i < 2; ++i) {
+        write(Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, {}, tails[i])));
+        AccountBook book;
+        book.patterns = {{QStringLiteral("前の型"), QStringLiteral("00,40,,0,0")}};
+        book.nextYearFile = QStringLiteral("前の名前");
+        ASSERT_TRUE(read(book).ok);
+        EXPECT_EQ(book.patterns.size(), 1);
+        EXPECT_EQ(book.nextYearFile, nextYear[i]);
+        EXPECT_TRUE(book.journal.isEmpty());
+    }
+}
+
+TEST_F(LedgerFileTest, FailuresSayWhatAndWhere) {
+    const QStringList journal = {Line(u"2024/04/01", 0, 40), Line(u"2024/04/02", 61, 0)};
+    const QStringList noSlash = {QStringLiteral("[zubrikaEnd]"), QStringLiteral("Ver1100{"),
+                                 QStringLiteral("型１/00,40,,1,0"), QStringLiteral("型２のみ"),
+                                 QStringLiteral("}")};
+    const QStringList openBlock = {QStringLiteral("[zubrikaEnd]"), QStringLiteral("Ver1100{"),
+                                   QStringLiteral("型１/00,40,,1,0")};
+    struct Case {
+        const char* name;
+        QStringList lines;
+        int line;
+        const char16_t* says;
+        int journalKept;
+    };
+    const Case cases[] = {
+        {"no end marker", FileLines(QStringLiteral("Ver800"), kSlotCount, journal, {}), 178,
+         u"zubrikaEnd", 2},
+        {"too few slots", FileLines(QStringLiteral("Ver800"), 40, {}, {}), 82, u"41番目の科目名",
+         0},
+        {"missing balance", FileLines({}, 46, {}, {QStringLiteral("科目46")}), 94,
+         u"47番目の科目の前期繰越", 0},
+        {"pattern without slash", FileLines(QStringLiteral("Ver800"), kSlotCount, journal, noSlash),
+         181, u"「/」", 2},
+        {"pattern block not closed",
+         FileLines(QStringLiteral("Ver800"), kSlotCount, journal, openBlock), 181, u"}", 2},
+        {"empty file", {}, 1, u"空", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(Encode(c.lines));
+        AccountBook book;
+        book.journal = {QStringLiteral("前の仕訳")};
+        const ReadResult result = read(book);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.line, c.line);
+        EXPECT_TRUE(result.message.contains(QString::fromUtf16(c.says)))
+            << result.message.toStdString();
+        EXPECT_TRUE(result.message.startsWith(QStringLiteral("%1行目：").arg(c.line)))
+            << result.message.toStdString();
+        EXPECT_EQ(book.journal.size(), c.journalKept);  // what was read before stays
+    }
+}
+
+TEST_F(LedgerFileTest, PartOfTheBookReadBeforeAFailureStays) {
+    const QStringList tail = {QStringLiteral("［zubrikaEnd］"), QStringLiteral("Ver1100{"),
+                              QStringLiteral("型１/00,40,,1,0"), QStringLiteral("壊れた行")};
+    write(Encode(
+        FileLines(QStringLiteral("Ver802"), kSlotCount, {Line(u"2024/04/01", 0, 40)}, tail)));
+    AccountBook book;
+    book.patterns = {{QStringLiteral("前の型"), QStringLiteral("x")}};
+    ASSERT_FALSE(read(book).ok);
+    EXPECT_EQ(book.type, BusinessType::NonProfit);
+    EXPECT_EQ(book.chart.accounts[10].KamoName, u"科目10");
+    EXPECT_EQ(book.journal.size(), 1);
+    EXPECT_TRUE(book.taxSwitch);
+    ASSERT_EQ(book.patterns.size(), 1);
+    EXPECT_EQ(book.patterns[0].name, u"型１");
+}
+
+TEST_F(LedgerFileTest, MissingFileOrChartFails) {
+    AccountBook book;
+    ReadResult result = ReadLedger(path(QStringLiteral("ない会社2024")), book, {false, kDataDir});
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 0);
+    EXPECT_TRUE(result.message.contains(u"ない会社2024")) << result.message.toStdString();
+
+    write(Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, {}, kStandardTail)));
+    result = ReadLedger(path(), book, {false, dir.path()});  // no chart files there
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(u"kamo000.dat")) << result.message.toStdString();
+}
+
+AccountBook SampleBook() {
+    AccountBook book;
+    EXPECT_TRUE(LoadChart(BusinessType::NonProfit, kDataDir, book.chart));
+    book.type = BusinessType::NonProfit;
+    book.chart.accounts[0].ZenKuri = QStringLiteral("150000");
+    book.chart.accounts[85].ZenKuri = QStringLiteral("-2500.5");
+    book.chart.accounts[6].KamoName = QStringLiteral("ゆうちょ〜");  // the wave dash as typed
+    book.journal = {Line(u"2024/04/01", 0, 40), Line(u"2024/04/01", 61, 0, u"課仕10"),
+                    Line(u"2024/04/30", 0, 41, u"課仕 8(50%)")};
+    book.taxSwitch = true;
+    return book;
+}
+
+TEST_F(LedgerFileTest, WritesTheCurrentFormat) {
+    AccountBook book = SampleBook();
+    QByteArray bytes;
+    ASSERT_TRUE(EncodeLedger(book, bytes).ok);
+    const QStringList lines = cp932::decode(bytes).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 175 + 3 + 13 + 1);  // every line ends in CR LF
+    EXPECT_EQ(lines[0], u"Ver802");
+    EXPECT_EQ(lines[1], u"現金");
+    EXPECT_EQ(lines[2], u"150000");
+    EXPECT_EQ(lines[13], u"ゆうちょ～");  // comes back as Windows reads the same bytes
+    EXPECT_EQ(lines[175], book.journal[0]);
+    EXPECT_EQ(lines[178], u"［zubrikaEnd］");
+    EXPECT_EQ(lines[179], u"Ver1100{");
+    EXPECT_EQ(lines[180], u"}");
+    for (int i = 181; i < lines.size(); ++i) EXPECT_EQ(lines[i], QString()) << i;
+
+    book.taxSwitch = false;
+    book.patterns = {{QStringLiteral("家賃Ａ/Ｂ"), QStringLiteral("61,01,家賃,80000,1")}};
+    book.nextYearFile = QStringLiteral("テスト会2025");
+    ASSERT_TRUE(EncodeLedger(book, bytes).ok);
+    const QStringList tail = cp932::decode(bytes).split(QStringLiteral("\r\n")).mid(178, 5);
+    EXPECT_EQ(tail, (QStringList{QStringLiteral("[zubrikaEnd]"), QStringLiteral("Ver1100{"),
+                                 QStringLiteral("家賃Ａ／Ｂ/61,01,家賃,80000,1"),
+                                 QStringLiteral("}"), QStringLiteral("テスト会2025")}));
+}
+
+TEST_F(LedgerFileTest, ReadAndWriteAgainGivesTheSameBytes) {
+    AccountBook book = SampleBook();
+    book.patterns = {
+        {QStringLiteral("売上"), QStringLiteral("00,40,売上　　　　　　　　　　　　　,100,3")},
+        {QStringLiteral("空"), QString()}};
+    book.nextYearFile = QStringLiteral("テスト会2025");
+    ASSERT_TRUE(WriteLedger(path(), book).ok);
+    const QByteArray first = contents();
+
+    AccountBook again;
+    const ReadResult result = read(again);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    ASSERT_TRUE(WriteLedger(path(QStringLiteral("二回目")), again).ok);
+    EXPECT_EQ(contents(QStringLiteral("二回目")), first);
+    EXPECT_EQ(again.patterns, book.patterns);
+}
+
+TEST_F(LedgerFileTest, UnencodableCharacterRefusesAndKeepsTheOldFile) {
+    write("old content\r\n");
+    AccountBook book = SampleBook();
+    book.journal.append(BuildJournalLine(u"2024/05/01", u"500", KamoText(0, u"現金"), u"お茶😀",
+                                         KamoText(40, u"売上"), {}));
+    const WriteResult result = WriteLedger(path(), book);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, cp932::unencodableMessage(QStringLiteral("😀")));
+    EXPECT_EQ(contents(), QByteArray("old content\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left behind
+}
+
+TEST_F(LedgerFileTest, FailedSaveLeavesThePreviousFile) {
+    // A name of the longest length the file system allows: the file itself can
+    // be replaced in place, but no temporary file beside it can be made, so a
+    // save that does not go through one would succeed here.
+    const QString name(255, u'a');
+    write("old content\r\n", name);
+    ASSERT_EQ(contents(name), QByteArray("old content\r\n"));
+    const WriteResult result = WriteLedger(path(name), SampleBook());
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(name)) << result.message.toStdString();
+    EXPECT_EQ(contents(name), QByteArray("old content\r\n"));
+}
+
+TEST(LedgerFileName, ForbiddenCharactersTurnTheNameFullWidth) {
+    const struct {
+        const char16_t* name;
+        const char16_t* clean;
+    } cases[] = {
+        {u"株式会社テスト2024", u"株式会社テスト2024"},
+        {u"ABC商店 2024", u"ABC商店 2024"},  // nothing forbidden: left as typed
+        {u"A,B商店2024", u"Ａ，Ｂ商店２０２４"},
+        {u"a/b c", u"ａ／ｂ　ｃ"},
+        {u"x\"y", u"ｘ＂ｙ"},
+        {u"C:\\data", u"Ｃ：＼ｄａｔａ"},
+        {u"ｶﾌﾞ?", u"カブ？"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CleanLedgerFileName(QString::fromUtf16(c.name)), QString::fromUtf16(c.clean));
+    const QString clean = CleanLedgerFileName(QStringLiteral("a\\b<>|*;"));
+    EXPECT_FALSE(clean.contains(u'\\'));
+    EXPECT_EQ(clean.size(), 8);
+}
+
+TEST_F(LedgerFileTest, BackupCopyReplacesTheOldOne) {
+    const QString bak = QDir(dir.path()).filePath(QStringLiteral("Bak"));
+    ASSERT_TRUE(QDir().mkpath(bak));
+    write("new\r\n");
+    write("old\r\n", QStringLiteral("Bak/株式会社テスト2024"));
+    MakeBackupCopy(path(), bak);
+    EXPECT_EQ(contents(QStringLiteral("Bak/株式会社テスト2024")), QByteArray("new\r\n"));
+    MakeBackupCopy(path(QStringLiteral("ない")),
+                   QDir(bak).filePath(QStringLiteral("ない")));  // ignored
+}
+
+}  // namespace
+}  // namespace tallimo

@@ -115,7 +115,7 @@ const std::vector<Kind>& Kinds() {
         {12, 1, u"", 1, 10000, 100000, {u"出資金"}},
         {14, 1, u"", 1, 50000, 500000, {u"消費税中間納付"}},
         {79, 8, u"貸倒10", 1, 10000, 200000, {u"貸倒　ミナミ商会"}},
-        {82, 1, u"", 1, 10000, 200000, {u"保険差益"}},
+        {1, 82, u"", 1, 10000, 200000, {u"保険差益"}},
         {83, 16, u"", 1, 10000, 300000, {u"固定資産除却"}},
         {84, 1, u"", 1, 70000, 700000, {u"法人税等　中間納付"}},
     };
@@ -142,6 +142,29 @@ constexpr std::array<std::pair<int, int>, 17> kOpening{{
     {36, 500000},
     {37, 250000},
 }};
+
+// What a bookkeeper would record first when a balance sheet account would go
+// below zero on its normal side: cash comes from the bank, the bank from
+// collections or a loan, receivables from sales, payables from purchases.
+const Kind* Refill(int slot) {
+    static const std::vector<std::pair<int, Kind>> refills{
+        {0, {0, 1, u"", 0, 0, 0, {u"現金引出"}}},
+        {1, {1, 8, u"", 0, 0, 0, {u"売掛金回収　ヤマダ商店", u"入金　北斗電機"}}},
+        {2, {2, 1, u"", 0, 0, 0, {u"当座へ振替"}}},
+        {7, {7, 8, u"", 0, 0, 0, {u"手形受取　さくら工業"}}},
+        {8, {8, 40, u"課売10", 0, 0, 0, {u"売上　カ）ヤマダ商店", u"納品　さくら工業"}}},
+        {20, {21, 20, u"", 0, 0, 0, {u"手形振出　東邦物産"}}},
+        {21, {51, 21, u"課仕10", 0, 0, 0, {u"仕入　東邦物産"}}},
+        {23, {1, 23, u"", 0, 0, 0, {u"借入　さくら銀行"}}},
+        {27, {66, 27, u"課仕10", 0, 0, 0, {u"チラシ印刷"}}},
+        {28, {60, 28, u"", 0, 0, 0, {u"源泉所得税"}}},
+    };
+    for (const auto& [s, kind] : refills)
+        if (s == slot) return &kind;
+    // Everything else is bought from the bank, which the loop then refills.
+    static const Kind sale{1, 40, u"課売10", 0, 0, 0, {u"売上　振込入金"}};
+    return &sale;
+}
 
 QString Describe(const char16_t* text, QDate day) {
     QString d = QString::fromUtf16(text);
@@ -171,6 +194,13 @@ AccountBook GenerateBook(qsizetype postings, std::uint64_t seed) {
     int totalWeight = 0;
     for (const Kind& k : kinds) totalWeight += k.weight;
 
+    // Running balances, debit positive, for the plausibility rule below.
+    std::array<qint64, kSlotCount> balance{};
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const qint64 z = chart.accounts[slot].ZenKuri.toLongLong();
+        balance[slot] = DebitNormal(slot) ? z : -z;
+    }
+
     Random random(seed);
     const QDate first(2024, 4, 1);
     const int days = first.daysTo(QDate(2025, 3, 31)) + 1;
@@ -199,7 +229,20 @@ AccountBook GenerateBook(qsizetype postings, std::uint64_t seed) {
                 amount += int(random.below(std::uint64_t(kind->high - kind->low)));
                 amount -= amount % (amount >= 10000 ? 100 : 10);
             }
+            // Keep the balance sheet plausible: no asset and no debt below zero.
+            for (int tries = 0; tries < 4; ++tries) {
+                int shortSlot = -1;
+                if (kind->credit < 20 && balance[kind->credit] < amount)
+                    shortSlot = kind->credit;
+                else if (kind->debit >= 20 && kind->debit < 40 && -balance[kind->debit] < amount)
+                    shortSlot = kind->debit;
+                if (shortSlot < 0) break;
+                kind = Refill(shortSlot);
+                amount = (amount / 10000 + 1) * 10000 + 200000;
+            }
         }
+        balance[kind->debit] += amount;
+        balance[kind->credit] -= amount;
         const auto& descriptions = kind->descriptions;
         const char16_t* description = descriptions[random.below(descriptions.size())];
         tekiyou = Describe(description, day);

@@ -24,8 +24,12 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
+#include <string>
+
+#include <unistd.h>
 
 namespace tallimo {
 namespace {
@@ -443,10 +447,26 @@ int Run(const QStringList& argv) {
     return kFailure;
 }
 
+// A book of a million postings is a million small heap blocks, and on 4 KiB
+// pages the kernel spends more time faulting them in than the reader spends
+// decoding the file. glibc puts its heap on transparent huge pages only when a
+// tunable asks for it, and reads tunables only when a program starts; so the
+// tool starts itself once more with the tunable set, unless the caller has set
+// it either way. Without /proc the tool simply goes on with small pages.
+void RestartWithHugePages(char* argv[]) {
+    const char* current = std::getenv("GLIBC_TUNABLES");
+    std::string tunables = current ? current : "";
+    if (tunables.find("glibc.malloc.hugetlb") != std::string::npos) return;
+    tunables += tunables.empty() ? "glibc.malloc.hugetlb=1" : ":glibc.malloc.hugetlb=1";
+    if (::setenv("GLIBC_TUNABLES", tunables.c_str(), 1) != 0) return;
+    ::execv("/proc/self/exe", argv);
+}
+
 }  // namespace
 }  // namespace tallimo
 
 int main(int argc, char* argv[]) {
+    tallimo::RestartWithHugePages(argv);
     QCoreApplication app(argc, argv);
     return tallimo::Run(QCoreApplication::arguments());
 }

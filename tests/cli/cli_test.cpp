@@ -192,7 +192,8 @@ TEST_F(CliTest, Cp932OutputIsTheExportBytes) {
         // Every line ends in CR LF, and the text is the UTF-8 output's.
         EXPECT_TRUE(sjis.outBytes.endsWith("\r\n"));
         EXPECT_EQ(sjis.outBytes.count("\n"), sjis.outBytes.count("\r\n"));
-        EXPECT_EQ(cp932::decode(sjis.outBytes), QString(utf8.out).replace(u"\n", u"\r\n"));
+        EXPECT_EQ(cp932::decode(sjis.outBytes),
+                  QString(utf8.out).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
         EXPECT_NE(sjis.outBytes, utf8.outBytes);
     }
     // The header's first word in code page 932.

@@ -35,6 +35,8 @@ public:
 
     // -1 when nothing is selected.
     int selectedRow() const;
+
+    void setModel(QAbstractItemModel* model) override;
     // Selects the row and scrolls it into view; -1 or a row out of range
     // clears the selection.
     void selectRow(int row);
@@ -49,10 +51,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void onCurrentChanged();
+    void onSelectionChanged();
 
     LineItemDelegate* delegate_;
     double fontSize_ = kDesignFontSize;
+    // Set while selectRow changes the selection, which raises the signal once
+    // itself.
+    bool selecting_ = false;
 };
 
 }  // namespace tallimo

@@ -17,6 +17,9 @@ public:
     static constexpr int kLargeChange = 140;
     static constexpr int kSmallChange = 20;
     static constexpr int kWheelStep = 30;
+    // The main window's toolbar lies over the top of the screen; the scroll
+    // bar starts below it.
+    static constexpr int kDefaultScrollBarTop = 97;
 
     explicit TrialBalanceScreen(QWidget* parent = nullptr);
 
@@ -26,6 +29,8 @@ public:
     // One wheel message: 30 pixels up for a positive delta, down for a
     // negative one, kept within the range; nothing while the bar is disabled.
     void wheelStep(int delta);
+
+    void setScrollBarTop(int pixels);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -42,6 +47,7 @@ private:
 
     TrialBalanceSheet* sheet_;
     QScrollBar* vscroll_;
+    int scrollBarTop_ = kDefaultScrollBarTop;
 };
 
 }  // namespace tallimo

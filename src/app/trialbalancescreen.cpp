@@ -1,0 +1,76 @@
+#include "trialbalancescreen.h"
+
+#include "trialbalancesheet.h"
+
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace tallimo {
+
+TrialBalanceScreen::TrialBalanceScreen(QWidget* parent)
+    : QWidget(parent),
+      sheet_(new TrialBalanceSheet(this)),
+      vscroll_(new QScrollBar(Qt::Vertical, this)) {
+    setMouseTracking(true);
+    vscroll_->setObjectName(QStringLiteral("VScroll1"));
+    sheet_->setObjectName(QStringLiteral("PictureTaiSon"));
+    vscroll_->setPageStep(kLargeChange);
+    vscroll_->setSingleStep(kSmallChange);
+    vscroll_->setRange(0, 0);
+    connect(vscroll_, &QScrollBar::valueChanged, this, &TrialBalanceScreen::moveSheet);
+    layoutSheet();
+}
+
+void TrialBalanceScreen::wheelStep(int delta) {
+    if (!vscroll_->isEnabled()) return;
+    const int sign = (delta > 0) - (delta < 0);
+    vscroll_->setValue(std::clamp(vscroll_->value() - sign * kWheelStep, 0, vscroll_->maximum()));
+}
+
+void TrialBalanceScreen::setScrollBarTop(int pixels) {
+    scrollBarTop_ = std::max(0, pixels);
+    layoutSheet();
+}
+
+void TrialBalanceScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutSheet();
+}
+
+void TrialBalanceScreen::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    wheelStep(delta.y() != 0 ? delta.y() : 0);
+    event->accept();
+}
+
+void TrialBalanceScreen::mouseMoveEvent(QMouseEvent* event) {
+    Q_EMIT pointerMoved();
+    QWidget::mouseMoveEvent(event);
+}
+
+void TrialBalanceScreen::layoutSheet() {
+    const int barWidth = vscroll_->sizeHint().width();
+    vscroll_->setGeometry(width() - barWidth, scrollBarTop_, barWidth,
+                          std::max(0, height() - scrollBarTop_));
+    const QSize sheetSize = sheet_->sizeHint();
+    const int overflow = sheetSize.height() - height();
+    if (overflow > 0) {
+        vscroll_->setMaximum(overflow);
+        vscroll_->setEnabled(true);
+    } else {
+        // A sheet that fits is shown from its top; a position left over from
+        // a smaller window would hide its top with no way back.
+        vscroll_->setValue(0);
+        vscroll_->setEnabled(false);
+    }
+    sheet_->setGeometry((width() - sheetSize.width()) / 2, -vscroll_->value(), sheetSize.width(),
+                        sheetSize.height());
+}
+
+void TrialBalanceScreen::moveSheet(int value) {
+    sheet_->move(sheet_->x(), -value);
+}
+
+}  // namespace tallimo

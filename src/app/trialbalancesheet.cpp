@@ -1,0 +1,478 @@
+#include "trialbalancesheet.h"
+
+#include "linelist.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+#include <optional>
+
+namespace tallimo {
+
+namespace {
+
+// Design positions in twips.
+constexpr int kRowHeight = 240;
+constexpr int kRightHalf = 5160;
+constexpr int kNumberLeft = 0, kNumberWidth = 227;
+constexpr int kNameLeft = 212, kNameWidth = 1757;
+constexpr int kCaptionLeft = 0, kCaptionWidth = 1995;
+constexpr int kAmountLeft[4] = {1680, 2520, 3360, 4200};
+constexpr int kAmountWidth = 855;
+constexpr int kFirstHeadingTop = 1560, kFirstColumnsTop = 1800;
+constexpr int kSecondHeadingTop = 7920, kSecondColumnsTop = 8160;
+constexpr int kHeadingColumnLeft[5] = {240, 1680, 2520, 3360, 4200};
+// The tax-mark note: 4.233 mm from the left, 279.4 mm from the top.
+constexpr int kNoteLeft = 240, kNoteTop = 15840;
+
+// The buttons stand in a column right of the statements, from the first
+// heading down; the top of the sheet lies under the main window's toolbar.
+constexpr int kButtonSize = 48;  // pixels
+constexpr int kButtonLeft = 692;
+constexpr int kYearEndButtonTop = 104;
+constexpr int kTaxButtonTop = 160;
+
+const QColor kDebitNormalColour(0, 255, 255);
+const QColor kCreditNormalColour(255, 192, 192);
+const QColor kGroupColour(255, 255, 192);
+const QColor kHoverColour(255, 255, 128);
+const QColor kRuleColour(128, 128, 128);
+const QColor kHeadingColour(0, 0, 128);
+
+struct Place {
+    bool right;
+    int top;  // twips
+};
+
+int Px(int twips) {
+    return qRound(twips / double(TrialBalanceSheet::kTwipsPerPixel));
+}
+
+QRect TwipRect(int left, int top, int width, int height) {
+    const int x = Px(left), y = Px(top);
+    return QRect(x, y, Px(left + width) - x, Px(top + height) - y);
+}
+
+std::optional<Place> SlotPlace(int slot) {
+    if (slot >= 0 && slot <= 19) return Place{false, 2040 + kRowHeight * slot};
+    if (slot >= 20 && slot <= 39) return Place{true, 2040 + kRowHeight * (slot - 20)};
+    if (slot >= 40 && slot <= 49) return Place{false, 8400 + kRowHeight * (slot - 40)};
+    if (slot >= 50 && slot <= 59) return Place{false, 11040 + kRowHeight * (slot - 50)};
+    if (slot >= 60 && slot <= 79) return Place{true, 8400 + kRowHeight * (slot - 60)};
+    switch (slot) {
+        case 80:
+            return Place{true, 13680};
+        case 81:
+            return Place{true, 13920};
+        case 82:
+            return Place{true, 14400};
+        case 83:
+            return Place{true, 14640};
+        case 84:
+            return Place{true, 15120};
+        case 85:
+            return Place{true, 6840};
+        case 86:
+            return Place{false, 14280};
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Place> GroupPlace(int group) {
+    static constexpr Place kPlaces[kGroupCount] = {
+        {false, 6840},  {true, 7320},  {false, 10800}, {false, 13440}, {true, 13200},
+        {false, 13680}, {true, 13440}, {true, 14160},  {true, 14880},  {true, 15360},
+        {true, 15840},  {true, 7080},  {true, 16080},
+    };
+    if (group < 0 || group >= kGroupCount) return std::nullopt;
+    return kPlaces[group];
+}
+
+int HalfOffset(const Place& p) {
+    return p.right ? kRightHalf : 0;
+}
+
+const QString kColumnHeadings[5] = {
+    QStringLiteral("勘定科目"), QStringLiteral("前期繰越"), QStringLiteral("借方金額"),
+    QStringLiteral("貸方金額"), QStringLiteral("当期残高"),
+};
+
+QFont SheetFont(double points, bool bold = false) {
+    QFont font = LineList::listFont(points);
+    font.setBold(bold);
+    return font;
+}
+
+// Draws a one-line text inside the rectangle; a text wider than the room is
+// narrowed rather than cut or spilled into the next cell. Returns the left
+// edge of the drawn text.
+int DrawFitted(QPainter& p, const QRect& rect, const QString& text, Qt::Alignment align) {
+    if (text.isEmpty()) return rect.right() + 1;
+    const QFontMetrics fm(p.font());
+    const int width = fm.horizontalAdvance(text);
+    if (width <= rect.width()) {
+        p.drawText(rect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
+        return (align & Qt::AlignRight) ? rect.right() + 1 - width : rect.left();
+    }
+    p.save();
+    p.translate(rect.left(), rect.top());
+    p.scale(double(rect.width()) / width, 1.0);
+    p.drawText(QRect(0, 0, width, rect.height()), int(Qt::AlignLeft | Qt::AlignVCenter), text);
+    p.restore();
+    return rect.left();
+}
+
+// The text of an amount cell sits a little inside its cell, so that two long
+// figures in neighbouring cells never touch.
+QRect AmountTextRect(const QRect& cell) {
+    return cell.adjusted(4, 0, -2, 0);
+}
+
+void DrawYearEndIcon(QPainter& p, const QRect& r) {
+    // A calendar page with an arrow into the next year.
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF page = QRectF(r).adjusted(5, 7, -9, -5);
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(page, 3, 3);
+    p.setBrush(QColor(200, 40, 40));
+    p.drawRect(QRectF(page.left(), page.top(), page.width(), 9));
+    p.setBrush(QColor(60, 60, 60));
+    p.drawEllipse(QPointF(page.left() + 8, page.top()), 2, 2);
+    p.drawEllipse(QPointF(page.right() - 8, page.top()), 2, 2);
+    p.setPen(QPen(QColor(160, 160, 160), 1));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col)
+            p.drawRect(QRectF(page.left() + 4 + col * 7.5, page.top() + 13 + row * 7, 4, 3));
+    QPainterPath arrow;
+    const QPointF tip(r.right() - 2, r.top() + 34);
+    arrow.moveTo(tip);
+    arrow.lineTo(tip + QPointF(-11, -9));
+    arrow.lineTo(tip + QPointF(-11, -4));
+    arrow.lineTo(tip + QPointF(-22, -4));
+    arrow.lineTo(tip + QPointF(-22, 4));
+    arrow.lineTo(tip + QPointF(-11, 4));
+    arrow.lineTo(tip + QPointF(-11, 9));
+    arrow.closeSubpath();
+    p.setPen(QPen(QColor(0, 90, 0), 1.2));
+    p.setBrush(QColor(40, 170, 40));
+    p.drawPath(arrow);
+}
+
+void DrawTaxIcon(QPainter& p, const QRect& r) {
+    // A calculator whose display reads "税".
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF body = QRectF(r).adjusted(8, 3, -8, -3);
+    p.setPen(QPen(QColor(30, 30, 30), 1.5));
+    p.setBrush(QColor(70, 90, 120));
+    p.drawRoundedRect(body, 4, 4);
+    const QRectF display(body.left() + 4, body.top() + 4, body.width() - 8, 15);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(210, 235, 200));
+    p.drawRect(display);
+    p.setPen(QColor(20, 20, 20));
+    p.setFont(SheetFont(9, true));
+    p.drawText(display, Qt::AlignCenter, QStringLiteral("税"));
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            p.setBrush(col == 2 && row == 2 ? QColor(230, 120, 40) : QColor(235, 235, 235));
+            p.drawRoundedRect(
+                QRectF(body.left() + 4 + col * 8.5, body.top() + 23 + row * 6.5, 6.5, 5), 1, 1);
+        }
+}
+
+}  // namespace
+
+TrialBalanceSheet::TrialBalanceSheet(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    resize(sizeHint());
+    const ChartOfAccounts chart = ChartOfAccounts::initial();
+    for (int s = 0; s < kSlotCount; ++s) {
+        slots_[s].name = chart.accounts[s].KamoName;
+        slots_[s].zenKuri = chart.accounts[s].ZenKuri;
+        slots_[s].visible = chart.accounts[s].Visible;
+    }
+    for (int g = 0; g < kGroupCount; ++g) {
+        groups_[g].name = chart.groups[g].Goukei;
+        groups_[g].visible = chart.groups[g].Visible;
+    }
+    secondHeading_ = chart.secondHeading;
+}
+
+QSize TrialBalanceSheet::sizeHint() const {
+    return {Px(kSheetWidthTwips), kSheetHeight};
+}
+
+QString TrialBalanceSheet::taxMarkNote() {
+    return QStringList{
+        QStringLiteral("※勘定科目名称の末尾の記号を付加することで記帳時に"),
+        QStringLiteral("　消費税区分の自動指定以外の指定ができます"),
+        QString(),
+        QStringLiteral("　　[’]または[，]・・消費税対象外"),
+        QStringLiteral("　　[※]・・・・・・・8%(軽減税率適用)"),
+        QStringLiteral("　　[＃]・・・・・・・非課税売上"),
+        QStringLiteral("　　[＆]・・・・・・・免税売上"),
+    }
+        .join(QStringLiteral("\r\n"));
+}
+
+void TrialBalanceSheet::setFigures(const AccountBook& book, const TrialBalance& figures) {
+    for (int s = 0; s < kSlotCount; ++s) {
+        const Account& a = book.chart.accounts[s];
+        slots_[s] = {a.KamoName,           a.ZenKuri,      figures.Karikata[s],
+                     figures.Kashikata[s], figures.Zan[s], a.Visible};
+    }
+    for (int g = 0; g < kGroupCount; ++g) {
+        const GroupRow& r = book.chart.groups[g];
+        groups_[g] = {r.Goukei,
+                      figures.ZenKuriG[g],
+                      figures.KarikataG[g],
+                      figures.KashikataG[g],
+                      figures.ZanG[g],
+                      r.Visible};
+    }
+    secondHeading_ = book.chart.secondHeading.isEmpty() ? SecondStatementHeading(book.type)
+                                                        : book.chart.secondHeading;
+    update();
+}
+
+QRect TrialBalanceSheet::numberRect(int slot) {
+    const auto p = SlotPlace(slot);
+    if (!p) return {};
+    return TwipRect(HalfOffset(*p) + kNumberLeft, p->top, kNumberWidth, kRowHeight);
+}
+
+QRect TrialBalanceSheet::nameRect(int slot) {
+    const auto p = SlotPlace(slot);
+    if (!p) return {};
+    return TwipRect(HalfOffset(*p) + kNameLeft, p->top, kNameWidth, kRowHeight);
+}
+
+QRect TrialBalanceSheet::openingBalanceRect(int slot) {
+    return amountRect(slot, 0);
+}
+
+QRect TrialBalanceSheet::amountRect(int slot, int column) {
+    const auto p = SlotPlace(slot);
+    if (!p || column < 0 || column > 3) return {};
+    return TwipRect(HalfOffset(*p) + kAmountLeft[column], p->top, kAmountWidth, kRowHeight);
+}
+
+QRect TrialBalanceSheet::groupCaptionRect(int group) {
+    const auto p = GroupPlace(group);
+    if (!p) return {};
+    return TwipRect(HalfOffset(*p) + kCaptionLeft, p->top, kCaptionWidth, kRowHeight);
+}
+
+QRect TrialBalanceSheet::groupAmountRect(int group, int column) {
+    const auto p = GroupPlace(group);
+    if (!p || column < 0 || column > 3) return {};
+    return TwipRect(HalfOffset(*p) + kAmountLeft[column], p->top, kAmountWidth, kRowHeight);
+}
+
+QRect TrialBalanceSheet::commandRect(int imageIndex) {
+    if (imageIndex == kYearEndImage)
+        return QRect(kButtonLeft, kYearEndButtonTop, kButtonSize, kButtonSize);
+    if (imageIndex == kTaxImage) return QRect(kButtonLeft, kTaxButtonTop, kButtonSize, kButtonSize);
+    return {};
+}
+
+int TrialBalanceSheet::openingBalanceSlotAt(QPoint pos) const {
+    for (int s = 0; s < kSlotCount; ++s)
+        if (slots_[s].visible && openingBalanceRect(s).contains(pos)) return s;
+    return -1;
+}
+
+int TrialBalanceSheet::nameSlotAt(QPoint pos) const {
+    for (int s = 0; s < kSlotCount; ++s) {
+        if (!slots_[s].visible) continue;
+        // The name label runs under the opening balance; there the opening
+        // balance takes the click.
+        QRect r = nameRect(s);
+        r.setRight(openingBalanceRect(s).left() - 1);
+        if (r.contains(pos)) return s;
+    }
+    return -1;
+}
+
+int TrialBalanceSheet::commandAt(QPoint pos) const {
+    for (int image : {kYearEndImage, kTaxImage})
+        if (commandRect(image).contains(pos)) return image;
+    return -1;
+}
+
+void TrialBalanceSheet::setHoveredCommand(int imageIndex) {
+    if (imageIndex != kYearEndImage && imageIndex != kTaxImage) imageIndex = -1;
+    if (hovered_ == imageIndex) return;
+    hovered_ = imageIndex;
+    update();
+}
+
+void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.setClipRect(event->rect());
+    const QFont cellFont = SheetFont(9);
+    p.setFont(cellFont);
+    p.setPen(Qt::black);
+
+    // Statement headings and column headings.
+    p.setFont(SheetFont(10, true));
+    p.setPen(kHeadingColour);
+    p.drawText(TwipRect(0, kFirstHeadingTop, 5000, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               firstHeading_);
+    p.drawText(TwipRect(0, kSecondHeadingTop, 5000, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               secondHeading_);
+    p.setFont(cellFont);
+    p.setPen(Qt::black);
+    for (int top : {kFirstColumnsTop, kSecondColumnsTop})
+        for (int half : {0, kRightHalf})
+            for (int c = 0; c < 5; ++c) {
+                const int width = c == 0 ? kAmountLeft[0] - kHeadingColumnLeft[0] : kAmountWidth;
+                const QRect r = TwipRect(half + kHeadingColumnLeft[c], top, width, kRowHeight);
+                p.drawText(r, (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
+                           kColumnHeadings[c]);
+            }
+
+    // Rules along the top of the first row of each block and of the group rows.
+    p.setPen(kRuleColour);
+    for (int slot : {0, 20, 40, 60}) {
+        const QRect a = numberRect(slot), z = amountRect(slot, 3);
+        p.drawLine(a.left(), a.top(), z.right() + 4, a.top());
+    }
+    for (int g = 0; g < kGroupCount; ++g) {
+        if (g == 11 || !groups_[g].visible) continue;
+        const QRect a = groupCaptionRect(g), z = groupAmountRect(g, 3);
+        p.drawLine(a.left(), a.top(), z.right() + 4, a.top());
+    }
+
+    // Group rows.
+    for (int g = 0; g < kGroupCount; ++g) {
+        const Row& row = groups_[g];
+        if (!row.visible) continue;
+        const QRect caption = groupCaptionRect(g);
+        if (g != 10 && g != 11) {
+            const QRect band(caption.left(), caption.top() + 1,
+                             groupAmountRect(g, 3).right() - caption.left() + 1,
+                             caption.height() - 1);
+            p.fillRect(band, kGroupColour);
+        }
+        p.setPen(Qt::black);
+        const QString cells[4] = {row.zenKuri, row.karikata, row.kashikata, row.zan};
+        int firstAmountLeft = caption.right() + 1;
+        for (int c = 0; c < 4; ++c) {
+            const int left =
+                DrawFitted(p, AmountTextRect(groupAmountRect(g, c)), cells[c], Qt::AlignRight);
+            if (c == 0) firstAmountLeft = std::min(caption.right() + 1, left);
+        }
+        QRect room = caption;
+        room.setRight(firstAmountLeft - 4);
+        DrawFitted(p, room.adjusted(1, 0, 0, 0), row.name, Qt::AlignLeft);
+    }
+
+    // Account rows.
+    for (int s = 0; s < kSlotCount; ++s) {
+        const Row& row = slots_[s];
+        if (!row.visible) continue;
+        const QRect number = numberRect(s);
+        p.fillRect(number, DebitNormal(s) ? kDebitNormalColour : kCreditNormalColour);
+        p.setPen(Qt::black);
+        p.drawText(number, Qt::AlignCenter, KamoNo(s));
+        const QString cells[4] = {row.zenKuri, row.karikata, row.kashikata, row.zan};
+        int openingLeft = 0;
+        for (int c = 0; c < 4; ++c) {
+            const int left =
+                DrawFitted(p, AmountTextRect(amountRect(s, c)), cells[c], Qt::AlignRight);
+            if (c == 0) openingLeft = left;
+        }
+        QRect room = nameRect(s);
+        room.setRight(std::min(room.right(), openingLeft - 4));
+        DrawFitted(p, room.adjusted(2, 0, 0, 0), row.name, Qt::AlignLeft);
+    }
+
+    // The tax-mark note.
+    p.setPen(Qt::blue);
+    p.setFont(cellFont);
+    const QFontMetrics fm(cellFont);
+    int y = Px(kNoteTop);
+    for (const QString& line : taxMarkNote().split(QStringLiteral("\r\n"))) {
+        p.drawText(Px(kNoteLeft), y + fm.ascent(), line);
+        y += fm.lineSpacing();
+    }
+
+    // The buttons: the year-end with its caption, and the tax summary.
+    p.setPen(Qt::black);
+    const QRect yearEnd = commandRect(kYearEndImage);
+    // The caption shares the first heading's row, which is free on the right.
+    p.drawText(QRect(yearEnd.left() - 200, Px(kFirstHeadingTop), 194, Px(kRowHeight)),
+               Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("次年度繰越処理："));
+    DrawYearEndIcon(p, yearEnd);
+    DrawTaxIcon(p, commandRect(kTaxImage));
+    if (hovered_ >= 0) {
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        p.fillRect(commandRect(hovered_), kHoverColour);
+    }
+}
+
+void TrialBalanceSheet::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    const QPoint pos = event->position().toPoint();
+    if (const int image = commandAt(pos); image >= 0) {
+        setHoveredCommand(-1);
+        Q_EMIT commandClicked(image);
+    } else if (const int slot = openingBalanceSlotAt(pos); slot >= 0) {
+        Q_EMIT openingBalanceClicked(slot);
+    } else if (const int named = nameSlotAt(pos); named >= 0) {
+        Q_EMIT accountNameClicked(named);
+    }
+    event->accept();
+}
+
+void TrialBalanceSheet::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const int image = commandAt(pos);
+    if (image >= 0) {
+        setCursor(Qt::PointingHandCursor);
+        setHoveredCommand(image);
+        Q_EMIT commandHovered(image);
+    } else {
+        const bool editable = openingBalanceSlotAt(pos) >= 0 || nameSlotAt(pos) >= 0;
+        setCursor(editable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setHoveredCommand(-1);
+        Q_EMIT pointerMoved();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void TrialBalanceSheet::leaveEvent(QEvent* event) {
+    setHoveredCommand(-1);
+    QWidget::leaveEvent(event);
+}
+
+bool TrialBalanceSheet::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        switch (commandAt(help->pos())) {
+            case kYearEndImage:
+                QToolTip::showText(help->globalPos(),
+                                   QStringLiteral("次年度ファイルを作成し繰越処理をします"), this,
+                                   commandRect(kYearEndImage));
+                return true;
+            case kTaxImage:
+                QToolTip::showText(help->globalPos(), QStringLiteral("消費税関係の計算をします"),
+                                   this, commandRect(kTaxImage));
+                return true;
+            default:
+                QToolTip::hideText();
+                event->ignore();
+                return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace tallimo

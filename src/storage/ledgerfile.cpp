@@ -136,12 +136,15 @@ ReadResult Failure(ReadResult result, int line, const QString& what) {
     return result;
 }
 
-// Collects the lines of the file and encodes them a piece at a time, so that
-// neither a million small byte arrays nor one copy of the whole text in UTF-16
-// is needed.
+// Collects the lines of the file and encodes them a piece at a time into a
+// byte array or straight into a file, so that neither a million small byte
+// arrays nor a copy of the whole file in memory is needed on the way to disk.
 class LineEncoder {
 public:
-    explicit LineEncoder(QByteArray& out) : out_(out) { chunk_.reserve(kChunk + 512); }
+    explicit LineEncoder(QByteArray* bytes, QIODevice* device = nullptr)
+        : bytes_(bytes), device_(device) {
+        chunk_.reserve(kChunk + 512);
+    }
 
     void line(QStringView text) {
         chunk_ += text;
@@ -149,27 +152,58 @@ public:
         if (chunk_.size() >= kChunk) flush();
     }
 
-    // False once a character could not be encoded; culprit() names it.
+    // False once a character could not be encoded (culprit() names it) or the
+    // device refused the bytes.
     bool flush() {
-        if (!culprit_.isEmpty()) return false;
+        if (failed()) return false;
         const std::optional<QByteArray> bytes = cp932::encode(chunk_);
         if (!bytes) {
             culprit_ = cp932::firstUnencodable(chunk_);
             return false;
         }
-        out_ += *bytes;
+        if (bytes_) bytes_->append(*bytes);
+        if (device_ && device_->write(*bytes) != bytes->size()) writeFailed_ = true;
         chunk_.resize(0);
-        return true;
+        return !writeFailed_;
     }
 
+    bool failed() const { return !culprit_.isEmpty() || writeFailed_; }
     const QString& culprit() const { return culprit_; }
 
 private:
-    static constexpr qsizetype kChunk = 1 << 16;
-    QByteArray& out_;
+    // Small enough to stay in the cache, large enough to make the calls few.
+    static constexpr qsizetype kChunk = 1 << 14;
+    QByteArray* bytes_;
+    QIODevice* device_;
     QString chunk_;
     QString culprit_;
+    bool writeFailed_ = false;
 };
+
+void EmitLedger(const AccountBook& book, LineEncoder& out) {
+    out.line(QStringLiteral("Ver80%1").arg(static_cast<int>(book.type)));
+    for (const Account& account : book.chart.accounts) {
+        out.line(account.KamoName);
+        out.line(account.ZenKuri);
+    }
+    for (const QString& line : book.journal) {
+        out.line(line);
+        if (out.failed()) return;
+    }
+    out.line(book.taxSwitch ? kMarkerOn : kMarkerOff);
+    out.line(kPatternsBegin);
+    for (const QuickEntry& entry : book.patterns) {
+        // The first "/" of the line ends the name; names are kept in full
+        // width, and a half-width slash would cut this one short on reading.
+        QString name = entry.name;
+        name.replace(u'/', u'／');
+        out.line(name + u'/' + entry.pattern);
+    }
+    out.line(kPatternsEnd);
+    out.line(book.nextYearFile);
+    for (int i = 0; i < kTrailingEmptyLines; ++i) out.line({});
+    out.flush();
+}
 
 QString FileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
@@ -319,29 +353,10 @@ ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions&
 
 WriteResult EncodeLedger(const AccountBook& book, QByteArray& bytes) {
     bytes.clear();
-    bytes.reserve(book.journal.size() * 116 + 8192);
-    LineEncoder out(bytes);
-
-    out.line(QStringLiteral("Ver80%1").arg(static_cast<int>(book.type)));
-    for (const Account& account : book.chart.accounts) {
-        out.line(account.KamoName);
-        out.line(account.ZenKuri);
-    }
-    for (const QString& line : book.journal) out.line(line);
-    out.line(book.taxSwitch ? kMarkerOn : kMarkerOff);
-    out.line(kPatternsBegin);
-    for (const QuickEntry& entry : book.patterns) {
-        // The first "/" of the line ends the name; names are kept in full
-        // width, and a half-width slash would cut this one short on reading.
-        QString name = entry.name;
-        name.replace(u'/', u'／');
-        out.line(name + u'/' + entry.pattern);
-    }
-    out.line(kPatternsEnd);
-    out.line(book.nextYearFile);
-    for (int i = 0; i < kTrailingEmptyLines; ++i) out.line({});
-
-    if (!out.flush()) {
+    bytes.reserve(book.journal.size() * 120 + 8192);
+    LineEncoder out(&bytes);
+    EmitLedger(book, out);
+    if (out.failed()) {
         bytes.clear();
         return {false, cp932::unencodableMessage(out.culprit())};
     }
@@ -349,12 +364,8 @@ WriteResult EncodeLedger(const AccountBook& book, QByteArray& bytes) {
 }
 
 WriteResult WriteLedger(const QString& path, const AccountBook& book) {
-    QByteArray bytes;
-    WriteResult encoded = EncodeLedger(book, bytes);
-    if (!encoded.ok) return encoded;
-
     // The new content goes to a temporary file that replaces the old one only
-    // once it is complete.
+    // once it is complete; a refused character or a failed write discards it.
     QSaveFile file(path);
     auto failure = [&](const QString& reason) {
         return WriteResult{
@@ -362,7 +373,13 @@ WriteResult WriteLedger(const QString& path, const AccountBook& book) {
             QStringLiteral("ファイル「%1」を保存できません（%2）。").arg(FileNameOf(path), reason)};
     };
     if (!file.open(QIODevice::WriteOnly)) return failure(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
+    LineEncoder out(nullptr, &file);
+    EmitLedger(book, out);
+    if (!out.culprit().isEmpty()) {
+        file.cancelWriting();
+        return {false, cp932::unencodableMessage(out.culprit())};
+    }
+    if (out.failed()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return failure(reason);

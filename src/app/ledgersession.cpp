@@ -1,0 +1,293 @@
+#include "app/ledgersession.h"
+
+#include "app/settings.h"
+#include "model/cp932.h"
+#include "model/text.h"
+#include "storage/ledgerfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tallimo {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kSystemError = QStringLiteral("*** シ ス テ ム エ ラ ー で す ***");
+const QString kDamaged = QStringLiteral("データファイルが破損しています");
+const QString kNoSelection = QStringLiteral("ファイルが選択されていません");
+
+Message Msg(const QString& text, MessageIcon icon, MessageButtons buttons = MessageButtons::Ok,
+            const QString& title = kMainCaption) {
+    return Message{text, icon, buttons, title};
+}
+
+}  // namespace
+
+QList<BusinessType> AvailableBusinessTypes(const QString& chartFolder) {
+    QList<BusinessType> types;
+    for (BusinessType type :
+         {BusinessType::Corporate, BusinessType::Individual, BusinessType::NonProfit})
+        if (QFileInfo::exists(QDir(chartFolder).filePath(ChartFileName(type)))) types.append(type);
+    return types;
+}
+
+int PreselectedYear(QDate today) {
+    return std::clamp(today.year(), kFirstYear, kLastYear);
+}
+
+QString CleanCompanyName(QStringView company) {
+    QString half = ToHalfWidth(company);
+    for (QChar& c : half)
+        if (QStringView(u"\\/:*?<>|\"").contains(c)) c = QChar(0x25A1);  // □
+    return ToFullWidth(half);
+}
+
+bool AcceptFileName(QString& company, int year, const QString& dataFolder, FileNameMode mode,
+                    Prompter& prompter) {
+    if (company.isEmpty()) {
+        prompter.ask(Msg(QStringLiteral("空白です"), MessageIcon::Exclamation, MessageButtons::Ok,
+                         kFileNameCaption));
+        return false;
+    }
+    company = CleanCompanyName(company);
+    // The name goes into the settings file, which is code page 932 text.
+    if (const QString bad = cp932::firstUnencodable(company); !bad.isEmpty()) {
+        prompter.ask(Msg(cp932::unencodableMessage(bad), MessageIcon::Exclamation,
+                         MessageButtons::Ok, kFileNameCaption));
+        return false;
+    }
+    const QString name = company + QString::number(year);
+    if (QFileInfo::exists(QDir(dataFolder).filePath(name))) {
+        if (mode == FileNameMode::NextYear) {
+            prompter.ask(Msg(name + QStringLiteral(" は既に存在しています") + kCrLf +
+                                 QStringLiteral("他のファイル名に変更して下さい"),
+                             MessageIcon::Error, MessageButtons::Ok, kFileNameCaption));
+            return false;
+        }
+        const MessageAnswer answer =
+            prompter.ask(Msg(name + QStringLiteral(" は既に存在しています。上書き保存しますか？"),
+                             MessageIcon::Question, MessageButtons::YesNo, kFileNameCaption));
+        if (answer != MessageAnswer::Yes) return false;
+    }
+    return true;
+}
+
+QStringList TaxCategoryItems(const QString& fileName) {
+    QStringList items{QStringLiteral("外　"),   QStringLiteral("課仕10"), QStringLiteral("課仕 8"),
+                      QStringLiteral("課売10"), QStringLiteral("課売 8"), QStringLiteral("非売"),
+                      QStringLiteral("免売"),   QStringLiteral("返仕10"), QStringLiteral("返仕 8"),
+                      QStringLiteral("返売10"), QStringLiteral("返売 8"), QStringLiteral("貸倒10"),
+                      QStringLiteral("貸倒 8")};
+    const double year = LeadingNumber(QStringView(fileName).right(4));
+    if (year >= 2023 && year <= 2029)
+        items << QStringLiteral("課仕10(80%)") << QStringLiteral("課仕 8(80%)")
+              << QStringLiteral("課仕10(50%)") << QStringLiteral("課仕 8(50%)");
+    return items;
+}
+
+QStringList AccountListItems(const AccountBook& book) {
+    QStringList items;
+    for (int slot : AccountListSlots(book.type))
+        items.append(KamoText(slot, book.chart.accounts[size_t(slot)].KamoName));
+    return items;
+}
+
+LedgerSession::LedgerSession(Folders folders, Prompter& prompter, LedgerDialogs& dialogs)
+    : folders_(std::move(folders)),
+      prompter_(prompter),
+      dialogs_(dialogs),
+      taxItems_(TaxCategoryItems(fileName_)) {}
+
+QString LedgerSession::pathFor(const QString& name) const {
+    // A name listed from the data folder is taken as it is on disk; any other
+    // name the way the writer stores it, which also keeps it inside the folder.
+    const QString raw = QDir(folders_.data()).filePath(name);
+    if (!name.contains(QLatin1Char('/')) && QFileInfo::exists(raw)) return raw;
+    return QDir(folders_.data()).filePath(CleanLedgerFileName(name));
+}
+
+QString LedgerSession::filePath() const {
+    return pathFor(fileName_);
+}
+
+void LedgerSession::showSystemError() {
+    prompter_.ask(Msg(kSystemError, MessageIcon::Error));
+}
+
+bool LedgerSession::readInto(const QString& path, bool keepBalances) {
+    ReadOptions options;
+    options.keepBalances = keepBalances;
+    options.chartFolder = folders_.chart;
+    const ReadResult result = ReadLedger(path, book_, options);
+    if (result.ok) MakeBackupCopy(path, folders_.backup());
+    return result.ok;
+}
+
+bool LedgerSession::writeBook(const AccountBook& book, const QString& name) {
+    const QString path = QDir(folders_.data()).filePath(CleanLedgerFileName(name));
+    const WriteResult result = WriteLedger(path, book);
+    if (result.ok) return true;
+    QString text = name + QStringLiteral(" を保存できませんでした");
+    if (!result.message.isEmpty()) text += kCrLf + result.message;
+    text += kCrLf + QStringLiteral("保存先のファイルは元のままです");
+    prompter_.ask(Msg(text, MessageIcon::Error, MessageButtons::Ok, kSaveTitle));
+    return false;
+}
+
+bool LedgerSession::promptSave() {
+    if (state_ != EditState::Modified) return true;
+    if (fileName_.isEmpty()) fileName_ = kUntitledName;
+    const MessageAnswer answer =
+        prompter_.ask(Msg(fileName_ + QStringLiteral("　を保存しますか？"),
+                          MessageIcon::Exclamation, MessageButtons::YesNoCancel));
+    if (answer == MessageAnswer::Cancel) return false;
+    if (answer == MessageAnswer::Yes) {
+        if (!writeBook(book_, fileName_)) return false;
+        state_ = EditState::Unchanged;
+    }
+    return true;
+}
+
+std::optional<QString> LedgerSession::askNewName() {
+    // A short name gets four blanks, so that cutting off the "year" leaves the
+    // whole name as the company; the field keeps them unless renamed.
+    if (fileName_.size() < 4) fileName_ += QString(4, kIdeographicSpace);
+    const QString company = fileName_.left(fileName_.size() - 4);
+    return dialogs_.askFileName(company, PreselectedYear(QDate::currentDate()),
+                                FileNameMode::Naming);
+}
+
+bool LedgerSession::saveAs() {
+    const std::optional<QString> name = askNewName();
+    if (!name) return false;
+    // The book keeps its old name when it cannot be written under the new one,
+    // so the field never names a file that was not written.
+    if (!writeBook(book_, *name)) return false;
+    fileName_ = *name;
+    taxItems_ = TaxCategoryItems(fileName_);
+    state_ = EditState::Unchanged;
+    return true;
+}
+
+bool LedgerSession::newLedger() {
+    const QString oldName = fileName_;
+    const std::optional<BusinessType> type = dialogs_.chooseBusinessType(folders_.chart);
+    if (!type) return false;
+
+    fileName_ = kUntitledName;
+    const std::optional<QString> name = askNewName();
+    if (!name) {
+        fileName_ = oldName;
+        return false;
+    }
+
+    // The new book is made and written aside and only then replaces the open
+    // one: a chart that cannot be read or a file that cannot be written leaves
+    // everything as it was.
+    AccountBook fresh;
+    fresh.type = *type;
+    fresh.patterns = book_.patterns;
+    fresh.taxSwitch = book_.taxSwitch;
+    QString error;
+    if (!LoadChart(*type, folders_.chart, fresh.chart, &error)) {
+        prompter_.ask(Msg(error, MessageIcon::Error));
+        fileName_ = oldName;
+        return false;
+    }
+    if (!writeBook(fresh, *name)) {
+        fileName_ = oldName;
+        return false;
+    }
+    book_ = std::move(fresh);
+    fileName_ = *name;
+    taxItems_ = TaxCategoryItems(fileName_);
+    state_ = EditState::Unchanged;
+    return true;
+}
+
+bool LedgerSession::saveLedger() {
+    if (fileName_.isEmpty()) fileName_ = kUntitledName;
+    if (!writeBook(book_, fileName_)) return false;
+    state_ = EditState::Unchanged;
+    prompter_.ask(Msg(fileName_ + QStringLiteral(" を保存しました"), MessageIcon::Information,
+                      MessageButtons::Ok, kSaveTitle));
+    return true;
+}
+
+void LedgerSession::openLedger(bool keepBalances) {
+    book_.nextYearFile.clear();
+    const EditState before = state_;
+    state_ = EditState::Loading;
+    const QString path = filePath();
+    if (!QFileInfo::exists(path)) {
+        fileName_ = kUntitledName;
+        if (!QFileInfo::exists(filePath())) {
+            newLedger();
+        } else if (!readInto(filePath(), keepBalances)) {
+            showSystemError();
+        }
+    } else if (!readInto(path, keepBalances)) {
+        const QString backup = QDir(folders_.backup()).filePath(QFileInfo(path).fileName());
+        if (QFileInfo::exists(backup)) {
+            prompter_.ask(
+                Msg(kDamaged + kCrLf + QStringLiteral("直近のバックアップファイルから読み込みます"),
+                    MessageIcon::Exclamation));
+            // The copy is made beside the damaged file first, so that a failed
+            // copy does not leave the folder without either of them.
+            const QString staged = path + QStringLiteral(".restore");
+            QFile::remove(staged);
+            if (!QFile::copy(backup, staged) || !QFile::remove(path) ||
+                !QFile::rename(staged, path) || !readInto(path, keepBalances)) {
+                QFile::remove(staged);
+                showSystemError();
+            }
+        } else {
+            prompter_.ask(Msg(kDamaged, MessageIcon::Exclamation));
+        }
+    }
+    taxItems_ = TaxCategoryItems(fileName_);
+    state_ = before == EditState::Loading ? EditState::Loading : EditState::Unchanged;
+}
+
+QStringList LedgerSession::dataFileNames() const {
+    return QDir(folders_.data()).entryList(QDir::Files, QDir::Name | QDir::LocaleAware);
+}
+
+LedgerSession::OpenOutcome LedgerSession::openSelectedFile(const QString& selected) {
+    if (!promptSave()) return OpenOutcome::Cancelled;
+    if (selected.isEmpty() || !QFileInfo::exists(QDir(folders_.data()).filePath(selected))) {
+        const QString text =
+            selected.isEmpty() ? kNoSelection : selected + QStringLiteral(" は存在しません");
+        prompter_.ask(
+            Msg(text, MessageIcon::Exclamation, MessageButtons::Ok, QStringLiteral("開く")));
+        return OpenOutcome::Refused;
+    }
+    state_ = EditState::Loading;
+    book_.journal.clear();
+    fileName_ = selected;
+    openLedger(false);
+    state_ = EditState::Unchanged;
+    return OpenOutcome::Opened;
+}
+
+bool LedgerSession::deleteSelectedFile(const QString& selected) {
+    const QString title = QStringLiteral("ファイル削除");
+    if (selected.isEmpty()) {
+        prompter_.ask(Msg(kNoSelection, MessageIcon::Exclamation, MessageButtons::Ok, title));
+        return false;
+    }
+    const MessageAnswer answer =
+        prompter_.ask(Msg(selected + QStringLiteral(" を削除しますか？"), MessageIcon::Exclamation,
+                          MessageButtons::YesNo, title));
+    if (answer != MessageAnswer::Yes) return false;
+    if (!QFile::remove(QDir(folders_.data()).filePath(selected))) {
+        prompter_.ask(Msg(selected + QStringLiteral(" を削除できませんでした"), MessageIcon::Error,
+                          MessageButtons::Ok, title));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tallimo

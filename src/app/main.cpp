@@ -1,0 +1,36 @@
+// Tallimo, the desktop program.
+#include "app/filenamedialog.h"
+#include "app/fonts.h"
+#include "app/ledgersession.h"
+#include "app/mainwindow.h"
+#include "app/platform.h"
+#include "cli/instancename.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tallimo"));
+    QApplication::setApplicationDisplayName(tallimo::kMainCaption);
+    QApplication::setFont(tallimo::UiFont(9));
+    // Only the presence of arguments counts; their text is never used.
+    const bool startedWithArguments = argc > 1;
+
+    const tallimo::Folders folders = tallimo::ResolveFolders(tallimo::ProgramFolder());
+    tallimo::SingleInstance instance(folders.appData);
+    if (!instance.acquire()) return 0;
+
+    tallimo::QtPrompter prompter(nullptr);
+    tallimo::QtLedgerDialogs dialogs(nullptr, prompter, folders.data());
+    tallimo::LedgerSession session(folders, prompter, dialogs);
+    tallimo::MainWindow window(session, prompter);
+
+    tallimo::MessageRelay relay;
+    QObject::connect(&relay, &tallimo::MessageRelay::textReceived, &window,
+                     &tallimo::MainWindow::receiveHandOff);
+    relay.listen(tallimo::InstanceSocketName());
+
+    window.startUp(startedWithArguments);
+    window.showAsPlaced();
+    return QApplication::exec();
+}

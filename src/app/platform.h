@@ -1,0 +1,83 @@
+// Everything the desktop program asks of the operating system: its folders,
+// the single-instance rule, the per-user message socket and the desktop's
+// default handler. The rest of the program never asks the system directly.
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+
+namespace tallimo {
+
+// The folders fixed at start-up.
+struct Folders {
+    QString program;    // ProgramFolder, no trailing "/"
+    QString driveRoot;  // the home folder, ending with "/"
+    QString dataRoot;   // put directly in front of "会計_Data"
+    QString appData;    // AppDataFolder
+    QString settings;   // SettingsPath
+    QString chart;      // the folder that holds kamo000.dat .. kamo002.dat
+    QString data() const { return dataRoot + QStringLiteral("会計_Data"); }
+    QString backup() const { return data() + QStringLiteral("/Bak"); }
+};
+
+// The folder of the running executable.
+QString ProgramFolder();
+// The home folder with a trailing "/".
+QString DriveRoot();
+// The first line of driveRoot + "rppath.txt" when it names an existing folder,
+// taken exactly as written; driveRoot otherwise.
+QString ResolveDataRoot(const QString& driveRoot);
+// $XDG_CONFIG_HOME/tallimo (default ~/.config/tallimo); created when missing.
+// Empty when it cannot be created.
+QString AppDataFolder();
+// programFolder + "/zubrika.ini" when that file exists, else the per-user one.
+QString SettingsPath(const QString& programFolder, const QString& appDataFolder);
+// A file installed with the program: beside it, then in ../share/tallimo.
+// The first candidate when neither exists.
+QString InstalledFile(const QString& programFolder, const QString& name);
+// The folder of the chart files, looked up like InstalledFile.
+QString ChartFolder(const QString& programFolder);
+// All of the above for this process.
+Folders ResolveFolders(const QString& programFolder);
+// Creates the data folder, then its backup folder (one level each).
+void CreateDataFolders(const Folders& folders);
+
+// Hands a file or an address to the desktop's default handler.
+bool OpenWithDesktop(const QString& fileOrUrl);
+
+// Holds the per-user lock while the program runs.
+class SingleInstance {
+public:
+    explicit SingleInstance(const QString& appDataFolder);
+    // False when another instance holds the lock.
+    bool acquire();
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+// The receiving end of the per-user local socket: every connection's text,
+// decoded from code page 932, is emitted once the sender has closed it.
+class MessageRelay : public QObject {
+    Q_OBJECT
+public:
+    explicit MessageRelay(QObject* parent = nullptr);
+    ~MessageRelay() override;
+    // Listens under the name, accessible to the current user only. A stale
+    // socket of a crashed run is removed first: the single-instance lock
+    // already tells that no other instance is listening.
+    bool listen(const QString& name);
+    QString serverName() const;
+
+Q_SIGNALS:
+    void textReceived(const QString& text);
+
+private:
+    QLocalServer* server_;
+};
+
+}  // namespace tallimo

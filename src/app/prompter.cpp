@@ -1,0 +1,81 @@
+#include "app/prompter.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace tallimo {
+
+namespace {
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQtButtons(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::Ok:
+            return QMessageBox::Ok;
+        case MessageButtons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MessageButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// Qt word-wraps on its own; CR LF would show as an extra blank line on some
+// styles, so the box gets plain line feeds.
+QString DisplayText(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+}  // namespace
+
+MessageAnswer QtPrompter::ask(const Message& message) {
+    QMessageBox box(ToQtIcon(message.icon), message.title, DisplayText(message.text),
+                    ToQtButtons(message.buttons), parent_);
+    const bool hasCancel = message.buttons == MessageButtons::OkCancel ||
+                           message.buttons == MessageButtons::YesNoCancel;
+    if (message.buttons == MessageButtons::YesNo) box.setEscapeButton(QMessageBox::No);
+    const int result = box.exec();
+    switch (result) {
+        case QMessageBox::Ok:
+            return MessageAnswer::Ok;
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        case QMessageBox::Cancel:
+            return MessageAnswer::Cancel;
+        default:
+            break;
+    }
+    // Closed by the window frame.
+    if (message.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+    return hasCancel ? MessageAnswer::Cancel : MessageAnswer::No;
+}
+
+QString QtPrompter::input(const QString& prompt, const QString& title, const QString& defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_, title, DisplayText(prompt),
+                                               QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+}  // namespace tallimo

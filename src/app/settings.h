@@ -1,0 +1,30 @@
+// The per-user settings file "zubrika.ini": the last file, the row spacing of
+// the lists and the placement of the main window.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace tallimo {
+
+inline const QString kUntitledName = QStringLiteral("無題");
+
+struct AppSettings {
+    QString lastFileName = kUntitledName;
+    QString reservedLine;
+    int listLineSpacing = 1;  // 0 or 1
+    int windowState = 2;      // 0 normal, 1 minimised, 2 maximised
+    // Twips; unset when the file had "*****" or there was no file.
+    std::optional<int> windowWidth, windowHeight, windowLeft, windowTop;
+};
+
+// Reads lines 1 to 8. Missing lines keep their defaults; the minimums (width
+// 10000, height 6300, left and top 0) are applied here and only here. nullopt
+// when the file cannot be opened.
+std::optional<AppSettings> ReadSettings(const QString& path);
+
+// Writes the 22 lines in code page 932 with CR LF, replacing the file
+// atomically. False with a Japanese description in *error when it cannot.
+bool WriteSettings(const QString& path, const AppSettings& settings, QString* error = nullptr);
+
+}  // namespace tallimo

@@ -1,0 +1,63 @@
+// The rules of the main window that need no widget: design units, the list
+// font size, the screens' second-row controls, the cut-off stepping, the
+// wheel and the window placement.
+#pragma once
+
+#include "app/settings.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace tallimo {
+
+inline constexpr int kTwipsPerPixel = 15;
+constexpr int Px(int twips) {
+    return twips / kTwipsPerPixel;
+}
+constexpr int Twips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
+
+// Below these outer sizes a resize keeps the previous layout.
+inline constexpr int kMinLayoutWidthTwips = 10000;
+inline constexpr int kMinLayoutHeightTwips = 6300;
+bool LayoutAllowed(int outerWidthPx, int outerHeightPx);
+
+// The list font size a list width calls for: 9 points at 798 pixels,
+// proportionally, whole points only, at most 12.
+double ListFontSizeForWidth(int listWidthPx);
+// The font-size toggle: 9 becomes 12, anything else 9.
+double ToggledListFontSize(double current);
+
+enum class Screen { Journal = 0, Ledger = 1, TrialBalance = 2 };
+struct SecondRow {
+    bool accountSelector = false;  // ComboMototyou
+    bool cutOff = false;           // LabelPrt and TextPrt of the trial balance
+};
+SecondRow SecondRowFor(Screen screen);
+
+// The cut-off box's arrow keys: up is one unit earlier, down one later; the
+// unit is a month with Shift, Ctrl or Alt, else a day. nullopt when the text
+// is no date (there is nothing to step from) or the step leaves the calendar.
+std::optional<QString> StepCutOff(QStringView text, bool up, bool byMonth);
+
+// One wheel message: 30 pixels against the sign of the delta, kept in 0..max.
+int WheelPosition(int current, int delta, int maximum);
+
+// "Ver. " + major + "." + minor as two digits + five spaces.
+QString VersionText(int major, int minor);
+
+// Where the window goes at start-up.
+struct Placement {
+    bool maximised = true;
+    std::optional<QRect> normalGeometry;  // pixels; nullopt: centred default
+};
+// Placement from the settings; started with arguments, the default placement.
+Placement PlacementFor(const AppSettings& settings, bool startedWithArguments);
+// The default inner size: 11970 x 8295 twips.
+inline constexpr int kDefaultWidthTwips = 11970;
+inline constexpr int kDefaultHeightTwips = 8295;
+
+}  // namespace tallimo

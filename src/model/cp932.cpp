@@ -106,6 +106,11 @@ Tables BuildTables() {
     // What Linux input methods type for the wave dash and the minus sign.
     t.encode[0x301C] = 0x8160;
     t.encode[0x2212] = 0x817C;
+    // iconv folds the yen sign and the overline onto the ASCII backslash and
+    // tilde; the file would then read back as another character, so these two
+    // count as characters the code page cannot hold.
+    t.encode[0x00A5] = kNoBytes;
+    t.encode[0x203E] = kNoBytes;
     return t;
 }
 

@@ -66,7 +66,7 @@ measure() {
     if [[ -z "$best_cpu" ]] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then
       best_cpu=$cpu
     fi
-    ((kb > peak_kb)) && peak_kb=$kb
+    if ((kb > peak_kb)); then peak_kb=$kb; fi
   done
 }
 
@@ -105,7 +105,7 @@ for n in "${sizes[@]}"; do
   printf '%-8s %9s %9s %11s %9s %9s\n' "" "実時間(s)" "CPU(s)" "最大RSS(MB)" "実時間比" "CPU比"
   row tallimo "$t_s" "$t_cpu" "$t_kb"
   row ledger "$l_s" "$l_cpu" "$l_kb"
-  [[ "${SKIP_HLEDGER:-}" != 1 ]] && row hledger "$h_s" "$h_cpu" "$h_kb"
+  if [[ "${SKIP_HLEDGER:-}" != 1 ]]; then row hledger "$h_s" "$h_cpu" "$h_kb"; fi
   mem_ratio=$(awk -v a="$((t_kb * 1024))" -v b="$book_bytes" 'BEGIN { printf "%.2f", a / b }')
   echo "tallimo の最大RSS / 会計ファイルの大きさ: $mem_ratio"
   if [[ "$n" -ge 1000000 ]]; then

@@ -1,0 +1,74 @@
+// Bookkeeping on the journal screen: recording from the entry bar, the
+// journal list's selection filling the bar, the list buttons (copy, delete,
+// search, move) and the quick-entry patterns. It works on the open book
+// through the entry core and tells the list model and the list what changed;
+// the main window only constructs it and tells it when the book or the
+// account lists were replaced.
+#pragma once
+
+#include "entry/journallist.h"
+#include "entry/record.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace tallimo {
+
+struct AccountBook;
+class EntryBar;
+class LineList;
+class LineListModel;
+class Prompter;
+class QuickEntryPanel;
+
+class JournalController : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        AccountBook* book = nullptr;  // the open book; its address never changes
+        LineList* list = nullptr;     // List1
+        LineListModel* model = nullptr;
+        EntryBar* bar = nullptr;
+        QuickEntryPanel* panel = nullptr;  // may be null
+        Prompter* prompter = nullptr;
+        std::function<void()> markModified;
+        // The tax categories the open file offers.
+        std::function<QStringList()> taxItems;
+    };
+
+    explicit JournalController(Parts parts, QObject* parent = nullptr);
+
+    // After a file was opened or created: the tax list, the switch and the
+    // patterns of the new book. The journal list model is the caller's.
+    void bookReplaced();
+    // The account lists were rebuilt (new book, renamed account).
+    void refillAccountLists();
+
+    void record(EntryMode mode);
+    void journalButton(JournalButton button);
+    void quickEntryButton(Qt::MouseButton button);
+    void registerQuickEntry();
+    void applyQuickEntry();
+    void deleteQuickEntry();
+    void closeQuickEntryPanel();
+
+    JournalListState& listState() { return state_; }
+
+private:
+    void fillFromRow(int row);
+    std::optional<qsizetype> selected() const;
+    void selectQuietly(qsizetype row);
+    void copyLine(qsizetype row);
+    void deleteLine(qsizetype row);
+    void search(qsizetype row);
+    void move(qsizetype row, MoveDirection direction);
+    void setTaxSwitch(bool on);
+
+    Parts p_;
+    JournalListState state_;
+    bool quiet_ = false;  // a selection set by the program that must not refill the bar
+};
+
+}  // namespace tallimo

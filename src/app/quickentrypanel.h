@@ -1,0 +1,64 @@
+// The quick-entry panel of the journal screen: the names of the patterns, the
+// button that applies the selected one, and the two image buttons that close
+// the panel and delete a pattern. The panel keeps its bottom edge on the entry
+// bar's and its left edge on the bar's left, wherever the bar is moved.
+#pragma once
+
+#include <QFrame>
+#include <QStringList>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace tallimo {
+
+class ImageButton;
+
+class QuickEntryPanel : public QFrame {
+    Q_OBJECT
+public:
+    // Image1 members on the panel.
+    static constexpr int kCloseButton = 20, kDeleteButton = 21;
+    static constexpr int kWidth = 521, kHeight = 292;  // 7815 x 4380 twips
+
+    explicit QuickEntryPanel(QWidget* parent = nullptr);
+
+    // Follows the given widget (the entry bar): bottom-aligned with it.
+    void alignWith(QWidget* bar);
+
+    void setNames(const QStringList& names);
+    void appendName(const QString& name);
+    void removeName(int row);
+    // -1 when no name is selected.
+    int selectedRow() const;
+    void selectRow(int row);
+
+    QListWidget* nameList() const { return names_; }
+    QPushButton* okButton() const { return ok_; }
+    ImageButton* closeButton() const { return close_; }
+    ImageButton* deleteButton() const { return delete_; }
+
+Q_SIGNALS:
+    void applyRequested();  // double-click on a name, or the OK button
+    // Image1 20 or 21 clicked.
+    void commandClicked(int imageIndex);
+    void imageButtonHovered(ImageButton* button);
+    // The pointer moved over the panel or its list, off the buttons.
+    void pointerMoved();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void followBar();
+
+    QWidget* bar_ = nullptr;
+    QLabel* title_ = nullptr;
+    QListWidget* names_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    ImageButton* close_ = nullptr;
+    ImageButton* delete_ = nullptr;
+};
+
+}  // namespace tallimo

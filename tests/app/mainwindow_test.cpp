@@ -1,0 +1,254 @@
+#include "app/linelist.h"
+#include "app/mainwindow.h"
+#include "app/trialbalancescreen.h"
+#include "apptestsupport.h"
+#include "storage/ledgerfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
+
+namespace tallimo {
+namespace {
+
+using test::NameAttempt;
+
+QString Posting(const QString& day, const QString& amount) {
+    return BuildJournalLine(day, amount, KamoText(0, u"現金"), QStringLiteral("売上"),
+                            KamoText(40, u"売上高１"), {});
+}
+
+struct Window {
+    Window() : dialogs(prompter), session(home.folders, prompter, dialogs) {
+        dialogs.dataFolder = home.folders.data();
+    }
+    // A file with two postings, named in the settings as the last file.
+    void prepareFile(const QString& name = QStringLiteral("商店2024")) {
+        AccountBook book;
+        book.journal = {Posting(QStringLiteral("2024/01/10"), QStringLiteral("1000")),
+                        Posting(QStringLiteral("2024/01/31"), QStringLiteral("500"))};
+        ASSERT_TRUE(WriteLedger(home.data(name), book).ok);
+        AppSettings s;
+        s.lastFileName = name;
+        s.windowState = 0;
+        s.windowWidth = 1200 * 15;
+        s.windowHeight = 800 * 15;
+        s.windowLeft = s.windowTop = 0;
+        ASSERT_TRUE(WriteSettings(home.folders.settings, s));
+    }
+    MainWindow& start(bool withArguments = false) {
+        window = std::make_unique<MainWindow>(session, prompter);
+        window->startUp(withArguments);
+        return *window;
+    }
+
+    test::TempHome home;
+    test::ScriptedPrompter prompter;
+    test::ScriptedDialogs dialogs;
+    LedgerSession session;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST(MainWindow, FirstStartLeadsThroughTypeAndNameToAnOpenFile) {
+    Window t;
+    t.dialogs.types.push_back(BusinessType::NonProfit);
+    t.dialogs.names.push_back(NameAttempt{QStringLiteral("テスト会"), 2024});
+    MainWindow& w = t.start();
+    EXPECT_EQ(w.fileNameField()->text(), QStringLiteral("テスト会2024"));
+    EXPECT_TRUE(QFileInfo::exists(t.home.data(QStringLiteral("テスト会2024"))));
+    EXPECT_EQ(t.session.editState(), EditState::Unchanged);
+    EXPECT_EQ(w.settings().windowState, 2);
+    EXPECT_TRUE(PlacementFor(w.settings(), false).maximised);
+    // The non-profit list ends with slot 85 as its 83rd item.
+    ASSERT_EQ(w.accountSelector()->count(), 83);
+    EXPECT_TRUE(w.accountSelector()->itemText(82).startsWith(QStringLiteral("85")));
+    EXPECT_EQ(w.screenSelector()->currentIndex(), 0);
+    EXPECT_TRUE(w.screenPanel(0)->isVisibleTo(&w));
+    EXPECT_FALSE(w.screenPanel(2)->isVisibleTo(&w));
+}
+
+TEST(MainWindow, ScreensAndTheCutOff) {
+    Window t;
+    t.prepareFile();
+    MainWindow& w = t.start();
+    w.show();
+    ASSERT_EQ(w.fileNameField()->text(), QStringLiteral("商店2024"));
+
+    w.screenSelector()->setCurrentIndex(1);
+    EXPECT_TRUE(w.accountSelector()->isVisible());
+    EXPECT_FALSE(w.cutOffBox()->isVisible());
+    EXPECT_EQ(w.ledgerLines().size(), 3);
+    // A ledger row leads to its posting in the journal.
+    w.ledgerList()->selectRow(2);
+    EXPECT_EQ(w.journalList()->selectedRow(), 1);
+
+    w.screenSelector()->setCurrentIndex(2);
+    EXPECT_FALSE(w.accountSelector()->isVisible());
+    EXPECT_TRUE(w.cutOffBox()->isVisible());
+    EXPECT_TRUE(w.screenPanel(2)->isVisible());
+    EXPECT_FALSE(w.screenPanel(0)->isVisible());
+    EXPECT_EQ(w.cutOffBox()->text(), QStringLiteral("2024/01/31"));
+    EXPECT_EQ(w.trialBalance().Karikata[0], QStringLiteral("1500"));
+
+    QLineEdit* box = w.cutOffBox();
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(box->text(), QStringLiteral("2024/01/30"));
+    EXPECT_EQ(w.trialBalance().Karikata[0], QStringLiteral("1000"));
+    QTest::keyClick(box, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("2024/02/29"));
+    EXPECT_EQ(w.trialBalance().Karikata[0], QStringLiteral("1500"));
+
+    // An unfinished date changes nothing, and the arrows have nothing to step.
+    box->setText(QStringLiteral("2024/01/0"));
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(box->text(), QStringLiteral("2024/01/0"));
+    EXPECT_EQ(w.trialBalance().Karikata[0], QStringLiteral("1500"));
+
+    // Choosing the screen again takes the last posting's day.
+    w.screenSelector()->setCurrentIndex(0);
+    w.screenSelector()->setCurrentIndex(2);
+    EXPECT_EQ(box->text(), QStringLiteral("2024/01/31"));
+}
+
+TEST(MainWindow, ListFontAndSpacingFollowTheRules) {
+    const std::pair<int, double> widths[] = {{798, 9}, {1064, 12}, {1400, 12}, {700, 7}};
+    for (auto [width, points] : widths)
+        EXPECT_EQ(ListFontSizeForWidth(width), points) << width;
+    EXPECT_EQ(ToggledListFontSize(12), 9);
+    EXPECT_EQ(ToggledListFontSize(11), 9);
+    EXPECT_EQ(ToggledListFontSize(9), 12);
+
+    Window t;
+    t.prepareFile();
+    MainWindow& w = t.start();
+    w.show();
+    w.resize(798, 600);
+    EXPECT_EQ(w.journalList()->listFontSize(), 9);
+    EXPECT_EQ(w.journalList()->itemHeight(), 22);
+    w.toggleLineSpacing();
+    EXPECT_EQ(w.ledgerList()->itemHeight(), 14);
+    w.toggleListFontSize();
+    EXPECT_EQ(w.ledgerList()->listFontSize(), 12);
+    EXPECT_EQ(w.journalList()->itemHeight(), 18);
+    // Below the minimum the layout stays as it was.
+    w.resize(500, 600);
+    EXPECT_EQ(w.journalList()->width(), 798);
+}
+
+TEST(MainWindow, WheelScrollsTheSheetWithinItsRange) {
+    Window t;
+    t.prepareFile();
+    MainWindow& w = t.start();
+    w.show();
+    w.resize(1000, 600);
+    w.screenSelector()->setCurrentIndex(2);
+    QScrollBar* bar = w.trialBalanceScreen()->scrollBar();
+    ASSERT_TRUE(bar->isEnabled());
+    const auto wheel = [&w](int delta) {
+        QWheelEvent e(QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)), {}, QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&w, &e);
+    };
+    wheel(120);  // away from the user at the top
+    EXPECT_EQ(bar->value(), 0);
+    wheel(-120);
+    EXPECT_EQ(bar->value(), 30);
+    bar->setValue(bar->maximum());
+    wheel(-360);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST(MainWindow, ClosingAsksToSaveAndWritesTheSettings) {
+    Window t;
+    t.prepareFile();
+    MainWindow& w = t.start();
+    w.show();
+    w.handleActivation();
+    EXPECT_EQ(w.journalList()->selectedRow(), 1);
+    EXPECT_FALSE(w.firstActivationPending());
+
+    t.session.markModified();
+    t.prompter.answers.push_back(MessageAnswer::Cancel);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+
+    w.toggleLineSpacing();
+    t.prompter.answers.push_back(MessageAnswer::No);
+    EXPECT_TRUE(w.close());
+    const auto s = ReadSettings(t.home.folders.settings);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->lastFileName, QStringLiteral("商店2024"));
+    EXPECT_EQ(s->listLineSpacing, 0);
+    EXPECT_EQ(s->windowState, 0);
+    EXPECT_EQ(s->windowWidth, w.width() * 15);
+}
+
+TEST(MainWindow, StartedWithArgumentsKeepsThePlacementRead) {
+    Window t;
+    t.prepareFile();
+    MainWindow& w = t.start(true);
+    EXPECT_FALSE(PlacementFor(w.settings(), true).maximised);
+    EXPECT_FALSE(PlacementFor(w.settings(), true).normalGeometry);
+    w.show();
+    w.resize(900, 700);
+    EXPECT_TRUE(w.close());
+    const auto s = ReadSettings(t.home.folders.settings);
+    EXPECT_EQ(s->windowState, 0);
+    EXPECT_EQ(s->windowWidth, 1200 * 15);
+}
+
+TEST(MainWindow, FileListPanelOpensAFile) {
+    Window t;
+    t.prepareFile();
+    MainWindow& w = t.start();
+    w.show();
+    AccountBook other;
+    other.journal = {Posting(QStringLiteral("2025/04/01"), QStringLiteral("9"))};
+    ASSERT_TRUE(WriteLedger(t.home.data(QStringLiteral("別会社2025")), other).ok);
+
+    w.runCommand(1);
+    EXPECT_TRUE(w.fileListPanel()->isVisible());
+    EXPECT_FALSE(w.toolbarStrip()->isEnabled());
+    ASSERT_EQ(w.fileList()->count(), 2);
+    w.fileList()->setCurrentRow(w.fileList()->findItems(QStringLiteral("別会社2025"),
+                                                        Qt::MatchExactly)
+                                     .first()
+                                     ->listWidget()
+                                     ->row(w.fileList()->findItems(QStringLiteral("別会社2025"),
+                                                                   Qt::MatchExactly)
+                                               .first()));
+    w.fileListCommand(0);
+    EXPECT_FALSE(w.fileListPanel()->isVisible());
+    EXPECT_TRUE(w.toolbarStrip()->isEnabled());
+    EXPECT_EQ(w.fileNameField()->text(), QStringLiteral("別会社2025"));
+    EXPECT_EQ(w.journalList()->model()->rowCount(), 1);
+    EXPECT_EQ(t.session.taxItems().size(), 17);
+}
+
+TEST(MainWindow, StartUpPlacementAndCutOffSteps) {
+    AppSettings s;
+    s.windowState = 0;
+    s.windowWidth = 15000;
+    s.windowHeight = 9000;
+    s.windowLeft = 300;
+    s.windowTop = 150;
+    const Placement normal = PlacementFor(s, false);
+    EXPECT_FALSE(normal.maximised);
+    EXPECT_EQ(normal.normalGeometry, QRect(20, 10, 1000, 600));
+    s.windowState = 1;  // a window left minimised opens maximised
+    EXPECT_TRUE(PlacementFor(s, false).maximised);
+
+    EXPECT_EQ(StepCutOff(u"2024/03/31", true, true), QStringLiteral("2024/02/29"));
+    EXPECT_EQ(StepCutOff(u"2024/12/31", false, false), QStringLiteral("2025/01/01"));
+    EXPECT_EQ(StepCutOff(u"2024/1/5", false, false), QStringLiteral("2024/01/06"));
+    EXPECT_FALSE(StepCutOff(u"", true, false));
+    EXPECT_EQ(VersionText(25, 1), QStringLiteral("Ver. 25.01     "));
+}
+
+}  // namespace
+}  // namespace tallimo

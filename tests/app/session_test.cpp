@@ -1,0 +1,282 @@
+#include "app/businesstypedialog.h"
+#include "app/ledgersession.h"
+#include "apptestsupport.h"
+#include "storage/ledgerfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QPushButton>
+
+namespace tallimo {
+namespace {
+
+using test::NameAttempt;
+using test::ReadBytes;
+
+const QString kYear = QString::number(PreselectedYear(QDate::currentDate()));
+
+struct Fixture {
+    explicit Fixture(QStringList charts = {QStringLiteral("kamo000.dat"),
+                                           QStringLiteral("kamo001.dat"),
+                                           QStringLiteral("kamo002.dat")})
+        : home(charts), dialogs(prompter), session(home.folders, prompter, dialogs) {
+        dialogs.dataFolder = home.folders.data();
+    }
+    void addPosting(const QString& day, const QString& amount) {
+        const AccountBook& b = session.book();
+        InsertByDate(session.book().journal,
+                     BuildJournalLine(day, amount, KamoText(0, b.chart.accounts[0].KamoName),
+                                      QStringLiteral("摘要"),
+                                      KamoText(40, b.chart.accounts[40].KamoName), {}));
+        session.markModified();
+    }
+    // A file on disk written by the program itself.
+    void writeFile(const QString& name, int postings) {
+        AccountBook book;
+        for (int i = 0; i < postings; ++i)
+            book.journal.append(BuildJournalLine(QStringLiteral("2024/04/01"),
+                                                 QString::number(1000 + i),
+                                                 KamoText(0, u"現金"), QStringLiteral("売上"),
+                                                 KamoText(40, u"売上高１"), {}));
+        ASSERT_TRUE(WriteLedger(home.data(name), book).ok);
+    }
+
+    test::TempHome home;
+    test::ScriptedPrompter prompter;
+    test::ScriptedDialogs dialogs;
+    LedgerSession session;
+};
+
+TEST(Session, FirstStartWithEmptyDataFolderCreatesTheNamedFile) {
+    Fixture f;
+    f.dialogs.types.push_back(BusinessType::Individual);
+    f.dialogs.names.push_back(NameAttempt{QStringLiteral(""), 2024});  // refused: empty
+    f.dialogs.names.push_back(NameAttempt{QStringLiteral("A/B"), 2024});
+    f.session.openLedger();
+
+    EXPECT_EQ(f.dialogs.offeredCompanies, QStringList{QStringLiteral("無題")});
+    EXPECT_EQ(f.prompter.texts(), QStringList{QStringLiteral("空白です")});
+    const QString name = QStringLiteral("Ａ□Ｂ2024");
+    EXPECT_EQ(f.session.fileName(), name);
+    EXPECT_TRUE(QFileInfo::exists(f.home.data(name)));
+    EXPECT_EQ(f.session.book().type, BusinessType::Individual);
+    EXPECT_TRUE(f.session.book().journal.isEmpty());
+    EXPECT_EQ(f.session.taxItems().size(), 17);
+
+    AccountBook reread;
+    EXPECT_TRUE(ReadLedger(f.home.data(name), reread, {false, f.home.folders.chart}).ok);
+    EXPECT_EQ(reread.type, BusinessType::Individual);
+}
+
+TEST(Session, CancellingNewFileKeepsTheOpenBook) {
+    Fixture f;
+    f.writeFile(QStringLiteral("既存2022"), 2);
+    f.session.setFileName(QStringLiteral("既存2022"));
+    f.session.openLedger();
+    ASSERT_EQ(f.session.book().journal.size(), 2);
+
+    f.dialogs.types.push_back(std::nullopt);
+    EXPECT_FALSE(f.session.newLedger());
+    f.dialogs.types.push_back(BusinessType::NonProfit);
+    f.dialogs.names.push_back(std::nullopt);
+    EXPECT_FALSE(f.session.newLedger());
+
+    EXPECT_EQ(f.session.fileName(), QStringLiteral("既存2022"));
+    EXPECT_EQ(f.session.book().type, BusinessType::Corporate);
+    EXPECT_EQ(f.session.book().journal.size(), 2);
+    EXPECT_EQ(f.session.dataFileNames(), QStringList{QStringLiteral("既存2022")});
+}
+
+TEST(Session, OnlyOneChartFileChoosesWithoutAsking) {
+    test::TempHome t({QStringLiteral("kamo001.dat")});
+    EXPECT_EQ(BusinessTypeDialog::choose(t.folders.chart, nullptr), BusinessType::Individual);
+    BusinessTypeDialog none(t.dir.path() + QStringLiteral("/nothing"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(none.button(BusinessType(i))->isEnabled());
+}
+
+TEST(Session, SaveSaveAsOpenAndDelete) {
+    Fixture f;
+    f.writeFile(QStringLiteral("商店2024"), 1);
+    f.session.setFileName(QStringLiteral("商店2024"));
+    f.session.openLedger();
+    EXPECT_TRUE(QFileInfo::exists(f.home.backup(QStringLiteral("商店2024"))));
+    f.addPosting(QStringLiteral("2024/05/01"), QStringLiteral("500"));
+
+    ASSERT_TRUE(f.session.saveLedger());
+    EXPECT_EQ(f.prompter.last().text, QStringLiteral("商店2024 を保存しました"));
+    EXPECT_EQ(f.prompter.last().title, QStringLiteral("保存"));
+    EXPECT_EQ(f.session.editState(), EditState::Unchanged);
+
+    // Save under a new name: the old file stays as it was.
+    const QByteArray before = ReadBytes(f.home.data(QStringLiteral("商店2024")));
+    f.addPosting(QStringLiteral("2024/06/01"), QStringLiteral("700"));
+    f.dialogs.names.push_back(NameAttempt{QStringLiteral("支店"), 2025});
+    ASSERT_TRUE(f.session.saveAs());
+    EXPECT_EQ(f.dialogs.offeredCompanies.last(), QStringLiteral("商店"));
+    EXPECT_EQ(f.session.fileName(), QStringLiteral("支店2025"));
+    EXPECT_EQ(ReadBytes(f.home.data(QStringLiteral("商店2024"))), before);
+
+    // Naming onto an existing file asks; No keeps the dialog open.
+    f.dialogs.names.push_back(NameAttempt{QStringLiteral("商店"), 2024});
+    f.dialogs.names.push_back(std::nullopt);
+    f.prompter.answers.push_back(MessageAnswer::No);
+    EXPECT_FALSE(f.session.saveAs());
+    EXPECT_EQ(f.prompter.last().text,
+              QStringLiteral("商店2024 は既に存在しています。上書き保存しますか？"));
+
+    // Open the first file again from the list.
+    EXPECT_EQ(f.session.openSelectedFile(QStringLiteral("商店2024")),
+              LedgerSession::OpenOutcome::Opened);
+    EXPECT_EQ(f.session.book().journal.size(), 2);
+    EXPECT_EQ(f.session.taxItems().size(), 17);
+    EXPECT_EQ(f.session.openSelectedFile(QStringLiteral("消えた2024")),
+              LedgerSession::OpenOutcome::Refused);
+    EXPECT_EQ(f.prompter.last().text, QStringLiteral("消えた2024 は存在しません"));
+    EXPECT_EQ(f.session.openSelectedFile({}), LedgerSession::OpenOutcome::Refused);
+    EXPECT_EQ(f.prompter.last().text, QStringLiteral("ファイルが選択されていません"));
+
+    // Delete: No keeps it, Yes removes it; the open book and backup stay.
+    f.prompter.answers = {MessageAnswer::No, MessageAnswer::Yes};
+    EXPECT_FALSE(f.session.deleteSelectedFile(QStringLiteral("商店2024")));
+    EXPECT_TRUE(f.session.deleteSelectedFile(QStringLiteral("商店2024")));
+    EXPECT_EQ(f.session.dataFileNames(), QStringList{QStringLiteral("支店2025")});
+    EXPECT_TRUE(QFileInfo::exists(f.home.backup(QStringLiteral("商店2024"))));
+    EXPECT_EQ(f.session.book().journal.size(), 2);
+}
+
+TEST(Session, ShortNameGetsBlanksAndKeepsThemOnCancel) {
+    Fixture f;
+    f.dialogs.names.push_back(std::nullopt);
+    EXPECT_FALSE(f.session.saveAs());
+    EXPECT_EQ(f.dialogs.offeredCompanies, QStringList{QStringLiteral("無題")});
+    EXPECT_EQ(f.session.fileName(), QStringLiteral("無題　　　　"));
+}
+
+TEST(Session, FailedSaveSaysSoAndLeavesTheFile) {
+    Fixture f;
+    f.writeFile(QStringLiteral("商店2024"), 1);
+    f.session.setFileName(QStringLiteral("商店2024"));
+    f.session.openLedger();
+    f.session.setEditState(EditState::Unchanged);  // start-up is over
+    const QByteArray before = ReadBytes(f.home.data(QStringLiteral("商店2024")));
+
+    // A description code page 932 cannot hold.
+    f.session.book().journal.append(BuildJournalLine(
+        QStringLiteral("2024/07/01"), QStringLiteral("1"), KamoText(0, u"現金"),
+        QStringLiteral("\U0001F600"), KamoText(40, u"売上高１"), {}));
+    f.session.markModified();
+    EXPECT_FALSE(f.session.saveLedger());
+    EXPECT_EQ(f.prompter.last().title, QStringLiteral("保存"));
+    EXPECT_EQ(f.prompter.last().icon, MessageIcon::Error);
+    EXPECT_TRUE(f.prompter.last().text.startsWith(QStringLiteral("商店2024 を保存できませんでした")));
+    EXPECT_FALSE(f.prompter.texts().join(u'\n').contains(QStringLiteral("保存しました")));
+    EXPECT_EQ(ReadBytes(f.home.data(QStringLiteral("商店2024"))), before);
+    EXPECT_EQ(f.session.editState(), EditState::Modified);
+
+    // The save question: Yes with a failing write stops the caller.
+    f.prompter.answers.push_back(MessageAnswer::Yes);
+    EXPECT_FALSE(f.session.promptSave());
+
+    // A data folder that has gone away: the name is kept, nothing is claimed.
+    f.session.book().journal.removeLast();
+    QDir(f.home.folders.data()).removeRecursively();
+    f.dialogs.names.push_back(NameAttempt{QStringLiteral("別名"), 2024});
+    EXPECT_FALSE(f.session.saveAs());
+    EXPECT_EQ(f.session.fileName(), QStringLiteral("商店2024"));
+    EXPECT_EQ(f.prompter.last().title, QStringLiteral("保存"));
+}
+
+TEST(Session, SaveQuestionYesNoCancel) {
+    struct Case {
+        MessageAnswer answer;
+        bool goesOn;
+        bool written;
+    };
+    for (const Case c : {Case{MessageAnswer::Yes, true, true}, Case{MessageAnswer::No, true, false},
+                         Case{MessageAnswer::Cancel, false, false}}) {
+        Fixture f;
+        f.writeFile(QStringLiteral("商店2024"), 1);
+        f.session.setFileName(QStringLiteral("商店2024"));
+        f.session.openLedger();
+        f.session.setEditState(EditState::Unchanged);  // start-up is over
+        EXPECT_TRUE(f.session.promptSave());  // nothing to ask while unchanged
+        EXPECT_TRUE(f.prompter.asked.isEmpty());
+
+        f.addPosting(QStringLiteral("2024/05/01"), QStringLiteral("500"));
+        const QByteArray before = ReadBytes(f.home.data(QStringLiteral("商店2024")));
+        f.prompter.answers.push_back(c.answer);
+        EXPECT_EQ(f.session.promptSave(), c.goesOn);
+        EXPECT_EQ(f.prompter.last().text, QStringLiteral("商店2024　を保存しますか？"));
+        EXPECT_EQ(f.prompter.last().buttons, MessageButtons::YesNoCancel);
+        EXPECT_EQ(ReadBytes(f.home.data(QStringLiteral("商店2024"))) != before, c.written);
+    }
+}
+
+TEST(Session, DamagedFileIsRecoveredFromItsBackup) {
+    Fixture f;
+    f.writeFile(QStringLiteral("商店2024"), 3);
+    f.session.setFileName(QStringLiteral("商店2024"));
+    f.session.openLedger();  // makes the backup
+    const QByteArray good = ReadBytes(f.home.data(QStringLiteral("商店2024")));
+    QFile damaged(f.home.data(QStringLiteral("商店2024")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(good.left(good.size() / 3));
+    damaged.close();
+
+    f.session.openLedger();
+    EXPECT_EQ(f.prompter.texts(),
+              QStringList{QStringLiteral("データファイルが破損しています\r\n"
+                                         "直近のバックアップファイルから読み込みます")});
+    EXPECT_EQ(f.session.book().journal.size(), 3);
+    EXPECT_EQ(ReadBytes(f.home.data(QStringLiteral("商店2024"))), good);
+    EXPECT_EQ(f.session.fileName(), QStringLiteral("商店2024"));
+}
+
+TEST(Session, DamagedFileWithoutBackupIsReported) {
+    Fixture f;
+    QFile damaged(f.home.data(QStringLiteral("壊れ2024")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.close();  // empty: not an accounting file
+    f.session.setFileName(QStringLiteral("壊れ2024"));
+    f.session.openLedger();
+    EXPECT_EQ(f.prompter.texts(), QStringList{QStringLiteral("データファイルが破損しています")});
+    EXPECT_EQ(f.prompter.last().icon, MessageIcon::Exclamation);
+    EXPECT_EQ(f.session.fileName(), QStringLiteral("壊れ2024"));
+
+    // A damaged backup too: the system error.
+    QFile::copy(f.home.data(QStringLiteral("壊れ2024")), f.home.backup(QStringLiteral("壊れ2024")));
+    f.session.openLedger();
+    EXPECT_EQ(f.prompter.last().text, QStringLiteral("*** シ ス テ ム エ ラ ー で す ***"));
+    EXPECT_EQ(f.prompter.last().icon, MessageIcon::Error);
+}
+
+TEST(Session, TaxItemsFollowTheYearOfTheName) {
+    const std::pair<const char16_t*, int> cases[] = {
+        {u"商店2025", 17}, {u"商店2022", 13}, {u"商店2029", 17}, {u"商店2030", 13}, {u"無題", 13}};
+    for (auto [name, count] : cases)
+        EXPECT_EQ(TaxCategoryItems(QString::fromUtf16(name)).size(), count);
+    EXPECT_EQ(TaxCategoryItems(QStringLiteral("x2023")).last(), QStringLiteral("課仕 8(50%)"));
+}
+
+TEST(Session, FileNameDialogRules) {
+    test::TempHome t;
+    test::ScriptedPrompter p;
+    EXPECT_EQ(CleanCompanyName(u"A/B:c\"ｶﾞ"), QStringLiteral("Ａ□Ｂ□ｃ□ガ"));
+    EXPECT_EQ(PreselectedYear(QDate(1999, 5, 1)), 2000);
+    EXPECT_EQ(PreselectedYear(QDate(2051, 5, 1)), 2050);
+
+    QFile(t.data(QStringLiteral("Ｘ2024"))).open(QIODevice::WriteOnly);
+    QString company = QStringLiteral("X");
+    EXPECT_FALSE(AcceptFileName(company, 2024, t.folders.data(), FileNameMode::NextYear, p));
+    EXPECT_EQ(p.last().text,
+              QStringLiteral("Ｘ2024 は既に存在しています\r\n他のファイル名に変更して下さい"));
+    p.answers.push_back(MessageAnswer::Yes);
+    EXPECT_TRUE(AcceptFileName(company, 2024, t.folders.data(), FileNameMode::Naming, p));
+    QString emoji = QStringLiteral("店\U0001F600");
+    EXPECT_FALSE(AcceptFileName(emoji, 2024, t.folders.data(), FileNameMode::Naming, p));
+}
+
+}  // namespace
+}  // namespace tallimo

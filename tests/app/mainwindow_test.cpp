@@ -1,6 +1,7 @@
-#include "app/linelist.h"
 #include "app/mainwindow.h"
+#include "app/linelist.h"
 #include "app/trialbalancescreen.h"
+#include "app/trialbalancesheet.h"
 #include "apptestsupport.h"
 #include "storage/ledgerfile.h"
 
@@ -115,10 +116,34 @@ TEST(MainWindow, ScreensAndTheCutOff) {
     EXPECT_EQ(box->text(), QStringLiteral("2024/01/31"));
 }
 
+TEST(MainWindow, SheetClicksRenameAndSetOpeningBalances) {
+    Window t;
+    t.prepareFile();
+    MainWindow& w = t.start();
+    w.show();
+    w.screenSelector()->setCurrentIndex(2);
+    TrialBalanceSheet* sheet = w.trialBalanceScreen()->sheet();
+
+    t.prompter.inputs.push_back(QStringLiteral("外貨預金"));
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, TrialBalanceSheet::nameRect(5).center());
+    EXPECT_EQ(t.session.book().chart.accounts[5].KamoName, QStringLiteral("外貨預金"));
+    EXPECT_EQ(w.accountSelector()->itemText(5), KamoText(5, u"外貨預金"));
+    EXPECT_EQ(t.session.editState(), EditState::Modified);
+
+    t.prompter.inputs.push_back(QStringLiteral("12000"));
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, TrialBalanceSheet::openingBalanceRect(0).center());
+    EXPECT_EQ(t.session.book().chart.accounts[0].ZenKuri, QStringLiteral("12000"));
+    EXPECT_EQ(w.trialBalance().Zan[0], QStringLiteral("13500"));
+
+    // Cancel leaves the balance as it was.
+    t.prompter.inputs.push_back(QString());
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, TrialBalanceSheet::openingBalanceRect(0).center());
+    EXPECT_EQ(t.session.book().chart.accounts[0].ZenKuri, QStringLiteral("12000"));
+}
+
 TEST(MainWindow, ListFontAndSpacingFollowTheRules) {
     const std::pair<int, double> widths[] = {{798, 9}, {1064, 12}, {1400, 12}, {700, 7}};
-    for (auto [width, points] : widths)
-        EXPECT_EQ(ListFontSizeForWidth(width), points) << width;
+    for (auto [width, points] : widths) EXPECT_EQ(ListFontSizeForWidth(width), points) << width;
     EXPECT_EQ(ToggledListFontSize(12), 9);
     EXPECT_EQ(ToggledListFontSize(11), 9);
     EXPECT_EQ(ToggledListFontSize(9), 12);
@@ -215,13 +240,12 @@ TEST(MainWindow, FileListPanelOpensAFile) {
     EXPECT_TRUE(w.fileListPanel()->isVisible());
     EXPECT_FALSE(w.toolbarStrip()->isEnabled());
     ASSERT_EQ(w.fileList()->count(), 2);
-    w.fileList()->setCurrentRow(w.fileList()->findItems(QStringLiteral("別会社2025"),
-                                                        Qt::MatchExactly)
-                                     .first()
-                                     ->listWidget()
-                                     ->row(w.fileList()->findItems(QStringLiteral("別会社2025"),
-                                                                   Qt::MatchExactly)
-                                               .first()));
+    w.fileList()->setCurrentRow(
+        w.fileList()
+            ->findItems(QStringLiteral("別会社2025"), Qt::MatchExactly)
+            .first()
+            ->listWidget()
+            ->row(w.fileList()->findItems(QStringLiteral("別会社2025"), Qt::MatchExactly).first()));
     w.fileListCommand(0);
     EXPECT_FALSE(w.fileListPanel()->isVisible());
     EXPECT_TRUE(w.toolbarStrip()->isEnabled());

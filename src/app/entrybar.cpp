@@ -226,9 +226,9 @@ void EntryBar::buildFields() {
     }
     for (QComboBox* combo : {debit_, credit_}) {
         combo->lineEdit()->installEventFilter(this);
-        combo->view()->setMinimumWidth(combo->view()->fontMetrics().horizontalAdvance(
-                                           QString(13, QChar(0x3000))) +
-                                       combo->view()->verticalScrollBar()->sizeHint().width());
+        combo->view()->setMinimumWidth(
+            combo->view()->fontMetrics().horizontalAdvance(QString(13, QChar(0x3000))) +
+            combo->view()->verticalScrollBar()->sizeHint().width());
     }
 
     taxSwitch_ = new QCheckBox(QStringLiteral("消費税区分"), this);
@@ -270,7 +270,8 @@ void EntryBar::buildFields() {
 void EntryBar::buildButtons() {
     const ButtonSpec specs[] = {
         {{9240, 240, 480, 480}, CopyPicture, u"行をクリップボードへコピーします"},
-        {{9960, 240, 480, 480}, [] { return ButtonIcon(ButtonPicture::Delete); },
+        {{9960, 240, 480, 480},
+         [] { return ButtonIcon(ButtonPicture::Delete); },
          u"行を削除します"},
         {{9960, 960, 480, 480}, SearchPicture, u"検索します"},
         {{9240, 960, 480, 225}, [] { return ArrowPicture(true); }, u"行移動　上へ"},
@@ -292,7 +293,9 @@ void EntryBar::buildButtons() {
     Caption(QStringLiteral("行移動"), 9120, 750, this);
 }
 
-void EntryBar::setBook(const AccountBook* book) { book_ = book; }
+void EntryBar::setBook(const AccountBook* book) {
+    book_ = book;
+}
 
 void EntryBar::setAccountItems(const QStringList& items) {
     accountItems_ = items;
@@ -312,7 +315,9 @@ void EntryBar::setTaxItems(const QStringList& tags) {
     taxSelector_->setCurrentIndex(selected < tags.size() ? selected : 0);
 }
 
-int EntryBar::offeredTaxCount() const { return taxSelector_->count(); }
+int EntryBar::offeredTaxCount() const {
+    return taxSelector_->count();
+}
 
 void EntryBar::setTaxSwitch(bool on) {
     const QSignalBlocker block(taxSwitch_);
@@ -320,7 +325,9 @@ void EntryBar::setTaxSwitch(bool on) {
     taxSelector_->setEnabled(on);
 }
 
-bool EntryBar::taxSwitch() const { return taxSwitch_->isChecked(); }
+bool EntryBar::taxSwitch() const {
+    return taxSwitch_->isChecked();
+}
 
 EntryFields EntryBar::fields() const {
     return {day_->text(),     debit_->currentText(), credit_->currentText(),
@@ -371,6 +378,9 @@ void EntryBar::focusField(EntryFocus focus) {
     // Already focused fields get no focus event; select the date all the same.
     if (target == day_) day_->selectAll();
     if (target == kingaku_) kingaku_->selectAll();
+    // A combo box selects its text only when tabbed into; an account number
+    // typed after Enter must replace the account shown, not follow it.
+    if (auto* combo = qobject_cast<QComboBox*>(target)) combo->lineEdit()->selectAll();
 }
 
 QDate EntryBar::dateReference() const {
@@ -392,8 +402,8 @@ void EntryBar::leaveDay() {
 void EntryBar::leaveAccount(EntrySide side) {
     QComboBox* field = accountField(side);
     if (book_) {
-        if (const auto item = NormalizeAccountField(field->currentText(), accountItems_,
-                                                    book_->chart)) {
+        if (const auto item =
+                NormalizeAccountField(field->currentText(), accountItems_, book_->chart)) {
             field->setCurrentIndex(*item);
             // The same item again does not rewrite a text typed over it.
             field->setEditText(accountItems_[*item]);
@@ -440,7 +450,16 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
 
+    if (event->type() == QEvent::FocusIn &&
+        (watched == day_ || watched == debit_ || watched == credit_)) {
+        entered_ = static_cast<QWidget*>(watched);
+        return false;
+    }
     if (event->type() == QEvent::FocusOut && LeavesField(static_cast<QFocusEvent*>(event))) {
+        // A field the focus was only passing through, because the rules of
+        // the field left before sent it back there, has nothing to put right.
+        if (watched != entered_) return false;
+        entered_ = nullptr;
         if (watched == day_) {
             leaveDay();
         } else if (watched == debit_) {

@@ -117,6 +117,8 @@ private:
     QPushButton* record_ = nullptr;
     QMenu* recordMenu_ = nullptr;
     std::array<ImageButton*, 6> buttons_{};
+    // The field that last gained the focus; only it runs its rules on losing it.
+    QWidget* entered_ = nullptr;
 };
 
 }  // namespace tallimo

@@ -59,12 +59,14 @@ public:
 private:
     void fillFromRow(int row);
     std::optional<qsizetype> selected() const;
+    // Selects a row without filling the entry bar.
     void selectQuietly(qsizetype row);
     void copyLine(qsizetype row);
     void deleteLine(qsizetype row);
     void search(qsizetype row);
     void move(qsizetype row, MoveDirection direction);
     void setTaxSwitch(bool on);
+    void markModified();
 
     Parts p_;
     JournalListState state_;

@@ -1,9 +1,12 @@
 #include "app/mainwindow.h"
 
+#include "app/entrybar.h"
 #include "app/fonts.h"
 #include "app/imagebutton.h"
+#include "app/journalcontroller.h"
 #include "app/linelist.h"
 #include "app/linelistmodel.h"
+#include "app/quickentrypanel.h"
 #include "app/trialbalancescreen.h"
 #include "app/trialbalancesheet.h"
 #include "ledger/generalledger.h"
@@ -42,7 +45,6 @@ constexpr int kBandTop = Px(960), kBandHeight = Px(495);
 constexpr int kRowTop = Px(1080);
 constexpr int kControlHeight = 22;
 constexpr int kListTop = kStripHeight + 26;  // below the strip and the column heading
-constexpr int kEntryBarWidth = Px(10500), kEntryBarHeight = Px(1500);
 constexpr int kFileListWidth = 340, kFileListHeight = 420;
 
 const QColor kScreenColour(236, 236, 228);
@@ -192,12 +194,23 @@ void MainWindow::buildScreens() {
         if (n >= 0 && n < session_.book().journal.size()) journal_->selectRow(int(n));
     });
 
-    // The entry bar has its place at the bottom of the journal screen.
-    entryBar_ = new QFrame(journalScreen);
-    entryBar_->setFrameShape(QFrame::StyledPanel);
-    entryBar_->setFocusPolicy(Qt::StrongFocus);
-    entryBar_->resize(kEntryBarWidth, kEntryBarHeight);
+    // The entry bar has its place at the bottom of the journal screen, the
+    // quick-entry panel stands on it when called.
+    entryBar_ = new EntryBar(prompter_, journalScreen);
     watchForHoverHide(entryBar_);
+    connect(entryBar_, &EntryBar::imageButtonHovered, this,
+            [this](ImageButton* button) { showHoverFrame(3, button); });
+    connect(entryBar_, &EntryBar::imageButtonReleased, this, &MainWindow::hideHoverFrame);
+    quickEntryPanel_ = new QuickEntryPanel(journalScreen);
+    quickEntryPanel_->alignWith(entryBar_);
+    connect(quickEntryPanel_, &QuickEntryPanel::imageButtonHovered, this,
+            [this](ImageButton* button) { showHoverFrame(2, button); });
+    connect(quickEntryPanel_, &QuickEntryPanel::pointerMoved, this, &MainWindow::hideHoverFrame);
+    connect(quickEntryPanel_, &QuickEntryPanel::commandClicked, this, &MainWindow::runCommand);
+    journalController_ = new JournalController(
+        {&session_.book(), journal_, journalModel_, entryBar_, quickEntryPanel_, &prompter_,
+         [this] { session_.markModified(); }, [this] { return session_.taxItems(); }},
+        this);
 
     TrialBalanceSheet* sheet = trialScreen_->sheet();
     connect(sheet, &TrialBalanceSheet::accountNameClicked, this, &MainWindow::renameAccount);
@@ -477,11 +490,13 @@ void MainWindow::fillAccountLists() {
         accountSelector_->addItems(AccountListItems(session_.book()));
         accountSelector_->setCurrentIndex(0);
     }
+    journalController_->refillAccountLists();
     buildLedger();
 }
 
 void MainWindow::afterBookReplaced() {
     journalModel_->setLines(&session_.book().journal);
+    journalController_->bookReplaced();
     fileName_->setText(session_.fileName());
     fillAccountLists();
     cutOff_->setText(LastPostingDay(session_.book().journal));
@@ -505,6 +520,12 @@ void MainWindow::runCommand(int imageIndex) {
         case 2:
             session_.saveLedger();
             fileName_->setText(session_.fileName());
+            break;
+        case QuickEntryPanel::kCloseButton:
+            journalController_->closeQuickEntryPanel();
+            break;
+        case QuickEntryPanel::kDeleteButton:
+            journalController_->deleteQuickEntry();
             break;
         default:
             // The other buttons get their commands with the features they start.

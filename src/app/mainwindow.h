@@ -22,9 +22,12 @@ class QMenu;
 
 namespace tallimo {
 
+class EntryBar;
 class ImageButton;
+class JournalController;
 class LineList;
 class LineListModel;
+class QuickEntryPanel;
 class TrialBalanceScreen;
 
 class MainWindow : public QWidget {
@@ -49,7 +52,9 @@ public:
     LineList* ledgerList() const { return ledger_; }
     QWidget* screenPanel(int index) const { return screens_[size_t(index)]; }
     TrialBalanceScreen* trialBalanceScreen() const { return trialScreen_; }
-    QWidget* entryBarPlace() const { return entryBar_; }
+    EntryBar* entryBar() const { return entryBar_; }
+    QuickEntryPanel* quickEntryPanel() const { return quickEntryPanel_; }
+    JournalController* journalController() const { return journalController_; }
     QWidget* toolbarStrip() const { return toolbar_; }
     QFrame* fileListPanel() const { return fileListPanel_; }
     QListWidget* fileList() const { return fileList_; }
@@ -135,7 +140,9 @@ private:
     LineList* ledger_ = nullptr;
     LineListModel* journalModel_ = nullptr;
     LineListModel* ledgerModel_ = nullptr;
-    QFrame* entryBar_ = nullptr;
+    EntryBar* entryBar_ = nullptr;
+    QuickEntryPanel* quickEntryPanel_ = nullptr;
+    JournalController* journalController_ = nullptr;
     TrialBalanceScreen* trialScreen_ = nullptr;
     QMenu* listOption_ = nullptr;
 

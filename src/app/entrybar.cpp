@@ -391,12 +391,13 @@ QComboBox* EntryBar::accountField(EntrySide side) const {
     return side == EntrySide::Debit ? debit_ : credit_;
 }
 
-void EntryBar::leaveDay() {
+bool EntryBar::leaveDay() {
     const DateCheck check = CheckEntryDate(day_->text(), dateReference(), today_());
     day_->setText(check.text);
-    if (check.ok) return;
+    if (check.ok) return true;
     if (check.message) prompter_.ask(*check.message);
     focusField(EntryFocus::Day);
+    return false;
 }
 
 void EntryBar::leaveAccount(EntrySide side) {
@@ -452,7 +453,9 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
 
     if (event->type() == QEvent::FocusIn &&
         (watched == day_ || watched == debit_ || watched == credit_)) {
-        entered_ = static_cast<QWidget*>(watched);
+        // Coming back from a message box or a drop-down list is not entering.
+        if (LeavesField(static_cast<QFocusEvent*>(event)))
+            entered_ = static_cast<QWidget*>(watched);
         return false;
     }
     if (event->type() == QEvent::FocusOut && LeavesField(static_cast<QFocusEvent*>(event))) {
@@ -461,7 +464,9 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
         if (watched != entered_) return false;
         entered_ = nullptr;
         if (watched == day_) {
-            leaveDay();
+            // Refused, the date field has taken the focus back with its text
+            // selected; the line edit's own focus-out would unselect it.
+            if (!leaveDay()) return true;
         } else if (watched == debit_) {
             leaveAccount(EntrySide::Debit);
         } else if (watched == credit_) {

@@ -95,7 +95,8 @@ protected:
 private:
     void buildFields();
     void buildButtons();
-    void leaveDay();
+    // False when the date was refused and the field has the focus again.
+    bool leaveDay();
     void leaveAccount(EntrySide side);
     QDate dateReference() const;
     QComboBox* accountField(EntrySide side) const;

@@ -1,0 +1,636 @@
+// Bookkeeping on the journal screen, driven through the main window with key
+// presses, clicks and focus changes: the entry bar, the journal list and its
+// buttons, and the quick-entry panel.
+#include "app/entrybar.h"
+#include "app/imagebutton.h"
+#include "app/journalcontroller.h"
+#include "app/linelist.h"
+#include "app/mainwindow.h"
+#include "app/quickentrypanel.h"
+#include "apptestsupport.h"
+#include "storage/ledgerfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace tallimo {
+namespace {
+
+const QDate kToday(2024, 6, 15);
+const QString kFile = QStringLiteral("商店2024");
+
+QString Kamo(int slot) {
+    static const ChartOfAccounts chart = ChartOfAccounts::initial();
+    return KamoText(slot, chart.accounts[slot].KamoName);
+}
+
+QString Line(const char* day, const char* amount, int debit, const QString& tekiyou, int credit,
+             const QString& tag = {}) {
+    return BuildJournalLine(QString::fromUtf8(day), QString::fromUtf8(amount), Kamo(debit), tekiyou,
+                            Kamo(credit), tag);
+}
+
+// The days 05/01, 05/10, 05/10, 05/20, the tax switch on.
+AccountBook StandardBook() {
+    AccountBook book;
+    book.taxSwitch = true;
+    book.journal = {
+        Line("2024/05/01", "1000", 0, QStringLiteral("売上Ａ"), 40, QStringLiteral("課売10")),
+        Line("2024/05/10", "500", 61, QStringLiteral("家賃"), 0, QStringLiteral("課仕10")),
+        Line("2024/05/10", "300", 0, QStringLiteral("ゲンキン売上"), 40),
+        Line("2024/05/20", "200", 8, QStringLiteral("　売掛"), 40, QStringLiteral("課仕10(80%)")),
+    };
+    return book;
+}
+
+QWidget* Focus() {
+    return QApplication::focusWidget();
+}
+
+// Types into the focused field: plain keys for ASCII, the input method's
+// commit for Japanese text, as a user's input method delivers it.
+void Type(const QString& text) {
+    QWidget* target = Focus();
+    ASSERT_TRUE(target);
+    bool ascii = true;
+    for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        QTest::keyClicks(target, text);
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    if (auto* combo = qobject_cast<QComboBox*>(target)) target = combo->lineEdit();
+    QApplication::sendEvent(target, &commit);
+}
+
+void Enter() {
+    QTest::keyClick(Focus(), Qt::Key_Return);
+}
+
+void TypeEnter(const QString& text) {
+    Type(text);
+    Enter();
+}
+
+// One program run: a session and a main window over a shared home folder.
+struct Desk {
+    explicit Desk(test::TempHome& home)
+        : home(home), dialogs(prompter), session(home.folders, prompter, dialogs) {
+        dialogs.dataFolder = home.folders.data();
+    }
+
+    MainWindow& start(const std::optional<AccountBook>& book = StandardBook()) {
+        if (book) {
+            EXPECT_TRUE(WriteLedger(home.data(kFile), *book).ok);
+        }
+        AppSettings s;
+        s.lastFileName = kFile;
+        s.windowState = 0;
+        s.windowWidth = 1100 * 15;
+        s.windowHeight = 700 * 15;
+        s.windowLeft = s.windowTop = 0;
+        EXPECT_TRUE(WriteSettings(home.folders.settings, s));
+        window = std::make_unique<MainWindow>(session, prompter);
+        window->startUp(false);
+        window->entryBar()->setToday([] { return kToday; });
+        window->showAsPlaced();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->handleActivation();
+        return *window;
+    }
+
+    EntryBar& bar() { return *window->entryBar(); }
+    LineList& list() { return *window->journalList(); }
+    const Journal& journal() { return session.book().journal; }
+    QString tax() { return bar().taxSelector()->currentText(); }
+    void click(int imageButton, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(bar().imageButton(imageButton), button);
+    }
+    void record() {
+        bar().focusField(EntryFocus::RecordButton);
+        Enter();
+    }
+    void correct() { bar().recordMenu()->actions().at(1)->trigger(); }
+
+    test::TempHome& home;
+    test::ScriptedPrompter prompter;
+    test::ScriptedDialogs dialogs;
+    LedgerSession session;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST(EntryBar, PostingTypedAndRecordedWithEnterAlone) {
+    test::TempHome home;
+    Desk d(home);
+    MainWindow& w = d.start();
+    EntryBar& bar = d.bar();
+    // The first activation selected the last line, which filled the bar.
+    ASSERT_EQ(d.list().selectedRow(), 3);
+    w.screenSelector()->setCurrentIndex(2);
+    w.screenSelector()->setCurrentIndex(0);
+    ASSERT_EQ(Focus(), bar.dayField());
+    EXPECT_EQ(bar.dayField()->selectedText(), QStringLiteral("2024/05/20"));
+
+    // Month and day alone, in the year nearest to the last posting.
+    TypeEnter(QStringLiteral("5/12"));
+    EXPECT_EQ(bar.dayField()->text(), QStringLiteral("2024/05/12"));
+    ASSERT_EQ(Focus(), bar.debitField());
+    TypeEnter(QStringLiteral("8"));
+    EXPECT_EQ(bar.debitField()->currentText(), Kamo(8));
+    ASSERT_EQ(Focus(), bar.creditField());
+    TypeEnter(QStringLiteral("40"));
+    EXPECT_EQ(bar.creditField()->currentText(), Kamo(40));
+    EXPECT_EQ(d.tax(), QStringLiteral("課売10"));
+    ASSERT_EQ(Focus(), bar.tekiyouField());
+    TypeEnter(QStringLiteral("商品,売上"));
+    ASSERT_EQ(Focus(), bar.kingakuField());
+    TypeEnter(QStringLiteral("1,234"));
+    ASSERT_EQ(Focus(), bar.recordButton());
+    Enter();
+
+    ASSERT_EQ(d.journal().size(), 5);
+    EXPECT_EQ(d.journal()[3], Line("2024/05/12", "1234", 8, QStringLiteral("商品、売上"), 40,
+                                   QStringLiteral("課売10")));
+    EXPECT_EQ(d.list().model()->rowCount(), 5);
+    // The selected line stays selected where it now stands, without refilling.
+    EXPECT_EQ(d.list().selectedRow(), 4);
+    EXPECT_EQ(bar.tekiyouField()->text(), QStringLiteral("商品、売上"));
+    EXPECT_EQ(bar.kingakuField()->text(), QStringLiteral("1234"));
+    EXPECT_EQ(Focus(), bar.dayField());
+    EXPECT_EQ(bar.dayField()->selectedText(), QStringLiteral("2024/05/12"));
+    EXPECT_EQ(d.session.editState(), EditState::Modified);
+    EXPECT_TRUE(d.prompter.asked.isEmpty());
+}
+
+TEST(EntryBar, RecordingRefusalsShowTheirMessageAndMoveTheFocus) {
+    test::TempHome home;
+    Desk d(home);
+    d.start();
+    EntryBar& bar = d.bar();
+    const EntryFields valid{QStringLiteral("2024/05/12"), Kamo(0), Kamo(40), QStringLiteral("売上"),
+                            QStringLiteral("1000"),       0};
+    struct Case {
+        const char* what;
+        EntryFields fields;
+        int selectedRow;  // -1: none
+        bool correction;
+        QString message;  // the start of the text
+        QString title;
+        QWidget* focus;
+    };
+    const auto with = [&](auto change) {
+        EntryFields f = valid;
+        change(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"same accounts", with([](EntryFields& f) { f.credit = f.debit; }), 3, false,
+         QStringLiteral("借方科目と貸方科目が同じです！"), QStringLiteral("記帳"),
+         bar.debitField()},
+        {"same accounts before a zero amount", with([](EntryFields& f) {
+             f.credit = f.debit;
+             f.kingaku = u"0"_qs;
+         }),
+         3, false, QStringLiteral("借方科目と貸方科目が同じです！"), QStringLiteral("記帳"),
+         bar.debitField()},
+        {"amount read up to its first comma", with([](EntryFields& f) { f.kingaku = u",500"_qs; }),
+         3, false, QStringLiteral("金額が ０ です！"), QStringLiteral("記帳"), bar.kingakuField()},
+        {"zero amount before a bad date", with([](EntryFields& f) {
+             f.kingaku = u"0"_qs;
+             f.day = u"2024/02/30"_qs;
+         }),
+         3, false, QStringLiteral("金額が ０ です！"), QStringLiteral("記帳"), bar.kingakuField()},
+        {"bad date", with([](EntryFields& f) { f.day = u"2024/02/30"_qs; }), 3, false,
+         QStringLiteral("無効な日付です！"), QStringLiteral("日付"), bar.dayField()},
+        {"account without an item", with([](EntryFields& f) { f.debit = u"99"_qs; }), 3, false,
+         QStringLiteral("勘定科目を一覧から選択して下さい"), QStringLiteral("記帳"),
+         bar.debitField()},
+        {"character outside code page 932",
+         with([](EntryFields& f) { f.tekiyou = QStringLiteral("売上😀"); }), 3, false, QString(),
+         QStringLiteral("記帳"), bar.tekiyouField()},
+        {"correction without a selected line", valid, -1, true,
+         QStringLiteral("修正する行を選択してからやり直して下さい"), kMainCaption,
+         bar.recordButton()},
+        {"correction without a difference", EntryFields{}, 1, true,
+         QStringLiteral("どこも修正されていません"), QStringLiteral("修正記帳"),
+         bar.recordButton()},
+    };
+    const Journal before = d.journal();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.list().selectRow(c.selectedRow);
+        if (!c.fields.day.isEmpty()) bar.setFields(c.fields);
+        d.prompter.asked.clear();
+        if (c.correction) {
+            bar.focusField(EntryFocus::RecordButton);
+            d.correct();
+        } else {
+            d.record();
+        }
+        ASSERT_EQ(d.prompter.asked.size(), 1);
+        EXPECT_TRUE(d.prompter.last().text.startsWith(c.message))
+            << d.prompter.last().text.toStdString();
+        EXPECT_EQ(d.prompter.last().title, c.title);
+        EXPECT_EQ(Focus(), c.focus);
+        EXPECT_EQ(d.journal(), before);
+        EXPECT_EQ(d.session.editState(), EditState::Unchanged);
+    }
+    // The refused date was reset to today, and the refused character is named.
+    d.list().selectRow(-1);
+    bar.setFields(with([](EntryFields& f) { f.day = u"31/31"_qs; }));
+    d.record();
+    EXPECT_EQ(bar.dayField()->text(), QStringLiteral("2024/06/15"));
+    bar.setFields(with([](EntryFields& f) { f.tekiyou = QStringLiteral("売上😀"); }));
+    d.record();
+    EXPECT_TRUE(d.prompter.last().text.contains(QStringLiteral("😀")));
+}
+
+TEST(EntryBar, CorrectionOnTheSameDayStaysOnAnotherDayMoves) {
+    test::TempHome home;
+    Desk d(home);
+    d.start();
+    EntryBar& bar = d.bar();
+    d.list().selectRow(1);
+    bar.focusField(EntryFocus::Tekiyou);
+    Type(QStringLiteral("家賃５月"));
+
+    // The right button gives the record button the focus and opens the menu.
+    QTest::mouseClick(bar.recordButton(), Qt::RightButton);
+    EXPECT_EQ(Focus(), bar.recordButton());
+    EXPECT_TRUE(bar.recordMenu()->isVisible());
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    d.correct();
+    bar.recordMenu()->close();
+    const QString corrected =
+        Line("2024/05/10", "500", 61, QStringLiteral("家賃５月"), 0, QStringLiteral("課仕10"));
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_EQ(d.prompter.last().text, StandardBook().journal[1] + u"\r\n を\r\n"_qs + corrected +
+                                          u"\r\n に修正しますか？"_qs);
+    EXPECT_EQ(d.prompter.last().title, QStringLiteral("修正記帳"));
+    EXPECT_EQ(d.journal()[1], corrected);
+    EXPECT_EQ(d.list().selectedRow(), 1);
+    EXPECT_EQ(Focus(), bar.dayField());
+    EXPECT_EQ(d.session.editState(), EditState::Modified);
+
+    // Answered No, nothing changes.
+    bar.kingakuField()->setText(QStringLiteral("9"));
+    d.prompter.answers.push_back(MessageAnswer::No);
+    d.correct();
+    EXPECT_EQ(d.journal()[1], corrected);
+
+    // Another day: the line leaves its place and goes after the lines of its
+    // day; selecting it there fills the bar again.
+    bar.kingakuField()->setText(QStringLiteral("500"));
+    bar.focusField(EntryFocus::Day);
+    TypeEnter(QStringLiteral("5/25"));
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    d.correct();
+    ASSERT_EQ(d.journal().size(), 4);
+    EXPECT_EQ(d.journal()[3], Line("2024/05/25", "500", 61, QStringLiteral("家賃５月"), 0,
+                                   QStringLiteral("課仕10")));
+    EXPECT_EQ(d.journal()[1], StandardBook().journal[2]);
+    EXPECT_EQ(d.list().selectedRow(), 3);
+    EXPECT_EQ(d.list().model()->rowCount(), 4);
+    EXPECT_EQ(d.list().model()->index(3, 0).data().toString(), d.journal()[3]);
+    EXPECT_EQ(bar.dayField()->text(), QStringLiteral("2024/05/25"));
+}
+
+TEST(EntryBar, TaxCategoryFollowsEachAccountField) {
+    test::TempHome home;
+    Desk d(home);
+    d.start();
+    EntryBar& bar = d.bar();
+    struct Case {
+        const char* debit;
+        const char* credit;
+        const char* afterDebit;
+        const char* afterCredit;
+    };
+    const Case cases[] = {
+        {"61", "0", "課仕10", "課仕10"},  // rent, then cash leaves it
+        {"0", "40", "外　", "課売10"},    // the credit side decides after 外
+        {"40", "8", "返売10", "返売10"},  // a return of sales
+        {"79", "0", "貸倒10", "貸倒10"}, {"60", "0", "外　", "外　"},  // 給料手当 ends in ’
+        {"8", "47", "外　", "免売"},                                   // 免税売上 ends in ＆
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.debit);
+        bar.focusField(EntryFocus::Debit);
+        TypeEnter(QString::fromUtf8(c.debit));
+        EXPECT_EQ(d.tax(), QString::fromUtf8(c.afterDebit));
+        TypeEnter(QString::fromUtf8(c.credit));
+        EXPECT_EQ(d.tax(), QString::fromUtf8(c.afterCredit));
+    }
+    // A number above 85 means account 0.
+    bar.focusField(EntryFocus::Debit);
+    TypeEnter(QStringLiteral("99"));
+    EXPECT_EQ(bar.debitField()->currentText(), Kamo(0));
+
+    // A category picked by hand survives the credit field, not the debit field.
+    bar.taxSelector()->setCurrentIndex(2);
+    bar.focusField(EntryFocus::Credit);
+    TypeEnter(QStringLiteral("40"));
+    EXPECT_EQ(d.tax(), QStringLiteral("課仕 8"));
+    bar.focusField(EntryFocus::Debit);
+    Enter();
+    EXPECT_EQ(d.tax(), QStringLiteral("外　"));
+    EXPECT_EQ(d.session.editState(), EditState::Unchanged);
+
+    // The switch belongs to the book; off, every choice is 外 and no tag is written.
+    QTest::mouseClick(bar.taxSwitchBox(), Qt::LeftButton);
+    EXPECT_FALSE(d.session.book().taxSwitch);
+    EXPECT_FALSE(bar.taxSelector()->isEnabled());
+    EXPECT_EQ(d.session.editState(), EditState::Modified);
+    bar.focusField(EntryFocus::Debit);
+    TypeEnter(QStringLiteral("61"));
+    EXPECT_EQ(d.tax(), QStringLiteral("外　"));
+    bar.taxSelector()->setCurrentIndex(1);
+    bar.tekiyouField()->setText(QStringLiteral("家賃"));
+    bar.kingakuField()->setText(QStringLiteral("100"));
+    bar.dayField()->setText(QStringLiteral("2024/05/30"));
+    d.record();
+    EXPECT_EQ(d.journal().last(), Line("2024/05/30", "100", 61, QStringLiteral("家賃"), 40));
+}
+
+TEST(EntryBar, DateFieldReadsStepsAndRefuses) {
+    test::TempHome home;
+    Desk d(home);
+    d.start();
+    EntryBar& bar = d.bar();
+    QLineEdit* day = bar.dayField();
+    struct Step {
+        const char* from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* to;
+    };
+    const Step steps[] = {
+        {"2024/12/31", Qt::Key_Down, Qt::NoModifier, "2025/01/01"},
+        {"2024/03/01", Qt::Key_Up, Qt::NoModifier, "2024/02/29"},
+        {"2024/03/31", Qt::Key_Up, Qt::ShiftModifier, "2024/02/29"},
+        {"2023/01/31", Qt::Key_Down, Qt::ControlModifier, "2023/02/28"},
+        {"2024/11/30", Qt::Key_Down, Qt::AltModifier, "2024/12/30"},
+        {"2024/5/1", Qt::Key_Down, Qt::NoModifier, "2024/05/02"},
+        {"", Qt::Key_Up, Qt::NoModifier, ""},
+        {"abc", Qt::Key_Down, Qt::NoModifier, "abc"},
+    };
+    bar.focusField(EntryFocus::Day);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.from);
+        day->setText(QString::fromUtf8(s.from));
+        QTest::keyClick(day, s.key, s.modifiers);
+        EXPECT_EQ(day->text(), QString::fromUtf8(s.to));
+        EXPECT_EQ(Focus(), day);
+    }
+    EXPECT_TRUE(d.prompter.asked.isEmpty());
+
+    // Leaving the field writes the date in full.
+    const std::pair<const char*, const char*> spellings[] = {{"2024/5/1", "2024/05/01"},
+                                                             {"2024-05-01", "2024/05/01"},
+                                                             {"0501", "2024/05/01"},
+                                                             {"1999/01/01", "1999/01/01"}};
+    for (auto [typed, shown] : spellings) {
+        bar.focusField(EntryFocus::Day);
+        TypeEnter(QString::fromUtf8(typed));
+        EXPECT_EQ(day->text(), QString::fromUtf8(shown)) << typed;
+        EXPECT_EQ(Focus(), bar.debitField());
+    }
+
+    // A date the calendar lacks: the message, today's date selected, the
+    // focus kept, and the account field it never reached left alone.
+    bar.focusField(EntryFocus::Day);
+    bar.taxSelector()->setCurrentIndex(2);
+    TypeEnter(QStringLiteral("2024/02/30"));
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_EQ(d.prompter.last().text, QStringLiteral("無効な日付です！"));
+    EXPECT_EQ(d.prompter.last().title, QStringLiteral("日付"));
+    EXPECT_EQ(day->text(), QStringLiteral("2024/06/15"));
+    EXPECT_EQ(day->selectedText(), day->text());
+    EXPECT_EQ(Focus(), day);
+    EXPECT_EQ(bar.taxSelector()->currentIndex(), 2);
+}
+
+TEST(JournalList, SelectionFillsTheBar) {
+    test::TempHome home;
+    Desk d(home);
+    d.start();
+    EntryBar& bar = d.bar();
+    LineList& list = d.list();
+    // The last line: a leading blank kept, a transitional tag of a 2024 file.
+    EXPECT_EQ(bar.fields(), (EntryFields{QStringLiteral("2024/05/20"), Kamo(8), Kamo(40),
+                                         QStringLiteral("　売掛"), QStringLiteral("200"), 13}));
+
+    // A click on a line; then the keyboard moves the selection.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualRect(list.model()->index(0, 0)).center());
+    EXPECT_EQ(list.selectedRow(), 0);
+    EXPECT_EQ(bar.fields(), (EntryFields{QStringLiteral("2024/05/01"), Kamo(0), Kamo(40),
+                                         QStringLiteral("売上Ａ"), QStringLiteral("1000"), 3}));
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.selectedRow(), 2);
+    // A line without a tag puts the selector on 外, whatever the switch.
+    EXPECT_EQ(bar.fields(),
+              (EntryFields{QStringLiteral("2024/05/10"), Kamo(0), Kamo(40),
+                           QStringLiteral("ゲンキン売上"), QStringLiteral("300"), 0}));
+
+    // After the hand-off the next selection change is ignored, the one after
+    // that is not.
+    d.window->journalController()->listState().ignoreNextListClick = true;
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(bar.tekiyouField()->text(), QStringLiteral("ゲンキン売上"));
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(bar.tekiyouField()->text(), QStringLiteral("売上Ａ"));
+    EXPECT_EQ(d.session.editState(), EditState::Unchanged);
+}
+
+TEST(JournalList, SearchVisitsFromTheSelectionAndFindsKanaForms) {
+    test::TempHome home;
+    Desk d(home);
+    d.start();
+    const Journal& j = d.journal();
+
+    // Every line matches: third, fourth, first, second; the last match stays.
+    d.list().selectRow(2);
+    d.prompter.inputs.push_back(QStringLiteral("2024/05"));
+    for (int i = 0; i < 4; ++i) d.prompter.answers.push_back(MessageAnswer::Yes);
+    d.click(int(JournalButton::Search));
+    QStringList offered;
+    for (const Message& m : d.prompter.asked) offered.append(m.text.left(64));
+    EXPECT_EQ(offered, (QStringList{j[2].left(64), j[3].left(64), j[0].left(64), j[1].left(64)}));
+    EXPECT_EQ(d.prompter.last().title, QStringLiteral("検索"));
+    EXPECT_EQ(d.list().selectedRow(), 1);
+    EXPECT_EQ(d.bar().tekiyouField()->text(), QStringLiteral("家賃"));
+
+    // Half-width katakana and hiragana find the full-width katakana; No stops
+    // with the focus in the date field.
+    for (const QString& keyword : {QStringLiteral("ｹﾞﾝｷﾝ"), QStringLiteral("げんきん")}) {
+        SCOPED_TRACE(keyword.toStdString());
+        d.list().selectRow(3);
+        d.bar().focusField(EntryFocus::Tekiyou);
+        d.prompter.asked.clear();
+        d.prompter.inputs.push_back(keyword);
+        d.prompter.answers.push_back(MessageAnswer::No);
+        d.click(int(JournalButton::Search));
+        ASSERT_EQ(d.prompter.asked.size(), 1);
+        EXPECT_EQ(d.list().selectedRow(), 2);
+        EXPECT_EQ(Focus(), d.bar().dayField());
+    }
+    // Cancelled, nothing is searched.
+    d.prompter.asked.clear();
+    d.prompter.inputs.push_back(QString());
+    d.click(int(JournalButton::Search));
+    EXPECT_TRUE(d.prompter.asked.isEmpty());
+    EXPECT_EQ(d.session.editState(), EditState::Unchanged);
+}
+
+TEST(JournalList, ButtonsCopyMoveWithinADayAndDelete) {
+    test::TempHome home;
+    Desk d(home);
+    d.start();
+    const Journal original = StandardBook().journal;
+
+    // Without a selected line every button says so, titled with its tool tip.
+    d.list().selectRow(-1);
+    for (int i = 0; i < 5; ++i) {
+        d.click(i);
+        EXPECT_EQ(d.prompter.last().text, QStringLiteral("選択されてません"));
+        EXPECT_EQ(d.prompter.last().title, JournalButtonToolTip(JournalButton(i)));
+    }
+    EXPECT_EQ(d.prompter.asked.size(), 5);
+
+    d.list().selectRow(1);
+    d.click(int(JournalButton::Copy));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), original[1]);
+
+    // Across a day boundary a move is refused; within the day the lines swap.
+    d.click(int(JournalButton::MoveUp));
+    EXPECT_EQ(d.prompter.last().text, QStringLiteral("行の移動は、同日内だけです"));
+    EXPECT_EQ(d.journal(), original);
+    EXPECT_EQ(d.session.editState(), EditState::Unchanged);
+    d.click(int(JournalButton::MoveDown));
+    EXPECT_EQ(d.journal()[2], original[1]);
+    EXPECT_EQ(d.journal()[1], original[2]);
+    EXPECT_EQ(d.list().model()->index(1, 0).data().toString(), original[2]);
+    EXPECT_EQ(d.list().selectedRow(), 2);
+    EXPECT_EQ(Focus(), d.bar().dayField());
+    EXPECT_EQ(d.session.editState(), EditState::Modified);
+    d.click(int(JournalButton::MoveDown));
+    EXPECT_EQ(d.prompter.last().text, QStringLiteral("行の移動は、同日内までです"));
+
+    // Delete: No keeps the line; Yes removes it, leaves nothing selected and
+    // the bar showing the deleted line.
+    d.session.setEditState(EditState::Unchanged);
+    d.prompter.answers.push_back(MessageAnswer::No);
+    d.click(int(JournalButton::Delete));
+    EXPECT_EQ(d.journal().size(), 4);
+    EXPECT_EQ(d.session.editState(), EditState::Unchanged);
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    d.click(int(JournalButton::Delete));
+    EXPECT_EQ(d.prompter.last().text, QStringLiteral("この行を削除しますか？"));
+    ASSERT_EQ(d.journal().size(), 3);
+    EXPECT_FALSE(d.journal().contains(original[1]));
+    EXPECT_EQ(d.list().model()->rowCount(), 3);
+    EXPECT_EQ(d.list().selectedRow(), -1);
+    EXPECT_EQ(d.bar().tekiyouField()->text(), QStringLiteral("家賃"));
+    EXPECT_EQ(d.session.editState(), EditState::Modified);
+}
+
+TEST(QuickEntry, PatternRegisteredSavedReopenedAndApplied) {
+    test::TempHome home;
+    {
+        Desk d(home);
+        MainWindow& w = d.start();
+        EntryBar& bar = d.bar();
+        bar.setFields({QStringLiteral("2024/05/12"), Kamo(0), Kamo(40), QStringLiteral("現金売上"),
+                       QStringLiteral("1,000"), 3});
+        // A name code page 932 cannot hold is refused and named.
+        d.prompter.inputs.push_back(QStringLiteral("売上😀"));
+        d.click(EntryBar::kQuickEntryButton, Qt::RightButton);
+        EXPECT_TRUE(d.prompter.last().text.contains(QStringLiteral("😀")));
+        EXPECT_TRUE(d.session.book().patterns.isEmpty());
+        EXPECT_EQ(d.session.editState(), EditState::Unchanged);
+
+        d.prompter.inputs.push_back(QStringLiteral("ab/c"));
+        d.click(EntryBar::kQuickEntryButton, Qt::RightButton);
+        EXPECT_TRUE(
+            d.prompter.prompts.last().startsWith(Kamo(0) + Kamo(40) + u"\r\n現金売上1,000"_qs));
+        ASSERT_EQ(d.session.book().patterns.size(), 1);
+        EXPECT_EQ(d.session.book().patterns[0].name, QStringLiteral("ａｂ／ｃ"));
+        EXPECT_EQ(bar.kingakuField()->text(), QStringLiteral("1000"));
+        QuickEntryPanel* panel = w.quickEntryPanel();
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->selectedRow(), 0);
+        EXPECT_EQ(d.session.editState(), EditState::Modified);
+
+        w.runCommand(2);
+        EXPECT_EQ(d.session.editState(), EditState::Unchanged);
+        EXPECT_TRUE(w.close());
+    }
+
+    Desk d(home);
+    MainWindow& w = d.start(std::nullopt);
+    EntryBar& bar = d.bar();
+    QuickEntryPanel* panel = w.quickEntryPanel();
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_EQ(panel->nameList()->count(), 1);
+    EXPECT_EQ(panel->nameList()->item(0)->text(), QStringLiteral("ａｂ／ｃ"));
+
+    // The left button opens the panel; a double-click applies the pattern and
+    // leaves the focus on the record button, so Enter records it.
+    bar.setFields({QStringLiteral("2024/06/01"), Kamo(8), Kamo(0), QString(), QString(), 0});
+    d.click(EntryBar::kQuickEntryButton);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(Focus(), panel->nameList());
+    QListWidget* names = panel->nameList();
+    const QPoint first = names->visualItemRect(names->item(0)).center();
+    QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(names->viewport(), Qt::LeftButton, {}, first);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(bar.fields(), (EntryFields{QStringLiteral("2024/06/01"), Kamo(0), Kamo(40),
+                                         QStringLiteral("現金売上"), QStringLiteral("1000"), 3}));
+    ASSERT_EQ(Focus(), bar.recordButton());
+    Enter();
+    EXPECT_EQ(d.journal().last(), Line("2024/06/01", "1000", 0, QStringLiteral("現金売上"), 40,
+                                       QStringLiteral("課売10")));
+
+    // Delete: without a selection the message; No still counts as a change;
+    // the close button puts the focus back in the date field.
+    d.session.setEditState(EditState::Unchanged);
+    d.click(EntryBar::kQuickEntryButton);
+    panel->selectRow(-1);
+    QTest::mouseClick(panel->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(d.prompter.last().text,
+              QStringLiteral("削除したい項目を選択してから[登録削除]をクリックして下さい"));
+    panel->selectRow(0);
+    d.prompter.answers.push_back(MessageAnswer::No);
+    QTest::mouseClick(panel->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(d.prompter.last().text, QStringLiteral("ａｂ／ｃ を削除しますか？"));
+    EXPECT_EQ(names->count(), 1);
+    EXPECT_EQ(d.session.editState(), EditState::Modified);
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    QTest::mouseClick(panel->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(names->count(), 0);
+    EXPECT_TRUE(d.session.book().patterns.isEmpty());
+    QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(Focus(), bar.dayField());
+}
+
+}  // namespace
+}  // namespace tallimo

@@ -114,8 +114,10 @@ void MainWindow::buildToolbar() {
     toolbar_->setMouseTracking(true);
 
     version_ = new QLabel(toolbar_);
-    version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    version_->setFont(UiFont(14));
+    // Above the buttons' top edge, so that at the default width the text
+    // does not run under the two buttons at the right end.
+    version_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    version_->setFont(UiFont(9));
     version_->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(kVersionGreen.name()));
     watchForHoverHide(version_);

@@ -453,8 +453,9 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
 
     if (event->type() == QEvent::FocusIn &&
         (watched == day_ || watched == debit_ || watched == credit_)) {
-        // Coming back from a message box or a drop-down list is not entering.
-        if (LeavesField(static_cast<QFocusEvent*>(event)))
+        // Coming back from a message box or a drop-down list is not entering;
+        // a window that comes up with the focus already in the field is.
+        if (LeavesField(static_cast<QFocusEvent*>(event)) || !entered_)
             entered_ = static_cast<QWidget*>(watched);
         return false;
     }

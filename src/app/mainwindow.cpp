@@ -298,6 +298,9 @@ void MainWindow::startUp(bool startedWithArguments) {
     firstActivationPending_ = true;
     session_.setEditState(EditState::Unchanged);
     applyLayout();
+    // The date field is the first stop of the window's tab order: the user
+    // starts typing a posting the moment the window comes up.
+    if (currentScreen() == Screen::Journal) entryBar_->setFocus();
 }
 
 void MainWindow::showAsPlaced() {

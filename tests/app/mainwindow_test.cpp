@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/entrybar.h"
 #include "app/linelist.h"
 #include "app/trialbalancescreen.h"
 #include "app/trialbalancesheet.h"
@@ -71,6 +72,8 @@ TEST(MainWindow, FirstStartLeadsThroughTypeAndNameToAnOpenFile) {
     EXPECT_EQ(w.screenSelector()->currentIndex(), 0);
     EXPECT_TRUE(w.screenPanel(0)->isVisibleTo(&w));
     EXPECT_FALSE(w.screenPanel(2)->isVisibleTo(&w));
+    // Typing starts in the date field.
+    EXPECT_EQ(w.focusWidget(), w.entryBar()->dayField());
 }
 
 TEST(MainWindow, ScreensAndTheCutOff) {

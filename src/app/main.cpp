@@ -7,12 +7,21 @@
 #include "cli/instancename.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tallimo"));
     QApplication::setApplicationDisplayName(tallimo::kMainCaption);
     QApplication::setFont(tallimo::UiFont(9));
+    // Qt's own texts (the edit menu of a text box, the print dialogs) in
+    // Japanese, whatever the system's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     // Only the presence of arguments counts; their text is never used.
     const bool startedWithArguments = argc > 1;
 

@@ -1,7 +1,9 @@
 #include "app/prompter.h"
 
+#include <QAbstractButton>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <utility>
 
 namespace tallimo {
 
@@ -53,6 +55,14 @@ MessageAnswer QtPrompter::ask(const Message& message) {
     const bool hasCancel = message.buttons == MessageButtons::OkCancel ||
                            message.buttons == MessageButtons::YesNoCancel;
     if (message.buttons == MessageButtons::YesNo) box.setEscapeButton(QMessageBox::No);
+    // The buttons speak Japanese even where Qt's own translation is missing.
+    const std::pair<QMessageBox::StandardButton, const char16_t*> captions[] = {
+        {QMessageBox::Ok, u"OK"},
+        {QMessageBox::Cancel, u"キャンセル"},
+        {QMessageBox::Yes, u"はい(&Y)"},
+        {QMessageBox::No, u"いいえ(&N)"}};
+    for (const auto& [id, caption] : captions)
+        if (QAbstractButton* b = box.button(id)) b->setText(QString::fromUtf16(caption));
     const int result = box.exec();
     switch (result) {
         case QMessageBox::Ok:
@@ -72,10 +82,13 @@ MessageAnswer QtPrompter::ask(const Message& message) {
 }
 
 QString QtPrompter::input(const QString& prompt, const QString& title, const QString& defaultText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent_, title, DisplayText(prompt),
-                                               QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(DisplayText(prompt));
+    dialog.setTextValue(defaultText);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 }  // namespace tallimo

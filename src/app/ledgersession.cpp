@@ -229,6 +229,7 @@ void LedgerSession::openLedger(bool keepBalances) {
             showSystemError();
         }
     } else if (!readInto(path, keepBalances)) {
+        keepDamagedCopy(path);
         const QString backup = QDir(folders_.backup()).filePath(QFileInfo(path).fileName());
         if (QFileInfo::exists(backup)) {
             prompter_.ask(
@@ -249,6 +250,16 @@ void LedgerSession::openLedger(bool keepBalances) {
     }
     taxItems_ = TaxCategoryItems(fileName_);
     state_ = before == EditState::Loading ? EditState::Loading : EditState::Unchanged;
+}
+
+void LedgerSession::keepDamagedCopy(const QString& path) const {
+    // The damaged file is about to be replaced by its backup, or by whatever
+    // part of it could be read at the next save; postings made since the
+    // backup may still stand in it, so a copy stays in the backup folder.
+    const QString copy =
+        QDir(folders_.backup()).filePath(QFileInfo(path).fileName() + kDamagedCopySuffix);
+    QFile::remove(copy);
+    QFile::copy(path, copy);
 }
 
 QStringList LedgerSession::dataFileNames() const {

@@ -23,6 +23,9 @@ enum class FileNameMode { Naming, NextYear };
 
 inline const QString kFileNameCaption = QStringLiteral("ファイル名 -Tallimo");
 inline const QString kSaveTitle = QStringLiteral("保存");
+// A file that could not be read is kept in the backup folder under its name
+// with this ending before anything replaces it.
+inline const QString kDamagedCopySuffix = QStringLiteral(".破損");
 
 // The two dialogs of the file lifecycle: the business-type choice and the
 // file-name dialog. The desktop shows real windows; tests script them.
@@ -117,6 +120,7 @@ private:
     bool writeBook(const AccountBook& book, const QString& name);
     std::optional<QString> askNewName();
     void showSystemError();
+    void keepDamagedCopy(const QString& path) const;
 
     Folders folders_;
     Prompter& prompter_;

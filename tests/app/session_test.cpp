@@ -35,10 +35,9 @@ struct Fixture {
     void writeFile(const QString& name, int postings) {
         AccountBook book;
         for (int i = 0; i < postings; ++i)
-            book.journal.append(BuildJournalLine(QStringLiteral("2024/04/01"),
-                                                 QString::number(1000 + i),
-                                                 KamoText(0, u"現金"), QStringLiteral("売上"),
-                                                 KamoText(40, u"売上高１"), {}));
+            book.journal.append(BuildJournalLine(
+                QStringLiteral("2024/04/01"), QString::number(1000 + i), KamoText(0, u"現金"),
+                QStringLiteral("売上"), KamoText(40, u"売上高１"), {}));
         ASSERT_TRUE(WriteLedger(home.data(name), book).ok);
     }
 
@@ -92,8 +91,7 @@ TEST(Session, OnlyOneChartFileChoosesWithoutAsking) {
     test::TempHome t({QStringLiteral("kamo001.dat")});
     EXPECT_EQ(BusinessTypeDialog::choose(t.folders.chart, nullptr), BusinessType::Individual);
     BusinessTypeDialog none(t.dir.path() + QStringLiteral("/nothing"));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(none.button(BusinessType(i))->isEnabled());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(none.button(BusinessType(i))->isEnabled());
 }
 
 TEST(Session, SaveSaveAsOpenAndDelete) {
@@ -163,14 +161,15 @@ TEST(Session, FailedSaveSaysSoAndLeavesTheFile) {
     const QByteArray before = ReadBytes(f.home.data(QStringLiteral("商店2024")));
 
     // A description code page 932 cannot hold.
-    f.session.book().journal.append(BuildJournalLine(
-        QStringLiteral("2024/07/01"), QStringLiteral("1"), KamoText(0, u"現金"),
-        QStringLiteral("\U0001F600"), KamoText(40, u"売上高１"), {}));
+    f.session.book().journal.append(
+        BuildJournalLine(QStringLiteral("2024/07/01"), QStringLiteral("1"), KamoText(0, u"現金"),
+                         QStringLiteral("\U0001F600"), KamoText(40, u"売上高１"), {}));
     f.session.markModified();
     EXPECT_FALSE(f.session.saveLedger());
     EXPECT_EQ(f.prompter.last().title, QStringLiteral("保存"));
     EXPECT_EQ(f.prompter.last().icon, MessageIcon::Error);
-    EXPECT_TRUE(f.prompter.last().text.startsWith(QStringLiteral("商店2024 を保存できませんでした")));
+    EXPECT_TRUE(
+        f.prompter.last().text.startsWith(QStringLiteral("商店2024 を保存できませんでした")));
     EXPECT_FALSE(f.prompter.texts().join(u'\n').contains(QStringLiteral("保存しました")));
     EXPECT_EQ(ReadBytes(f.home.data(QStringLiteral("商店2024"))), before);
     EXPECT_EQ(f.session.editState(), EditState::Modified);
@@ -201,7 +200,7 @@ TEST(Session, SaveQuestionYesNoCancel) {
         f.session.setFileName(QStringLiteral("商店2024"));
         f.session.openLedger();
         f.session.setEditState(EditState::Unchanged);  // start-up is over
-        EXPECT_TRUE(f.session.promptSave());  // nothing to ask while unchanged
+        EXPECT_TRUE(f.session.promptSave());           // nothing to ask while unchanged
         EXPECT_TRUE(f.prompter.asked.isEmpty());
 
         f.addPosting(QStringLiteral("2024/05/01"), QStringLiteral("500"));
@@ -232,6 +231,9 @@ TEST(Session, DamagedFileIsRecoveredFromItsBackup) {
     EXPECT_EQ(f.session.book().journal.size(), 3);
     EXPECT_EQ(ReadBytes(f.home.data(QStringLiteral("商店2024"))), good);
     EXPECT_EQ(f.session.fileName(), QStringLiteral("商店2024"));
+    // What the damaged file held is not thrown away.
+    EXPECT_EQ(ReadBytes(f.home.backup(QStringLiteral("商店2024") + kDamagedCopySuffix)),
+              good.left(good.size() / 3));
 }
 
 TEST(Session, DamagedFileWithoutBackupIsReported) {
@@ -244,6 +246,8 @@ TEST(Session, DamagedFileWithoutBackupIsReported) {
     EXPECT_EQ(f.prompter.texts(), QStringList{QStringLiteral("データファイルが破損しています")});
     EXPECT_EQ(f.prompter.last().icon, MessageIcon::Exclamation);
     EXPECT_EQ(f.session.fileName(), QStringLiteral("壊れ2024"));
+    // The next save writes what could be read; the damaged file stays aside.
+    EXPECT_TRUE(QFileInfo::exists(f.home.backup(QStringLiteral("壊れ2024") + kDamagedCopySuffix)));
 
     // A damaged backup too: the system error.
     QFile::copy(f.home.data(QStringLiteral("壊れ2024")), f.home.backup(QStringLiteral("壊れ2024")));

@@ -48,6 +48,11 @@ void LineListModel::notifyReset() {
     endResetModel();
 }
 
+QModelIndex LineListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || row >= count_ || column != 0 || parent.isValid()) return {};
+    return createIndex(row, column);
+}
+
 int LineListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count_;
 }

@@ -26,6 +26,10 @@ public:
     void notifyChanged(qsizetype row);
     void notifyReset();
 
+    // Without the base class's bounds check through rowCount and columnCount:
+    // the list view asks every row whenever it lays itself out.
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

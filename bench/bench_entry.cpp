@@ -1,0 +1,122 @@
+// Recording postings into a journal of 1,000,000 the way the record button
+// does: its click runs the journal controller's record path, which checks the
+// entry bar, inserts the line, tells the list model and keeps the selection;
+// the pending events are then processed, so the list's own relayout of the
+// new row is counted as well. Each iteration records 1,000 postings; the
+// "per_posting" counter is the time one posting takes.
+//
+// Two cases: the day of the last posting (the everyday case, the line is
+// appended) and a day in the middle of the year (the line is inserted half
+// way down the journal, which moves half of it).
+//
+// Runs under the offscreen platform; the widgets are real and shown.
+
+#include "app/entrybar.h"
+#include "app/journalcontroller.h"
+#include "app/linelist.h"
+#include "app/linelistmodel.h"
+#include "app/prompter.h"
+#include "bookgen.h"
+#include "entry/taxcategory.h"
+#include "ledger/trialbalance.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace tallimo;
+
+constexpr qsizetype kPostings = 1'000'000;
+constexpr int kRecorded = 1'000;
+
+// No question is expected; a refusal would show up as a journal that did not
+// grow.
+class SilentPrompter : public Prompter {
+public:
+    MessageAnswer ask(const Message&) override { return MessageAnswer::Ok; }
+    QString input(const QString&, const QString&, const QString& text) override { return text; }
+};
+
+struct Screen {
+    Screen() : book(bench::GenerateBook(kPostings)) {
+        window.resize(1100, 700);
+        auto* layout = new QVBoxLayout(&window);
+        list = new LineList(&window);
+        model = new LineListModel(&window);
+        list->setModel(model);
+        model->setLines(&book.journal);
+        bar = new EntryBar(prompter, &window);
+        layout->addWidget(list);
+        layout->addWidget(bar);
+        controller = std::make_unique<JournalController>(
+            JournalController::Parts{&book, list, model, bar, nullptr, &prompter, [] {},
+                                     [] { return OfferedTaxTags(kTaxCategoryCount); }});
+        controller->bookReplaced();
+        controller->refillAccountLists();
+        window.show();
+        list->selectRow(int(book.journal.size() - 1));
+        QCoreApplication::processEvents();
+    }
+
+    AccountBook book;
+    SilentPrompter prompter;
+    QWidget window;
+    LineList* list = nullptr;
+    LineListModel* model = nullptr;
+    EntryBar* bar = nullptr;
+    std::unique_ptr<JournalController> controller;
+};
+
+Screen& TheScreen() {
+    // Never destroyed: its widgets must not outlive the application.
+    static Screen* screen = new Screen;
+    return *screen;
+}
+
+void RecordPostings(benchmark::State& state, const QString& day) {
+    Screen& s = TheScreen();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.bar->setFields({day, s.bar->accountItems().value(0), s.bar->accountItems().value(40),
+                          QStringLiteral("現金売上"), QStringLiteral("1000"), 3});
+        const qsizetype before = s.book.journal.size();
+        state.ResumeTiming();
+        for (int i = 0; i < kRecorded; ++i) {
+            s.bar->recordButton()->click();
+            QCoreApplication::processEvents();
+        }
+        if (s.book.journal.size() != before + kRecorded) {
+            state.SkipWithError("a posting was refused");
+            break;
+        }
+    }
+    state.counters["journal"] = double(s.book.journal.size());
+    state.counters["per_posting"] =
+        benchmark::Counter(double(kRecorded), benchmark::Counter::kIsIterationInvariantRate |
+                                                  benchmark::Counter::kInvert);
+}
+
+void BM_RecordAtTheEnd(benchmark::State& state) {
+    RecordPostings(state, LastPostingDay(TheScreen().book.journal));
+}
+BENCHMARK(BM_RecordAtTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RecordMidYear(benchmark::State& state) {
+    RecordPostings(state, QStringLiteral("2024/09/30"));
+}
+BENCHMARK(BM_RecordMidYear)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

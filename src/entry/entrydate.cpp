@@ -10,17 +10,6 @@ namespace tallimo {
 
 namespace {
 
-// The digits of the text as a number, or -1 unless it has min..max ASCII digits.
-int digits(QStringView text, int min, int max) {
-    if (text.size() < min || text.size() > max) return -1;
-    int value = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9') return -1;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
-}
-
 std::optional<QDate> fullDate(int y, int m, int d) {
     if (y < 1 || y > 9999 || m < 0 || d < 0) return std::nullopt;
     const QDate date(y, m, d);
@@ -54,13 +43,13 @@ std::optional<QDate> ReadEntryDate(QStringView text, QDate reference) {
     if (sep == s.size()) {
         switch (s.size()) {
             case 8:
-                return fullDate(digits(QStringView(s).first(4), 4, 4),
-                                digits(QStringView(s).sliced(4, 2), 2, 2),
-                                digits(QStringView(s).sliced(6), 2, 2));
+                return fullDate(ReadDigits(QStringView(s).first(4), 4, 4),
+                                ReadDigits(QStringView(s).sliced(4, 2), 2, 2),
+                                ReadDigits(QStringView(s).sliced(6), 2, 2));
             case 3:
             case 4:
-                return nearestYear(digits(QStringView(s).first(s.size() - 2), 1, 2),
-                                   digits(QStringView(s).last(2), 2, 2), reference);
+                return nearestYear(ReadDigits(QStringView(s).first(s.size() - 2), 1, 2),
+                                   ReadDigits(QStringView(s).last(2), 2, 2), reference);
             default:
                 return std::nullopt;
         }
@@ -70,10 +59,11 @@ std::optional<QDate> ReadEntryDate(QStringView text, QDate reference) {
     if (separator != u'/' && separator != u'-' && separator != u'.') return std::nullopt;
     const QList<QStringView> parts = QStringView(s).split(separator);
     if (parts.size() == 3) {
-        return fullDate(digits(parts[0], 4, 4), digits(parts[1], 1, 2), digits(parts[2], 1, 2));
+        return fullDate(ReadDigits(parts[0], 4, 4), ReadDigits(parts[1], 1, 2),
+                        ReadDigits(parts[2], 1, 2));
     }
     if (parts.size() == 2) {
-        return nearestYear(digits(parts[0], 1, 2), digits(parts[1], 1, 2), reference);
+        return nearestYear(ReadDigits(parts[0], 1, 2), ReadDigits(parts[1], 1, 2), reference);
     }
     return std::nullopt;
 }

@@ -4,8 +4,13 @@ namespace tallimo {
 
 namespace {
 
-// Reads 1..maxDigits ASCII digits as a whole number; -1 when the text is not that.
-int readDigits(QStringView text, int minDigits, int maxDigits) {
+bool inRange(QDate d) {
+    return d.isValid() && d.year() >= 1 && d.year() <= 9999;
+}
+
+}  // namespace
+
+int ReadDigits(QStringView text, int minDigits, int maxDigits) {
     if (text.size() < minDigits || text.size() > maxDigits) return -1;
     int value = 0;
     for (const QChar c : text) {
@@ -15,20 +20,14 @@ int readDigits(QStringView text, int minDigits, int maxDigits) {
     return value;
 }
 
-bool inRange(QDate d) {
-    return d.isValid() && d.year() >= 1 && d.year() <= 9999;
-}
-
-}  // namespace
-
 std::optional<QDate> ParseDate(QStringView text) {
     const qsizetype a = text.indexOf(u'/');
     if (a < 0) return std::nullopt;
     const qsizetype b = text.indexOf(u'/', a + 1);
     if (b < 0 || text.indexOf(u'/', b + 1) >= 0) return std::nullopt;
-    const int y = readDigits(text.first(a), 4, 4);
-    const int m = readDigits(text.sliced(a + 1, b - a - 1), 1, 2);
-    const int d = readDigits(text.sliced(b + 1), 1, 2);
+    const int y = ReadDigits(text.first(a), 4, 4);
+    const int m = ReadDigits(text.sliced(a + 1, b - a - 1), 1, 2);
+    const int d = ReadDigits(text.sliced(b + 1), 1, 2);
     if (y < 1 || m < 0 || d < 0) return std::nullopt;
     const QDate date(y, m, d);
     if (!date.isValid()) return std::nullopt;

@@ -8,6 +8,10 @@
 
 namespace tallimo {
 
+// Reads minDigits..maxDigits ASCII digits as a whole number; -1 when the
+// text is anything else.
+int ReadDigits(QStringView text, int minDigits, int maxDigits);
+
 // Reads "yyyy/mm/dd" and "yyyy/m/d" (any mix of one- and two-digit month and
 // day); anything else, or a day that does not exist, gives nullopt.
 std::optional<QDate> ParseDate(QStringView text);
@@ -22,7 +26,11 @@ std::optional<QDate> StepDays(QDate date, int days);
 std::optional<QDate> StepMonths(QDate date, int months);
 
 // A compact, ordered key of a valid date (yyyy*10000 + mm*100 + dd).
-constexpr int DayKey(int y, int m, int d) { return y * 10000 + m * 100 + d; }
-inline int DayKey(QDate date) { return DayKey(date.year(), date.month(), date.day()); }
+constexpr int DayKey(int y, int m, int d) {
+    return y * 10000 + m * 100 + d;
+}
+inline int DayKey(QDate date) {
+    return DayKey(date.year(), date.month(), date.day());
+}
 
 }  // namespace tallimo

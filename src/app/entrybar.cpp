@@ -462,8 +462,9 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && LeavesField(static_cast<QFocusEvent*>(event))) {
         // A field the focus was only passing through, because the rules of
         // the field left before sent it back there, has nothing to put right.
+        // The field stays the one entered while its rules run, so that the
+        // window coming back from their message box enters no other field.
         if (watched != entered_) return false;
-        entered_ = nullptr;
         if (watched == day_) {
             // Refused, the date field has taken the focus back with its text
             // selected; the line edit's own focus-out would unselect it.
@@ -473,6 +474,7 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == credit_) {
             leaveAccount(EntrySide::Credit);
         }
+        entered_ = nullptr;
         return false;
     }
 

@@ -86,6 +86,29 @@ void TypeEnter(const QString& text) {
     Enter();
 }
 
+// Answers like ScriptedPrompter; while boxLike is set, each message first
+// takes the focus away in a window of its own and gives it back, as a real
+// message box does.
+class BoxPrompter : public test::ScriptedPrompter {
+public:
+    bool boxLike = false;
+    MessageAnswer ask(const Message& message) override {
+        if (boxLike) {
+            QWidget* owner = QApplication::activeWindow();
+            QLineEdit box;
+            box.show();
+            box.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+            box.hide();
+            if (owner) {
+                owner->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(owner));
+            }
+        }
+        return ScriptedPrompter::ask(message);
+    }
+};
+
 // One program run: a session and a main window over a shared home folder.
 struct Desk {
     explicit Desk(test::TempHome& home)
@@ -128,7 +151,7 @@ struct Desk {
     void correct() { bar().recordMenu()->actions().at(1)->trigger(); }
 
     test::TempHome& home;
-    test::ScriptedPrompter prompter;
+    BoxPrompter prompter;
     test::ScriptedDialogs dialogs;
     LedgerSession session;
     std::unique_ptr<MainWindow> window;
@@ -412,17 +435,23 @@ TEST(EntryBar, DateFieldReadsStepsAndRefuses) {
     }
 
     // A date the calendar lacks: the message, today's date selected, the
-    // focus kept, and the account field it never reached left alone.
-    bar.focusField(EntryFocus::Day);
-    bar.taxSelector()->setCurrentIndex(2);
-    TypeEnter(QStringLiteral("2024/02/30"));
-    ASSERT_EQ(d.prompter.asked.size(), 1);
-    EXPECT_EQ(d.prompter.last().text, QStringLiteral("無効な日付です！"));
-    EXPECT_EQ(d.prompter.last().title, QStringLiteral("日付"));
-    EXPECT_EQ(day->text(), QStringLiteral("2024/06/15"));
-    EXPECT_EQ(day->selectedText(), day->text());
-    EXPECT_EQ(Focus(), day);
-    EXPECT_EQ(bar.taxSelector()->currentIndex(), 2);
+    // focus kept, and the account field it never reached left alone, also
+    // when the message box takes the focus away meanwhile.
+    for (bool boxLike : {false, true}) {
+        SCOPED_TRACE(boxLike);
+        d.prompter.boxLike = boxLike;
+        d.prompter.asked.clear();
+        bar.focusField(EntryFocus::Day);
+        bar.taxSelector()->setCurrentIndex(2);
+        TypeEnter(QStringLiteral("2024/02/30"));
+        ASSERT_EQ(d.prompter.asked.size(), 1);
+        EXPECT_EQ(d.prompter.last().text, QStringLiteral("無効な日付です！"));
+        EXPECT_EQ(d.prompter.last().title, QStringLiteral("日付"));
+        EXPECT_EQ(day->text(), QStringLiteral("2024/06/15"));
+        EXPECT_EQ(day->selectedText(), day->text());
+        EXPECT_EQ(Focus(), day);
+        EXPECT_EQ(bar.taxSelector()->currentIndex(), 2);
+    }
 }
 
 TEST(JournalList, SelectionFillsTheBar) {

@@ -341,7 +341,11 @@ void EntryBar::showAccountText(QComboBox* field, const QString& text) {
 }
 
 void EntryBar::setFields(const EntryFields& fields) {
+    // A date selected for typing over stays selected when the line selected
+    // in the journal (the first activation's last line) replaces it.
+    const bool dayReplaceable = day_->hasSelectedText() && day_->selectedText() == day_->text();
     day_->setText(fields.day);
+    if (dayReplaceable) day_->selectAll();
     showAccountText(debit_, fields.debit);
     showAccountText(credit_, fields.credit);
     tekiyou_->setText(fields.tekiyou);

@@ -299,8 +299,9 @@ void MainWindow::startUp(bool startedWithArguments) {
     session_.setEditState(EditState::Unchanged);
     applyLayout();
     // The date field is the first stop of the window's tab order: the user
-    // starts typing a posting the moment the window comes up.
-    if (currentScreen() == Screen::Journal) entryBar_->setFocus();
+    // starts typing a posting the moment the window comes up. Its text is
+    // selected now, as the window may come up without a focus event.
+    if (currentScreen() == Screen::Journal) entryBar_->focusField(EntryFocus::Day);
 }
 
 void MainWindow::showAsPlaced() {

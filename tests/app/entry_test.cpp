@@ -163,7 +163,10 @@ TEST(EntryBar, PostingTypedAndRecordedWithEnterAlone) {
     MainWindow& w = d.start();
     EntryBar& bar = d.bar();
     // The first activation selected the last line, which filled the bar.
+    // The window comes up ready for typing over the date of the last line.
     ASSERT_EQ(d.list().selectedRow(), 3);
+    EXPECT_EQ(Focus(), bar.dayField());
+    EXPECT_EQ(bar.dayField()->selectedText(), QStringLiteral("2024/05/20"));
     w.screenSelector()->setCurrentIndex(2);
     w.screenSelector()->setCurrentIndex(0);
     ASSERT_EQ(Focus(), bar.dayField());

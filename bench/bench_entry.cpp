@@ -16,6 +16,7 @@
 #include "app/linelist.h"
 #include "app/linelistmodel.h"
 #include "app/prompter.h"
+#include "benchwidgets.h"
 #include "bookgen.h"
 #include "entry/taxcategory.h"
 #include "ledger/trialbalance.h"
@@ -32,14 +33,6 @@ using namespace tallimo;
 
 constexpr qsizetype kPostings = 1'000'000;
 constexpr int kRecorded = 1'000;
-
-// No question is expected; a refusal would show up as a journal that did not
-// grow.
-class SilentPrompter : public Prompter {
-public:
-    MessageAnswer ask(const Message&) override { return MessageAnswer::Ok; }
-    QString input(const QString&, const QString&, const QString& text) override { return text; }
-};
 
 struct Screen {
     Screen() : book(bench::GenerateBook(kPostings)) {
@@ -63,7 +56,7 @@ struct Screen {
     }
 
     AccountBook book;
-    SilentPrompter prompter;
+    bench::SilentPrompter prompter;
     QWidget window;
     LineList* list = nullptr;
     LineListModel* model = nullptr;
@@ -113,10 +106,5 @@ BENCHMARK(BM_RecordMidYear)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tallimo::bench::RunWidgetBenchmarks(argc, argv);
 }

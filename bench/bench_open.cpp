@@ -12,6 +12,7 @@
 #include "app/mainwindow.h"
 #include "app/platform.h"
 #include "app/prompter.h"
+#include "benchwidgets.h"
 #include "bookgen.h"
 #include "storage/ledgerfile.h"
 
@@ -29,13 +30,7 @@ using namespace tallimo;
 
 constexpr qsizetype kPostings = 1'000'000;
 
-// Every question is answered with its default; none is expected.
-class SilentPrompter : public Prompter {
-public:
-    MessageAnswer ask(const Message&) override { return MessageAnswer::Ok; }
-    QString input(const QString&, const QString&, const QString& text) override { return text; }
-};
-
+// The new-file steps are never reached: the books are opened, not made.
 class NoDialogs : public LedgerDialogs {
 public:
     std::optional<BusinessType> chooseBusinessType(const QString&) override {
@@ -66,7 +61,7 @@ struct Desk {
     const QString kBookName = QStringLiteral("百万行2024");
     QTemporaryDir home;
     Folders folders;
-    SilentPrompter prompter;
+    bench::SilentPrompter prompter;
     NoDialogs dialogs;
     std::unique_ptr<LedgerSession> session;
     std::unique_ptr<MainWindow> window;
@@ -124,10 +119,5 @@ BENCHMARK(BM_ScrollJournalList)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tallimo::bench::RunWidgetBenchmarks(argc, argv);
 }

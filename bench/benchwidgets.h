@@ -1,0 +1,30 @@
+// What the benchmarks of the desktop program share: a prompter that answers
+// nothing is expected of, and a main that runs the cases under the offscreen
+// platform.
+#pragma once
+
+#include "app/prompter.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+
+namespace tallimo::bench {
+
+// No question is expected; a refusal shows up in what the case checks.
+class SilentPrompter : public Prompter {
+public:
+    MessageAnswer ask(const Message&) override { return MessageAnswer::Ok; }
+    QString input(const QString&, const QString&, const QString& text) override { return text; }
+};
+
+// The widgets are real but never reach a screen.
+inline int RunWidgetBenchmarks(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace tallimo::bench

@@ -4,6 +4,7 @@
 
 #include "app/ledgersession.h"
 #include "app/platform.h"
+#include "app/settings.h"
 #include "scriptedprompter.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +50,7 @@ public:
         while (!names.empty()) {
             const auto attempt = names.front();
             names.pop_front();
-            if (!attempt)
-                return std::nullopt;
+            if (!attempt) return std::nullopt;
             QString typed = attempt->company;
             if (AcceptFileName(typed, attempt->year, dataFolder, mode, prompter_))
                 return typed + QString::number(attempt->year);
@@ -82,14 +82,25 @@ public:
         CreateDataFolders(folders);
     }
     QString data(const QString& name) const { return folders.data() + QLatin1Char('/') + name; }
-    QString backup(const QString& name) const {
-        return folders.backup() + QLatin1Char('/') + name;
-    }
+    QString backup(const QString& name) const { return folders.backup() + QLatin1Char('/') + name; }
 
     QTemporaryDir dir;
     QString home, program;
     Folders folders;
 };
+
+// Settings naming the file to open at start-up, with a normal window of the
+// given size in pixels at the top left of the screen.
+inline void WriteStartSettings(const TempHome& home, const QString& lastFile, int width,
+                               int height) {
+    AppSettings s;
+    s.lastFileName = lastFile;
+    s.windowState = 0;
+    s.windowWidth = width * 15;
+    s.windowHeight = height * 15;
+    s.windowLeft = s.windowTop = 0;
+    EXPECT_TRUE(WriteSettings(home.folders.settings, s));
+}
 
 inline QByteArray ReadBytes(const QString& path) {
     QFile f(path);

@@ -120,13 +120,7 @@ struct Desk {
         if (book) {
             EXPECT_TRUE(WriteLedger(home.data(kFile), *book).ok);
         }
-        AppSettings s;
-        s.lastFileName = kFile;
-        s.windowState = 0;
-        s.windowWidth = 1100 * 15;
-        s.windowHeight = 700 * 15;
-        s.windowLeft = s.windowTop = 0;
-        EXPECT_TRUE(WriteSettings(home.folders.settings, s));
+        test::WriteStartSettings(home, kFile, 1100, 700);
         window = std::make_unique<MainWindow>(session, prompter);
         window->startUp(false);
         window->entryBar()->setToday([] { return kToday; });

@@ -35,13 +35,7 @@ struct Window {
         book.journal = {Posting(QStringLiteral("2024/01/10"), QStringLiteral("1000")),
                         Posting(QStringLiteral("2024/01/31"), QStringLiteral("500"))};
         ASSERT_TRUE(WriteLedger(home.data(name), book).ok);
-        AppSettings s;
-        s.lastFileName = name;
-        s.windowState = 0;
-        s.windowWidth = 1200 * 15;
-        s.windowHeight = 800 * 15;
-        s.windowLeft = s.windowTop = 0;
-        ASSERT_TRUE(WriteSettings(home.folders.settings, s));
+        test::WriteStartSettings(home, name, 1200, 800);
     }
     MainWindow& start(bool withArguments = false) {
         window = std::make_unique<MainWindow>(session, prompter);

@@ -4,7 +4,6 @@
 #include "app/ledgersession.h"
 #include "app/mainwindow.h"
 #include "app/platform.h"
-#include "cli/instancename.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -19,22 +19,6 @@ QString ProgramFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
-QString DriveRoot() {
-    QString home = QDir::homePath();
-    if (!home.endsWith(QLatin1Char('/'))) home += QLatin1Char('/');
-    return home;
-}
-
-QString ResolveDataRoot(const QString& driveRoot) {
-    QFile file(driveRoot + QStringLiteral("rppath.txt"));
-    if (!file.open(QIODevice::ReadOnly)) return driveRoot;
-    QByteArray first = file.readLine();
-    while (first.endsWith('\n') || first.endsWith('\r')) first.chop(1);
-    const QString line = cp932::decode(first);
-    if (!line.isEmpty() && QFileInfo(line).isDir()) return line;
-    return driveRoot;
-}
-
 QString AppDataFolder() {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty() || !QDir::isAbsolutePath(config))
@@ -48,24 +32,6 @@ QString SettingsPath(const QString& programFolder, const QString& appDataFolder)
     const QString beside = programFolder + QStringLiteral("/zubrika.ini");
     if (QFileInfo::exists(beside)) return beside;
     return appDataFolder + QStringLiteral("/zubrika.ini");
-}
-
-QString InstalledFile(const QString& programFolder, const QString& name) {
-    const QString beside = programFolder + QLatin1Char('/') + name;
-    if (QFileInfo::exists(beside)) return beside;
-    const QString shared =
-        QDir::cleanPath(programFolder + QStringLiteral("/../share/tallimo/") + name);
-    if (QFileInfo::exists(shared)) return shared;
-    return beside;
-}
-
-QString ChartFolder(const QString& programFolder) {
-    for (BusinessType type :
-         {BusinessType::Corporate, BusinessType::Individual, BusinessType::NonProfit}) {
-        const QString path = InstalledFile(programFolder, ChartFileName(type));
-        if (QFileInfo::exists(path)) return QFileInfo(path).absolutePath();
-    }
-    return programFolder;
 }
 
 Folders ResolveFolders(const QString& programFolder) {

@@ -3,6 +3,8 @@
 // default handler. The rest of the program never asks the system directly.
 #pragma once
 
+#include "storage/folders.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -20,27 +22,17 @@ struct Folders {
     QString appData;    // AppDataFolder
     QString settings;   // SettingsPath
     QString chart;      // the folder that holds kamo000.dat .. kamo002.dat
-    QString data() const { return dataRoot + QStringLiteral("会計_Data"); }
+    QString data() const { return DataFolderIn(dataRoot); }
     QString backup() const { return data() + QStringLiteral("/Bak"); }
 };
 
 // The folder of the running executable.
 QString ProgramFolder();
-// The home folder with a trailing "/".
-QString DriveRoot();
-// The first line of driveRoot + "rppath.txt" when it names an existing folder,
-// taken exactly as written; driveRoot otherwise.
-QString ResolveDataRoot(const QString& driveRoot);
 // $XDG_CONFIG_HOME/tallimo (default ~/.config/tallimo); created when missing.
 // Empty when it cannot be created.
 QString AppDataFolder();
 // programFolder + "/zubrika.ini" when that file exists, else the per-user one.
 QString SettingsPath(const QString& programFolder, const QString& appDataFolder);
-// A file installed with the program: beside it, then in ../share/tallimo.
-// The first candidate when neither exists.
-QString InstalledFile(const QString& programFolder, const QString& name);
-// The folder of the chart files, looked up like InstalledFile.
-QString ChartFolder(const QString& programFolder);
 // All of the above for this process.
 Folders ResolveFolders(const QString& programFolder);
 // Creates the data folder, then its backup folder (one level each).

@@ -4,7 +4,6 @@
 // The tool only reads the file it is given. It never writes into the data
 // folder and makes no backup copy: the desktop program owns both.
 
-#include "cli/instancename.h"
 #include "ledger/generalledger.h"
 #include "ledger/taxsummary.h"
 #include "ledger/trialbalance.h"
@@ -13,7 +12,9 @@
 #include "model/chart.h"
 #include "model/cp932.h"
 #include "model/date.h"
+#include "model/text.h"
 #include "output/csv.h"
+#include "storage/folders.h"
 #include "storage/ledgerfile.h"
 
 #include <QCoreApplication>
@@ -172,55 +173,19 @@ const CommandShape* FindCommand(const QString& name) {
 
 // --- Reading ----------------------------------------------------------------
 
-// The folder the chart files are looked up in: beside the executable, then
-// ../share/tallimo (the installed layout). The reader takes one folder, so the
-// file's version line tells which chart file the folder must hold.
-QString ChartFolderFor(const QString& ledgerPath) {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    const QStringList candidates{exeDir,
-                                 QDir::cleanPath(exeDir + QStringLiteral("/../share/tallimo"))};
-
-    BusinessType type = BusinessType::Corporate;
-    QFile file(ledgerPath);
-    if (file.open(QIODevice::ReadOnly)) {
-        for (int i = 0; i < 2; ++i) {
-            const QByteArray line = file.readLine(64).trimmed();
-            if (line == "Ver801")
-                type = BusinessType::Individual;
-            else if (line == "Ver802")
-                type = BusinessType::NonProfit;
-            if (line != "Ver503") break;
-        }
-    }
-    for (const QString& folder : candidates)
-        if (QFileInfo::exists(folder + u'/' + ChartFileName(type))) return folder;
-    return exeDir;
-}
-
 // Reads the file; on failure prints what is wrong and returns false.
 bool ReadBook(const QString& path, AccountBook& book, ReadResult* resultOut = nullptr) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        PrintError(QStringLiteral("%1: ファイルが見つかりません").arg(path));
-        return false;
-    }
-    if (info.isDir()) {
+    if (QFileInfo(path).isDir()) {
         PrintError(QStringLiteral("%1: フォルダです。会計ファイルを指定してください").arg(path));
         return false;
     }
     ReadOptions options;
-    options.chartFolder = ChartFolderFor(path);
+    options.chartFolder = ChartFolder(QCoreApplication::applicationDirPath());
     const ReadResult result = ReadLedger(path, book, options);
     if (resultOut) *resultOut = result;
-    if (!result.ok) {
-        QString message = result.message;
-        if (message.isEmpty()) message = QStringLiteral("ファイルが壊れています");
-        if (result.line > 0 && !message.contains(QString::number(result.line)))
-            message += QStringLiteral("（%1 行目）").arg(result.line);
-        PrintError(QStringLiteral("%1: %2").arg(path, message));
-        return false;
-    }
-    return true;
+    // The reader's message names the line where the damage is.
+    if (!result.ok) PrintError(QStringLiteral("%1: %2").arg(path, result.message));
+    return result.ok;
 }
 
 std::optional<QString> ParseCutoff(const Arguments& args, QString& cutoff) {
@@ -246,28 +211,10 @@ QString BusinessTypeText(BusinessType type) {
     return {};
 }
 
-QString TrimTrailingBlanks(QStringView text) {
-    qsizetype end = text.size();
-    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == QChar(0x3000))) --end;
-    return text.first(end).toString();
-}
-
 // --- The data folder ----------------------------------------------------------
 
-// The desktop program's data folder: the home folder, or the folder named by
-// the first line of ~/rppath.txt when that folder exists, followed directly by
-// "会計_Data".
 QString DataFolder() {
-    const QString driveRoot = QDir::homePath() + u'/';
-    QString dataRoot = driveRoot;
-    QFile override(driveRoot + QStringLiteral("rppath.txt"));
-    if (override.open(QIODevice::ReadOnly)) {
-        QByteArray line = override.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-        const QString folder = cp932::decode(line);
-        if (!folder.isEmpty() && QFileInfo(folder).isDir()) dataRoot = folder;
-    }
-    return dataRoot + QStringLiteral("会計_Data");
+    return DataFolderIn(ResolveDataRoot(DriveRoot()));
 }
 
 bool IsInsideDataFolder(const QString& path) {
@@ -323,11 +270,8 @@ int JournalCommand(const QString& path, bool cp932) {
 
 // An account number as typed: one or two digits, 0 to 86.
 std::optional<int> ParseSlot(const QString& text) {
-    if (text.isEmpty() || text.size() > 2) return std::nullopt;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9') return std::nullopt;
-    const int slot = text.toInt();
-    if (slot >= kSlotCount) return std::nullopt;
+    const int slot = ReadDigits(text, 1, 2);
+    if (slot < 0 || slot >= kSlotCount) return std::nullopt;
     return slot;
 }
 
@@ -364,7 +308,8 @@ int Tax(const QString& path, const QString& cutoffArg, bool cp932) {
     for (const TaxBox& box : TaxBoxes()) {
         if (box.transitional && !summary.showTransitional) continue;
         records << QStringLiteral("%1,%2,%3")
-                       .arg(QString::number(box.box), TrimTrailingBlanks(box.caption),
+                       .arg(QString::number(box.box),
+                            TrimTrailingBlanksView(box.caption).toString(),
                             TaxBoxText(summary, box.box));
     }
     return PrintRecords(records, cp932);
@@ -452,8 +397,12 @@ int Run(const QStringList& argv) {
 // decoding the file. glibc puts its heap on transparent huge pages only when a
 // tunable asks for it, and reads tunables only when a program starts; so the
 // tool starts itself once more with the tunable set, unless the caller has set
-// it either way. Without /proc the tool simply goes on with small pages.
-void RestartWithHugePages(char* argv[]) {
+// it either way; only the commands that read a book pay for the second start.
+// Without /proc the tool simply goes on with small pages.
+void RestartWithHugePages(int argc, char* argv[]) {
+    if (argc < 2) return;
+    const CommandShape* command = FindCommand(QString::fromLocal8Bit(argv[1]));
+    if (!command || QStringView(command->name) == u"send") return;
     const char* current = std::getenv("GLIBC_TUNABLES");
     std::string tunables = current ? current : "";
     if (tunables.find("glibc.malloc.hugetlb") != std::string::npos) return;
@@ -466,7 +415,7 @@ void RestartWithHugePages(char* argv[]) {
 }  // namespace tallimo
 
 int main(int argc, char* argv[]) {
-    tallimo::RestartWithHugePages(argv);
+    tallimo::RestartWithHugePages(argc, argv);
     QCoreApplication app(argc, argv);
     return tallimo::Run(QCoreApplication::arguments());
 }

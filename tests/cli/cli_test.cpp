@@ -1,11 +1,11 @@
 // Runs the built tallimo-cli on small files and checks what a script sees:
 // the records on stdout, the messages on stderr and the exit status.
 
-#include "cli/instancename.h"
 #include "model/book.h"
 #include "model/chart.h"
 #include "model/cp932.h"
 #include "model/journal.h"
+#include "storage/folders.h"
 #include "storage/ledgerfile.h"
 
 #include <QCoreApplication>

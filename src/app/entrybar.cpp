@@ -269,18 +269,19 @@ void EntryBar::buildFields() {
 
 void EntryBar::buildButtons() {
     const ButtonSpec specs[] = {
-        {{9240, 240, 480, 480}, CopyPicture, u"行をクリップボードへコピーします"},
-        {{9960, 240, 480, 480},
-         [] { return ButtonIcon(ButtonPicture::Delete); },
-         u"行を削除します"},
-        {{9960, 960, 480, 480}, SearchPicture, u"検索します"},
-        {{9240, 960, 480, 225}, [] { return ArrowPicture(true); }, u"行移動　上へ"},
-        {{9240, 1200, 480, 225}, [] { return ArrowPicture(false); }, u"行移動　下へ"},
+        // The journal list buttons' tool tips are also the titles of their
+        // messages, so they come from the entry core.
+        {{9240, 240, 480, 480}, CopyPicture, nullptr},
+        {{9960, 240, 480, 480}, [] { return ButtonIcon(ButtonPicture::Delete); }, nullptr},
+        {{9960, 960, 480, 480}, SearchPicture, nullptr},
+        {{9240, 960, 480, 225}, [] { return ArrowPicture(true); }, nullptr},
+        {{9240, 1200, 480, 225}, [] { return ArrowPicture(false); }, nullptr},
         {{7920, 180, 795, 480}, QuickEntryPicture, u"マウスの左ボタンで引用/右ボタンで登録"},
     };
     for (int i = 0; i < int(std::size(specs)); ++i) {
-        auto* button =
-            new ImageButton(i, specs[i].picture(), QString::fromUtf16(specs[i].toolTip), this);
+        const QString toolTip = specs[i].toolTip ? QString::fromUtf16(specs[i].toolTip)
+                                                 : JournalButtonToolTip(JournalButton(i));
+        auto* button = new ImageButton(i, specs[i].picture(), toolTip, this);
         button->setGeometry(specs[i].place.rect());
         button->installEventFilter(this);
         connect(button, &ImageButton::hovered, this,

@@ -44,7 +44,7 @@ void JournalController::bookReplaced() {
 }
 
 void JournalController::refillAccountLists() {
-    p_.bar->setAccountItems(AccountListItems(*p_.book));
+    p_.bar->setAccountItems(AccountItems(p_.book->type, p_.book->chart));
 }
 
 std::optional<qsizetype> JournalController::selected() const {

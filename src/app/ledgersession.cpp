@@ -1,5 +1,7 @@
 #include "app/ledgersession.h"
 
+#include "entry/taxcategory.h"
+
 #include "app/settings.h"
 #include "model/cp932.h"
 #include "model/text.h"
@@ -13,7 +15,6 @@ namespace tallimo {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kSystemError = QStringLiteral("*** シ ス テ ム エ ラ ー で す ***");
 const QString kDamaged = QStringLiteral("データファイルが破損しています");
 const QString kNoSelection = QStringLiteral("ファイルが選択されていません");
@@ -75,23 +76,7 @@ bool AcceptFileName(QString& company, int year, const QString& dataFolder, FileN
 }
 
 QStringList TaxCategoryItems(const QString& fileName) {
-    QStringList items{QStringLiteral("外　"),   QStringLiteral("課仕10"), QStringLiteral("課仕 8"),
-                      QStringLiteral("課売10"), QStringLiteral("課売 8"), QStringLiteral("非売"),
-                      QStringLiteral("免売"),   QStringLiteral("返仕10"), QStringLiteral("返仕 8"),
-                      QStringLiteral("返売10"), QStringLiteral("返売 8"), QStringLiteral("貸倒10"),
-                      QStringLiteral("貸倒 8")};
-    const double year = LeadingNumber(QStringView(fileName).right(4));
-    if (year >= 2023 && year <= 2029)
-        items << QStringLiteral("課仕10(80%)") << QStringLiteral("課仕 8(80%)")
-              << QStringLiteral("課仕10(50%)") << QStringLiteral("課仕 8(50%)");
-    return items;
-}
-
-QStringList AccountListItems(const AccountBook& book) {
-    QStringList items;
-    for (int slot : AccountListSlots(book.type))
-        items.append(KamoText(slot, book.chart.accounts[size_t(slot)].KamoName));
-    return items;
+    return OfferedTaxTags(OfferedTaxCategoryCount(fileName));
 }
 
 LedgerSession::LedgerSession(Folders folders, Prompter& prompter, LedgerDialogs& dialogs)

@@ -65,9 +65,6 @@ bool AcceptFileName(QString& company, int year, const QString& dataFolder, FileN
 // year from 2023 to 2029.
 QStringList TaxCategoryItems(const QString& fileName);
 
-// The account-list items of the book's type: one KamoText per listed slot.
-QStringList AccountListItems(const AccountBook& book);
-
 // ---------------------------------------------------------------------------
 
 class LedgerSession {

@@ -9,6 +9,7 @@
 #include "app/quickentrypanel.h"
 #include "app/trialbalancescreen.h"
 #include "app/trialbalancesheet.h"
+#include "entry/accountfield.h"
 #include "ledger/generalledger.h"
 #include "model/date.h"
 #include "model/text.h"
@@ -477,7 +478,7 @@ void MainWindow::recomputeTrialBalance() {
 
 void MainWindow::buildLedger() {
     const QString item = accountSelector_->currentText();
-    const int slot = std::max(0, int(LeadingNumber(QStringView(item).left(2))));
+    const int slot = std::max(0, AccountNumberOf(item));
     try {
         ledgerLines_ = BuildLedger(session_.book(), slot);
     } catch (const AmountOverflow& e) {
@@ -493,7 +494,7 @@ void MainWindow::fillAccountLists() {
     {
         const QSignalBlocker block(accountSelector_);
         accountSelector_->clear();
-        accountSelector_->addItems(AccountListItems(session_.book()));
+        accountSelector_->addItems(AccountItems(session_.book().type, session_.book().chart));
         accountSelector_->setCurrentIndex(0);
     }
     journalController_->refillAccountLists();
@@ -594,10 +595,15 @@ void MainWindow::changeOpeningBalance(int slot) {
 }
 
 void MainWindow::applyMaintenance(const MaintenanceOutcome& outcome) {
-    if (outcome.sheetChanged) trialScreen_->sheet()->setFigures(session_.book(), trialBalance_);
     if (outcome.refillLists) fillAccountLists();
     if (outcome.setModified) session_.markModified();
-    if (outcome.recompute) recomputeTrialBalance();
+    // Recomputing shows the new figures on the sheet; a rename alone only
+    // needs the sheet to show the new name.
+    if (outcome.recompute) {
+        recomputeTrialBalance();
+    } else if (outcome.sheetChanged) {
+        trialScreen_->sheet()->setFigures(session_.book(), trialBalance_);
+    }
 }
 
 void MainWindow::receiveHandOff(const QString& text) {

@@ -43,7 +43,7 @@ QMessageBox::StandardButtons ToQtButtons(MessageButtons buttons) {
 // styles, so the box gets plain line feeds.
 QString DisplayText(const QString& text) {
     QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(kCrLf, QStringLiteral("\n"));
     return shown;
 }
 

@@ -29,8 +29,8 @@ QuickEntryPanel::QuickEntryPanel(QWidget* parent) : QFrame(parent) {
     title_ = new QLabel(QStringLiteral("　かんたん記帳　登録"), this);
     title_->setGeometry(0, 0, Px(7815), Px(720));
     title_->setFont(UiFont(14));
-    title_->setStyleSheet(QStringLiteral("color: %1; background: %2;")
-                              .arg(kTitleGreen.name(), kTitleGrey.name()));
+    title_->setStyleSheet(
+        QStringLiteral("color: %1; background: %2;").arg(kTitleGreen.name(), kTitleGrey.name()));
     title_->setMouseTracking(true);
     title_->installEventFilter(this);
 
@@ -76,7 +76,9 @@ void QuickEntryPanel::setNames(const QStringList& names) {
     names_->addItems(names);
 }
 
-void QuickEntryPanel::appendName(const QString& name) { names_->addItem(name); }
+void QuickEntryPanel::appendName(const QString& name) {
+    names_->addItem(name);
+}
 
 void QuickEntryPanel::removeName(int row) {
     if (row >= 0 && row < names_->count()) delete names_->takeItem(row);

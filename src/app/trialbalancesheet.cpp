@@ -1,6 +1,7 @@
 #include "trialbalancesheet.h"
 
 #include "linelist.h"
+#include "model/message.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -218,7 +219,7 @@ QString TrialBalanceSheet::taxMarkNote() {
         QStringLiteral("　　[＃]・・・・・・・非課税売上"),
         QStringLiteral("　　[＆]・・・・・・・免税売上"),
     }
-        .join(QStringLiteral("\r\n"));
+        .join(kCrLf);
 }
 
 void TrialBalanceSheet::setFigures(const AccountBook& book, const TrialBalance& figures) {
@@ -399,7 +400,7 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
     p.setFont(cellFont);
     const QFontMetrics fm(cellFont);
     int y = Px(kNoteTop);
-    for (const QString& line : taxMarkNote().split(QStringLiteral("\r\n"))) {
+    for (const QString& line : taxMarkNote().split(kCrLf)) {
         p.drawText(Px(kNoteLeft), y + fm.ascent(), line);
         y += fm.lineSpacing();
     }

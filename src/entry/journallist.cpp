@@ -7,36 +7,22 @@
 
 namespace tallimo {
 
-namespace {
-
-QStringView trimTrailingBlanks(QStringView text) {
-    while (!text.isEmpty() && (text.last() == u' ' || text.last() == kIdeographicSpace)) {
-        text.chop(1);
-    }
-    return text;
-}
-
-}  // namespace
-
 bool FillEntryFromLine(JournalListState& state, QStringView line, const QStringList& accountItems,
                        int offeredTaxCount, EntryFields& fields) {
     if (state.ignoreNextListClick) {
         state.ignoreNextListClick = false;
         return false;
     }
-    fields.day = trimTrailingBlanks(LineColumns(line, col::kDay, col::kDayLen)).toString();
+    fields.day = TrimTrailingBlanksView(LineColumns(line, col::kDay, col::kDayLen)).toString();
     if (const auto item = SelectAccountByNumber(accountItems, LineKarikataNo(line))) {
         fields.debit = accountItems[*item];
     }
     if (const auto item = SelectAccountByNumber(accountItems, LineKashikataNo(line))) {
         fields.credit = accountItems[*item];
     }
-    fields.tekiyou = trimTrailingBlanks(LineTekiyou(line)).toString();
-    try {
-        fields.kingaku = PlainNumberText(LineKingaku(line));
-    } catch (const AmountOverflow&) {
-        // A figure beyond the exact range: the field keeps what it had.
-    }
+    fields.tekiyou = TrimTrailingBlanksView(LineTekiyou(line)).toString();
+    // Ten characters of amount always fit the exact range.
+    fields.kingaku = PlainNumberText(LineKingaku(line));
     const QStringView tag = LineZeiTag(line);
     if (tag.isEmpty() || tag == u"外") {
         fields.taxIndex = 0;
@@ -99,8 +85,7 @@ std::optional<qsizetype> NextSearchMatch(const Journal& journal, JournalSearch& 
 }
 
 Message SearchContinueQuestion(QStringView line) {
-    const QString crLf = QStringLiteral("\r\n");
-    return {line.first(qMin<qsizetype>(64, line.size())).toString() + crLf + crLf +
+    return {line.first(qMin<qsizetype>(64, line.size())).toString() + kCrLf + kCrLf +
                 QString(14, kIdeographicSpace) + QStringLiteral("次を検索しますか？"),
             MessageIcon::None, MessageButtons::YesNo, entrymsg::kSearchTitle};
 }

@@ -8,20 +8,6 @@
 
 namespace tallimo {
 
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-QString plainAmount(QStringView text) {
-    try {
-        return PlainNumberText(FixedAmount::parse(text));
-    } catch (const AmountOverflow&) {
-        return PlainNumberText(LeadingNumber(text));
-    }
-}
-
-}  // namespace
-
 InputRequest QuickEntryNameRequest(const EntryFields& fields) {
     return {fields.debit + fields.credit + kCrLf + fields.tekiyou + fields.kingaku + kCrLf + kCrLf +
                 QStringLiteral("を登録します。") + kCrLf +
@@ -31,9 +17,8 @@ InputRequest QuickEntryNameRequest(const EntryFields& fields) {
 }
 
 QString BuildQuickEntryPattern(const EntryFields& fields) {
-    const QString tekiyou = (ToFullWidth(fields.tekiyou) + QString(15, kIdeographicSpace)).left(15);
-    return QStringList{fields.debit.left(2), fields.credit.left(2), tekiyou,
-                       plainAmount(QString(fields.kingaku).remove(u',')),
+    return QStringList{fields.debit.left(2), fields.credit.left(2), TekiyouColumn(fields.tekiyou),
+                       PlainNumberText(LeadingNumber(QString(fields.kingaku).remove(u','))),
                        QString::number(fields.taxIndex)}
         .join(u',');
 }
@@ -43,7 +28,7 @@ QuickEntryRegistration RegisterQuickEntry(EntryFields& fields, QStringView answe
     const QString name = ToFullWidth(answer);
 
     EntryFields cleaned = fields;
-    cleaned.tekiyou.replace(u',', u'、').replace(u'，', u'、');
+    cleaned.tekiyou = TekiyouWithoutCommas(cleaned.tekiyou);
     cleaned.kingaku.remove(u',');
     const QString pattern = BuildQuickEntryPattern(cleaned);
 

@@ -16,7 +16,7 @@ InputRequest QuickEntryNameRequest(const EntryFields& fields);
 
 // The pattern text of the fields: debit and credit numbers, the description
 // padded to 15 full-width characters, the amount as a plain number and the
-// tax index, joined by ",". Expects the commas already replaced.
+// tax index, joined by ",".
 QString BuildQuickEntryPattern(const EntryFields& fields);
 
 struct QuickEntryRegistration {

@@ -10,22 +10,9 @@ namespace tallimo {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 QString withoutCr(QString text) {
     text.remove(kCrLf);
     text.remove(u'\r');
-    return text;
-}
-
-QString tekiyouForLine(QString text) {
-    text.replace(u',', u'、');
-    text.replace(u'，', u'、');
-    return text;
-}
-
-QString kingakuForLine(QString text) {
-    text.remove(u',');
     return text;
 }
 
@@ -77,8 +64,8 @@ RecordPlan RecordEntry(EntryFields& fields, EntryMode mode, std::optional<qsizet
         return stop(entrymsg::AccountNotListed(), EntryFocus::Credit);
     }
 
-    const QString tekiyou = tekiyouForLine(fields.tekiyou);
-    const QString kingaku = kingakuForLine(fields.kingaku);
+    const QString tekiyou = TekiyouWithoutCommas(fields.tekiyou);
+    const QString kingaku = QString(fields.kingaku).remove(u',');
     const QString line = BuildJournalLine(fields.day, kingaku, fields.debit, tekiyou, fields.credit,
                                           TagForRecording(book.taxSwitch, fields.taxIndex));
 

@@ -7,19 +7,15 @@
 
 namespace tallimo {
 
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-bool ValidSlot(int slot) {
-    return slot >= 0 && slot < kSlotCount;
-}
-
-}  // namespace
-
 bool IsFixedName(BusinessType type, int slot) {
     if (slot == kBadDebtSlot || slot == kRetainedEarningsSlot) return true;
     return type == BusinessType::Individual && (slot == 19 || slot == 38 || slot == 39);
+}
+
+namespace {
+
+bool ValidSlot(int slot) {
+    return slot >= 0 && slot < kSlotCount;
 }
 
 std::optional<Message> FixedNameMessage(const AccountBook& book, int slot) {
@@ -63,17 +59,26 @@ QString OpeningBalanceText(const QString& answer) {
     return PlainNumberText(LeadingNumber(text));
 }
 
-MaintenanceOutcome ApplyRename(AccountBook& book, int slot, const QString& answer,
-                               Message* refusal) {
-    MaintenanceOutcome out;
-    if (!ValidSlot(slot) || IsFixedName(book.type, slot) || answer.isEmpty()) return out;
+struct RenameResult {
+    MaintenanceOutcome outcome;
+    std::optional<Message> refusal;
+};
+
+// Applies an input-box answer to a slot that may be renamed. An empty answer
+// changes nothing; a single " " or "　" empties the name without refilling
+// the lists or marking the book modified. A name holding a character that
+// code page 932 cannot hold is refused and nothing changes.
+RenameResult ApplyRename(AccountBook& book, int slot, const QString& answer) {
+    RenameResult result;
+    MaintenanceOutcome& out = result.outcome;
+    if (!ValidSlot(slot) || IsFixedName(book.type, slot) || answer.isEmpty()) return result;
     Account& account = book.chart.accounts[slot];
     if (answer == QStringLiteral(" ") || answer == QString(kIdeographicSpace)) {
         // Emptying a name deliberately leaves the lists and the edit state
         // alone: the lists keep the old name until their next refill.
         account.KamoName.clear();
         out.sheetChanged = true;
-        return out;
+        return result;
     }
     const QString name = CleanAccountName(answer);
     // A surrogate pair cut in half at the limit would be named as half a
@@ -84,17 +89,13 @@ MaintenanceOutcome ApplyRename(AccountBook& book, int slot, const QString& answe
                                   : kMaxAccountNameLength;
     const QString bad = cp932::firstUnencodable(QStringView(answer).left(checked));
     if (!bad.isEmpty()) {
-        if (refusal) {
-            refusal->text = cp932::unencodableMessage(bad);
-            refusal->icon = MessageIcon::Exclamation;
-            refusal->buttons = MessageButtons::Ok;
-            refusal->title = kRenameTitle;
-        }
-        return out;
+        result.refusal = Message{cp932::unencodableMessage(bad), MessageIcon::Exclamation,
+                                 MessageButtons::Ok, kRenameTitle};
+        return result;
     }
     account.KamoName = name;
     out.sheetChanged = out.refillLists = out.setModified = true;
-    return out;
+    return result;
 }
 
 MaintenanceOutcome ApplyOpeningBalance(AccountBook& book, int slot, const QString& answer) {
@@ -105,6 +106,8 @@ MaintenanceOutcome ApplyOpeningBalance(AccountBook& book, int slot, const QStrin
     return out;
 }
 
+}  // namespace
+
 MaintenanceOutcome RenameAccount(AccountBook& book, int slot, const MaintenanceDialogs& dialogs) {
     if (!ValidSlot(slot)) return {};
     if (const std::optional<Message> refused = FixedNameMessage(book, slot)) {
@@ -113,11 +116,9 @@ MaintenanceOutcome RenameAccount(AccountBook& book, int slot, const MaintenanceD
     }
     const QString answer =
         dialogs.input(RenamePrompt(book, slot), kRenameTitle, book.chart.accounts[slot].KamoName);
-    Message refusal;
-    refusal.title.clear();
-    const MaintenanceOutcome out = ApplyRename(book, slot, answer, &refusal);
-    if (!refusal.title.isEmpty()) dialogs.ask(refusal);
-    return out;
+    const RenameResult result = ApplyRename(book, slot, answer);
+    if (result.refusal) dialogs.ask(*result.refusal);
+    return result.outcome;
 }
 
 MaintenanceOutcome ChangeOpeningBalance(AccountBook& book, int slot,

@@ -40,31 +40,6 @@ struct MaintenanceOutcome {
 // sole proprietors also 19, 38 and 39).
 bool IsFixedName(BusinessType type, int slot);
 
-// --- Step by step, for callers that show the boxes themselves ---
-
-// The refusal for a slot whose name is fixed; nullopt when it may be renamed.
-std::optional<Message> FixedNameMessage(const AccountBook& book, int slot);
-QString RenamePrompt(const AccountBook& book, int slot);
-QString OpeningBalancePrompt(const AccountBook& book, int slot);
-
-// The name an answer becomes: its first 9 characters with the quote and comma
-// characters turned into "，".
-QString CleanAccountName(const QString& answer);
-// The opening balance an answer becomes: the first 10 characters, half
-// width, without ",", read as a number; a text without digits gives "0".
-QString OpeningBalanceText(const QString& answer);
-
-// Applies an input-box answer to a slot that may be renamed. An empty answer
-// changes nothing; a single " " or "　" empties the name without refilling
-// the lists or marking the book modified. A name holding a character that
-// code page 932 cannot hold is refused: *refusal receives the message and
-// nothing changes.
-MaintenanceOutcome ApplyRename(AccountBook& book, int slot, const QString& answer,
-                               Message* refusal = nullptr);
-MaintenanceOutcome ApplyOpeningBalance(AccountBook& book, int slot, const QString& answer);
-
-// --- The whole operations ---
-
 MaintenanceOutcome RenameAccount(AccountBook& book, int slot, const MaintenanceDialogs& dialogs);
 MaintenanceOutcome ChangeOpeningBalance(AccountBook& book, int slot,
                                         const MaintenanceDialogs& dialogs);

@@ -70,14 +70,13 @@ QStringList BuildLedger(const AccountBook& book, int slot) {
         QString amountField;
         AppendColumns(amountField, j, col::kAmount, col::kAmountLen);
         amountField += u' ';
-        const QString& debitField = debited ? amountField : kNoAmount;
-        const QString& creditField = credited ? amountField : kNoAmount;
-        line += debitField;
-        line += creditField;
+        line += debited ? amountField : kNoAmount;
+        line += credited ? amountField : kNoAmount;
 
-        const FixedAmount d = FixedAmount::parse(debitField);
-        const FixedAmount c = FixedAmount::parse(creditField);
-        balance = debitNormal ? (balance + d) - c : (balance - d) + c;
+        // The other side's field reads 0, so only this side's amount moves
+        // the balance: up on the account's normal side, down on the other.
+        const FixedAmount amount = FixedAmount::parse(amountField);
+        balance = debited == debitNormal ? balance + amount : balance - amount;
 
         AppendRightAligned(line, PlainNumberText(balance));
         line += QStringLiteral("  ");

@@ -40,7 +40,9 @@ public:
     FixedAmount& operator+=(FixedAmount other) { return *this = *this + other; }
     FixedAmount& operator-=(FixedAmount other) { return *this = *this - other; }
     friend constexpr bool operator==(FixedAmount, FixedAmount) = default;
-    friend constexpr auto operator<=>(FixedAmount a, FixedAmount b) { return a.units_ <=> b.units_; }
+    friend constexpr auto operator<=>(FixedAmount a, FixedAmount b) {
+        return a.units_ <=> b.units_;
+    }
 
 private:
     std::int64_t units_ = 0;

@@ -7,13 +7,6 @@ namespace tallimo {
 
 namespace {
 
-QString replaceCommas(QStringView tekiyou) {
-    QString t = tekiyou.toString();
-    t.replace(u',', u'、');
-    t.replace(u'，', u'、');
-    return t;
-}
-
 // Half width, right-aligned in 10 characters (the last 10 kept).
 QString amountField(QStringView amount) {
     QString a = ToHalfWidth(amount);
@@ -30,13 +23,18 @@ int twoDigitNumber(QStringView line, int start) {
     return int(LeadingNumber(LineColumns(line, start, 2)));
 }
 
-int daysInMonth(int y, int m) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
-    return kDays[m - 1];
+}  // namespace
+
+QString TekiyouWithoutCommas(QStringView tekiyou) {
+    QString t = tekiyou.toString();
+    t.replace(u',', u'、');
+    t.replace(u'，', u'、');
+    return t;
 }
 
-}  // namespace
+QString TekiyouColumn(QStringView tekiyou) {
+    return (ToFullWidth(TekiyouWithoutCommas(tekiyou)) + QString(15, kIdeographicSpace)).left(15);
+}
 
 QString BuildJournalLine(QStringView day, QStringView amount, QStringView debitKamo,
                          QStringView tekiyou, QStringView creditKamo, QStringView tag) {
@@ -49,7 +47,7 @@ QString BuildJournalLine(QStringView day, QStringView amount, QStringView debitK
     line += u' ';
     line += debitKamo;
     line += u' ';
-    line += (ToFullWidth(replaceCommas(tekiyou)) + QString(15, kIdeographicSpace)).left(15);
+    line += TekiyouColumn(tekiyou);
     line += u' ';
     line += creditKamo;
     line += u' ';
@@ -77,8 +75,7 @@ int LineDayKey(QStringView line) {
             const int y = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
             const int m = v[4] * 10 + v[5];
             const int d = v[6] * 10 + v[7];
-            if (y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m))
-                return DayKey(y, m, d);
+            if (y >= 1 && QDate::isValid(y, m, d)) return DayKey(y, m, d);
             return -1;
         }
     }

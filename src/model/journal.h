@@ -26,6 +26,13 @@ inline constexpr int kAmount2 = 64;
 inline constexpr int kTag = 74;  // a line without a tag has exactly this length
 }  // namespace col
 
+// A description as recording keeps it: each "," and "，" becomes "、", so the
+// text never splits a comma-separated record.
+QString TekiyouWithoutCommas(QStringView tekiyou);
+// The description column of a line: the above in full width, padded with
+// "　" and cut to 15 characters.
+QString TekiyouColumn(QStringView tekiyou);
+
 // Builds the line from the entry texts: the normalised date, the amount as
 // entered, the debit KamoText, the description, the credit KamoText and the tax
 // tag (empty or one of the tags).

@@ -11,6 +11,8 @@ enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 inline const QString kMainCaption = QStringLiteral("Tallimo[Rinpaso]");
+// The line break of message texts, as on the Windows desktop.
+inline const QString kCrLf = QStringLiteral("\r\n");
 
 struct Message {
     QString text;  // line breaks are CR LF

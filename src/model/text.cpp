@@ -166,6 +166,11 @@ QStringView TrimBlanksView(QStringView text) {
     return text.sliced(b, e - b);
 }
 
+QStringView TrimTrailingBlanksView(QStringView text) {
+    while (!text.isEmpty() && isBlank(text.last())) text.chop(1);
+    return text;
+}
+
 QString TrimBlanks(QStringView text) {
     return TrimBlanksView(text).toString();
 }

@@ -26,6 +26,8 @@ double LeadingNumber(QStringView text);
 // Removes half-width spaces and U+3000 at both ends.
 QString TrimBlanks(QStringView text);
 QStringView TrimBlanksView(QStringView text);
+// The same at the end only.
+QStringView TrimTrailingBlanksView(QStringView text);
 
 // Hiragana <-> katakana (the ranges that have a counterpart).
 QString HiraganaToKatakana(QStringView text);

@@ -151,7 +151,6 @@ bool LedgerSession::saveAs() {
     // so the field never names a file that was not written.
     if (!writeBook(book_, *name)) return false;
     fileName_ = *name;
-    taxItems_ = TaxCategoryItems(fileName_);
     state_ = EditState::Unchanged;
     return true;
 }
@@ -187,7 +186,7 @@ bool LedgerSession::newLedger() {
     }
     book_ = std::move(fresh);
     fileName_ = *name;
-    taxItems_ = TaxCategoryItems(fileName_);
+    // The tax list stays as it was until a file is opened.
     state_ = EditState::Unchanged;
     return true;
 }

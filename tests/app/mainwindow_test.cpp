@@ -237,12 +237,8 @@ TEST(MainWindow, FileListPanelOpensAFile) {
     EXPECT_TRUE(w.fileListPanel()->isVisible());
     EXPECT_FALSE(w.toolbarStrip()->isEnabled());
     ASSERT_EQ(w.fileList()->count(), 2);
-    w.fileList()->setCurrentRow(
-        w.fileList()
-            ->findItems(QStringLiteral("別会社2025"), Qt::MatchExactly)
-            .first()
-            ->listWidget()
-            ->row(w.fileList()->findItems(QStringLiteral("別会社2025"), Qt::MatchExactly).first()));
+    w.fileList()->setCurrentItem(
+        w.fileList()->findItems(QStringLiteral("別会社2025"), Qt::MatchExactly).first());
     w.fileListCommand(0);
     EXPECT_FALSE(w.fileListPanel()->isVisible());
     EXPECT_TRUE(w.toolbarStrip()->isEnabled());

@@ -85,6 +85,14 @@ TEST(Session, CancellingNewFileKeepsTheOpenBook) {
     EXPECT_EQ(f.session.book().type, BusinessType::Corporate);
     EXPECT_EQ(f.session.book().journal.size(), 2);
     EXPECT_EQ(f.session.dataFileNames(), QStringList{QStringLiteral("既存2022")});
+
+    // A new file made: the tax list stays as it was until a file is opened.
+    f.dialogs.types.push_back(BusinessType::Corporate);
+    f.dialogs.names.push_back(NameAttempt{QStringLiteral("新会社"), 2025});
+    EXPECT_TRUE(f.session.newLedger());
+    EXPECT_EQ(f.session.taxItems().size(), 13);
+    f.session.openLedger();
+    EXPECT_EQ(f.session.taxItems().size(), 17);
 }
 
 TEST(Session, OnlyOneChartFileChoosesWithoutAsking) {

@@ -50,7 +50,6 @@ class QtLedgerDialogs : public LedgerDialogs {
 public:
     QtLedgerDialogs(QWidget* parent, Prompter& prompter, QString dataFolder)
         : parent_(parent), prompter_(prompter), dataFolder_(std::move(dataFolder)) {}
-    void setParent(QWidget* parent) { parent_ = parent; }
 
     std::optional<BusinessType> chooseBusinessType(const QString& chartFolder) override;
     std::optional<QString> askFileName(const QString& company, int year,

@@ -10,6 +10,7 @@
 #include "app/trialbalancescreen.h"
 #include "app/trialbalancesheet.h"
 #include "entry/accountfield.h"
+#include "entry/entrydate.h"
 #include "ledger/generalledger.h"
 #include "model/date.h"
 #include "model/text.h"
@@ -185,7 +186,6 @@ void MainWindow::buildScreens() {
     journalModel_->setLines(&session_.book().journal);
     ledgerModel_->setLines(&ledgerLines_);
 
-    connect(journal_, &LineList::selectedRowChanged, this, &MainWindow::journalRowSelected);
     connect(journal_, &LineList::fontToggleRequested, this, &MainWindow::toggleListFontSize);
     connect(ledger_, &LineList::fontToggleRequested, this, &MainWindow::toggleListFontSize);
     connect(journal_, &LineList::contextMenuAt, this,
@@ -607,7 +607,6 @@ void MainWindow::applyMaintenance(const MaintenanceOutcome& outcome) {
 }
 
 void MainWindow::receiveHandOff(const QString& text) {
-    lastHandOff_ = text;
     Q_EMIT handOffReceived(text);
 }
 
@@ -650,11 +649,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cutOff_) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-                const bool byMonth =
-                    key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-                if (const auto stepped =
-                        StepCutOff(cutOff_->text(), key->key() == Qt::Key_Up, byMonth))
+            if (const auto step = DateStepForKey(key->key(), key->modifiers())) {
+                if (const auto stepped = StepCutOff(cutOff_->text(), *step))
                     cutOff_->setText(*stepped);
                 return true;
             }

@@ -46,7 +46,6 @@ public:
     QComboBox* screenSelector() const { return screenSelector_; }
     QComboBox* accountSelector() const { return accountSelector_; }
     QLineEdit* cutOffBox() const { return cutOff_; }
-    QLabel* cutOffLabel() const { return cutOffLabel_; }
     QLineEdit* fileNameField() const { return fileName_; }
     LineList* journalList() const { return journal_; }
     LineList* ledgerList() const { return ledger_; }
@@ -58,14 +57,12 @@ public:
     QWidget* toolbarStrip() const { return toolbar_; }
     QFrame* fileListPanel() const { return fileListPanel_; }
     QListWidget* fileList() const { return fileList_; }
-    QMenu* listOptionMenu() const { return listOption_; }
     ImageButton* imageButton(int index) const;
     const QStringList& ledgerLines() const { return ledgerLines_; }
     const TrialBalance& trialBalance() const { return trialBalance_; }
     const AppSettings& settings() const { return settings_; }
     int listLineSpacing() const { return listLineSpacing_; }
     bool firstActivationPending() const { return firstActivationPending_; }
-    int shownHoverFrame() const { return shownHoverFrame_; }
 
     // Commands.
     void showScreen(int index);
@@ -84,7 +81,6 @@ public:
     void receiveHandOff(const QString& text);
 
 Q_SIGNALS:
-    void journalRowSelected(int row);
     void handOffReceived(const QString& text);
 
 protected:
@@ -152,7 +148,6 @@ private:
 
     QStringList ledgerLines_;
     TrialBalance trialBalance_;
-    QString lastHandOff_;
 };
 
 }  // namespace tallimo

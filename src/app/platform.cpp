@@ -95,8 +95,4 @@ bool MessageRelay::listen(const QString& name) {
     return server_->listen(name);
 }
 
-QString MessageRelay::serverName() const {
-    return server_->fullServerName();
-}
-
 }  // namespace tallimo

@@ -63,7 +63,6 @@ public:
     // socket of a crashed run is removed first: the single-instance lock
     // already tells that no other instance is listening.
     bool listen(const QString& name);
-    QString serverName() const;
 
 Q_SIGNALS:
     void textReceived(const QString& text);

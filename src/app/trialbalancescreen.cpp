@@ -29,11 +29,6 @@ void TrialBalanceScreen::wheelStep(int delta) {
     vscroll_->setValue(std::clamp(vscroll_->value() - sign * kWheelStep, 0, vscroll_->maximum()));
 }
 
-void TrialBalanceScreen::setScrollBarTop(int pixels) {
-    scrollBarTop_ = std::max(0, pixels);
-    layoutSheet();
-}
-
 void TrialBalanceScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutSheet();
@@ -52,8 +47,8 @@ void TrialBalanceScreen::mouseMoveEvent(QMouseEvent* event) {
 
 void TrialBalanceScreen::layoutSheet() {
     const int barWidth = vscroll_->sizeHint().width();
-    vscroll_->setGeometry(width() - barWidth, scrollBarTop_, barWidth,
-                          std::max(0, height() - scrollBarTop_));
+    vscroll_->setGeometry(width() - barWidth, kScrollBarTop, barWidth,
+                          std::max(0, height() - kScrollBarTop));
     const QSize sheetSize = sheet_->sizeHint();
     const int overflow = sheetSize.height() - height();
     if (overflow > 0) {

@@ -19,7 +19,7 @@ public:
     static constexpr int kWheelStep = 30;
     // The main window's toolbar lies over the top of the screen; the scroll
     // bar starts below it.
-    static constexpr int kDefaultScrollBarTop = 97;
+    static constexpr int kScrollBarTop = 97;
 
     explicit TrialBalanceScreen(QWidget* parent = nullptr);
 
@@ -29,8 +29,6 @@ public:
     // One wheel message: 30 pixels up for a positive delta, down for a
     // negative one, kept within the range; nothing while the bar is disabled.
     void wheelStep(int delta);
-
-    void setScrollBarTop(int pixels);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -47,7 +45,6 @@ private:
 
     TrialBalanceSheet* sheet_;
     QScrollBar* vscroll_;
-    int scrollBarTop_ = kDefaultScrollBarTop;
 };
 
 }  // namespace tallimo

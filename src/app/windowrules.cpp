@@ -33,18 +33,12 @@ SecondRow SecondRowFor(Screen screen) {
     return {};
 }
 
-std::optional<QString> StepCutOff(QStringView text, bool up, bool byMonth) {
+std::optional<QString> StepCutOff(QStringView text, DateStep step) {
     const std::optional<QDate> date = ParseDate(text);
     if (!date) return std::nullopt;
-    const int n = up ? -1 : 1;
-    const std::optional<QDate> stepped = byMonth ? StepMonths(*date, n) : StepDays(*date, n);
+    const std::optional<QDate> stepped = StepDate(*date, step);
     if (!stepped) return std::nullopt;
     return FormatDate(*stepped);
-}
-
-int WheelPosition(int current, int delta, int maximum) {
-    const int sign = (delta > 0) - (delta < 0);
-    return std::clamp(current - sign * 30, 0, std::max(0, maximum));
 }
 
 QString VersionText(int major, int minor) {

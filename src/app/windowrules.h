@@ -1,9 +1,10 @@
 // The rules of the main window that need no widget: design units, the list
-// font size, the screens' second-row controls, the cut-off stepping, the
-// wheel and the window placement.
+// font size, the screens' second-row controls, the cut-off stepping and the
+// window placement.
 #pragma once
 
 #include "app/settings.h"
+#include "model/date.h"
 
 #include <QRect>
 #include <QString>
@@ -38,13 +39,10 @@ struct SecondRow {
 };
 SecondRow SecondRowFor(Screen screen);
 
-// The cut-off box's arrow keys: up is one unit earlier, down one later; the
-// unit is a month with Shift, Ctrl or Alt, else a day. nullopt when the text
-// is no date (there is nothing to step from) or the step leaves the calendar.
-std::optional<QString> StepCutOff(QStringView text, bool up, bool byMonth);
-
-// One wheel message: 30 pixels against the sign of the delta, kept in 0..max.
-int WheelPosition(int current, int delta, int maximum);
+// The cut-off box's arrow keys, which step like the date field's. nullopt when
+// the text is no date (there is nothing to step from) or the step leaves the
+// calendar.
+std::optional<QString> StepCutOff(QStringView text, DateStep step);
 
 // "Ver. " + major + "." + minor as two digits + five spaces.
 QString VersionText(int major, int minor);

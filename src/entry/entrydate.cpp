@@ -90,21 +90,7 @@ std::optional<DateStep> DateStepForKey(int key, Qt::KeyboardModifiers modifiers)
 std::optional<QString> StepEntryDate(QStringView text, QDate reference, DateStep step) {
     const std::optional<QDate> date = ReadEntryDate(text, reference);
     if (!date) return std::nullopt;
-    std::optional<QDate> stepped;
-    switch (step) {
-        case DateStep::DayEarlier:
-            stepped = StepDays(*date, -1);
-            break;
-        case DateStep::DayLater:
-            stepped = StepDays(*date, 1);
-            break;
-        case DateStep::MonthEarlier:
-            stepped = StepMonths(*date, -1);
-            break;
-        case DateStep::MonthLater:
-            stepped = StepMonths(*date, 1);
-            break;
-    }
+    const std::optional<QDate> stepped = StepDate(*date, step);
     if (!stepped) return std::nullopt;
     return FormatDate(*stepped);
 }

@@ -2,6 +2,7 @@
 // leaving the field and the arrow-key steps.
 #pragma once
 
+#include "model/date.h"
 #include "model/journal.h"
 #include "model/message.h"
 
@@ -37,8 +38,6 @@ struct DateCheck {
 
 // The check on leaving the date field and before recording.
 DateCheck CheckEntryDate(QStringView text, QDate reference, QDate today);
-
-enum class DateStep { DayEarlier, DayLater, MonthEarlier, MonthLater };
 
 // The step an arrow key asks for in the date field: Up and Down, by a month
 // while Shift, Ctrl or Alt is held. nullopt for every other key.

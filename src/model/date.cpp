@@ -54,4 +54,18 @@ std::optional<QDate> StepMonths(QDate date, int months) {
     return r;
 }
 
+std::optional<QDate> StepDate(QDate date, DateStep step) {
+    switch (step) {
+        case DateStep::DayEarlier:
+            return StepDays(date, -1);
+        case DateStep::DayLater:
+            return StepDays(date, 1);
+        case DateStep::MonthEarlier:
+            return StepMonths(date, -1);
+        case DateStep::MonthLater:
+            return StepMonths(date, 1);
+    }
+    return std::nullopt;
+}
+
 }  // namespace tallimo

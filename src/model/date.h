@@ -25,6 +25,10 @@ QString FormatDate(QDate date);
 std::optional<QDate> StepDays(QDate date, int days);
 std::optional<QDate> StepMonths(QDate date, int months);
 
+// The arrow keys' steps of the date fields.
+enum class DateStep { DayEarlier, DayLater, MonthEarlier, MonthLater };
+std::optional<QDate> StepDate(QDate date, DateStep step);
+
 // A compact, ordered key of a valid date (yyyy*10000 + mm*100 + dd).
 constexpr int DayKey(int y, int m, int d) {
     return y * 10000 + m * 100 + d;

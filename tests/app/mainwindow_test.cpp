@@ -260,10 +260,10 @@ TEST(MainWindow, StartUpPlacementAndCutOffSteps) {
     s.windowState = 1;  // a window left minimised opens maximised
     EXPECT_TRUE(PlacementFor(s, false).maximised);
 
-    EXPECT_EQ(StepCutOff(u"2024/03/31", true, true), QStringLiteral("2024/02/29"));
-    EXPECT_EQ(StepCutOff(u"2024/12/31", false, false), QStringLiteral("2025/01/01"));
-    EXPECT_EQ(StepCutOff(u"2024/1/5", false, false), QStringLiteral("2024/01/06"));
-    EXPECT_FALSE(StepCutOff(u"", true, false));
+    EXPECT_EQ(StepCutOff(u"2024/03/31", DateStep::MonthEarlier), QStringLiteral("2024/02/29"));
+    EXPECT_EQ(StepCutOff(u"2024/12/31", DateStep::DayLater), QStringLiteral("2025/01/01"));
+    EXPECT_EQ(StepCutOff(u"2024/1/5", DateStep::DayLater), QStringLiteral("2024/01/06"));
+    EXPECT_FALSE(StepCutOff(u"", DateStep::DayEarlier));
     EXPECT_EQ(VersionText(25, 1), QStringLiteral("Ver. 25.01     "));
 }
 

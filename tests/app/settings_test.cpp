@@ -31,11 +31,21 @@ TEST(Settings, ReadAppliesMinimumsAndMissingValues) {
     const Case cases[] = {
         {{"会社2024", "x", "0", "0", "8000", "5000", "-200", "30"}, 0, 0, 10000, 6300, 0, 30},
         {{"会社2024", "", "*****", "*****", "*****", "*****", "*****", "*****"},
-         1, 2, {}, {}, {}, {}},
+         1,
+         2,
+         {},
+         {},
+         {},
+         {}},
         {{"会社2024", "", "1", "1", "15000", "9000", "150", "-1"}, 1, 1, 15000, 9000, 150, 0},
         // Numbers beyond their field are held at its edge rather than wrapped.
         {{"会社2024", "", "7", "99999", "99999999999", "9000", "0", "0"},
-         1, 32767, 2147483647, 9000, 0, 0},
+         1,
+         32767,
+         2147483647,
+         9000,
+         0,
+         0},
     };
     for (const Case& c : cases) {
         const auto s = ReadSettings(WriteRaw(dir, Lines(c.lines)));
@@ -75,10 +85,9 @@ TEST(Settings, WritesTwentyTwoCp932Lines) {
     s.windowHeight = 12000;
     s.windowLeft = -120;  // written as the window had it; raised only when read
     ASSERT_TRUE(WriteSettings(path, s));
-    QStringList expected{QStringLiteral("山田商店2024"), "keep", "0", "2", "20000", "12000", "-120",
-                         "0"};
-    for (int i = 0; i < 14; ++i)
-        expected << QStringLiteral("*****");
+    QStringList expected{
+        QStringLiteral("山田商店2024"), "keep", "0", "2", "20000", "12000", "-120", "0"};
+    for (int i = 0; i < 14; ++i) expected << QStringLiteral("*****");
     EXPECT_EQ(ReadBytes(path), Lines(expected));
 
     s.lastFileName.clear();

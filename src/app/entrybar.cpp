@@ -85,13 +85,6 @@ private:
 
 // --- Pictures of the image buttons ------------------------------------------
 
-QPixmap Canvas(int width, int height) {
-    QPixmap pm(width * 2, height * 2);
-    pm.setDevicePixelRatio(2);
-    pm.fill(Qt::transparent);
-    return pm;
-}
-
 void Sheet(QPainter& p, const QRectF& r) {
     p.setPen(QPen(QColor(60, 60, 60), 1.2));
     p.setBrush(Qt::white);
@@ -102,7 +95,7 @@ void Sheet(QPainter& p, const QRectF& r) {
 }
 
 QIcon CopyPicture() {
-    QPixmap pm = Canvas(32, 32);
+    QPixmap pm = ButtonCanvas(32, 32);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     Sheet(p, QRectF(4, 3, 16, 20));
@@ -111,7 +104,7 @@ QIcon CopyPicture() {
 }
 
 QIcon SearchPicture() {
-    QPixmap pm = Canvas(32, 32);
+    QPixmap pm = ButtonCanvas(32, 32);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(40, 40, 40), 2.5));
@@ -123,7 +116,7 @@ QIcon SearchPicture() {
 }
 
 QIcon ArrowPicture(bool up) {
-    QPixmap pm = Canvas(32, 15);
+    QPixmap pm = ButtonCanvas(32, 15);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath arrow;
@@ -144,7 +137,7 @@ QIcon ArrowPicture(bool up) {
 }
 
 QIcon QuickEntryPicture() {
-    QPixmap pm = Canvas(53, 32);
+    QPixmap pm = ButtonCanvas(53, 32);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(40, 90, 40), 1.2));

@@ -51,13 +51,6 @@ namespace {
 
 constexpr int kScale = 2;  // drawn at twice the size, for sharp high-density screens
 
-QPixmap Canvas(int width, int height = 48) {
-    QPixmap pm(width * kScale, height * kScale);
-    pm.setDevicePixelRatio(kScale);
-    pm.fill(Qt::transparent);
-    return pm;
-}
-
 void Page(QPainter& p, const QRectF& r, const QColor& fill) {
     const qreal fold = 10;
     QPainterPath path;
@@ -102,7 +95,7 @@ void Folder(QPainter& p, const QColor& body) {
 
 QPixmap Draw(ButtonPicture picture) {
     const bool wide = picture == ButtonPicture::Companion;
-    QPixmap pm = Canvas(wide ? 82 : 48);
+    QPixmap pm = ButtonCanvas(wide ? 82 : 48, 48);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QFont bold(QStringLiteral("DejaVu Sans"));
@@ -267,6 +260,13 @@ QIcon ButtonIcon(ButtonPicture picture) {
     const char* name = ThemeName(picture);
     if (!name) return drawn;
     return QIcon::fromTheme(QString::fromLatin1(name), drawn);
+}
+
+QPixmap ButtonCanvas(int width, int height) {
+    QPixmap pm(width * kScale, height * kScale);
+    pm.setDevicePixelRatio(kScale);
+    pm.fill(Qt::transparent);
+    return pm;
 }
 
 }  // namespace tallimo

@@ -35,5 +35,8 @@ private:
 // is wider): the desktop's icon theme where it has one, else our own.
 enum class ButtonPicture { New, Open, Save, Csv, Print, Companion, Web, Manual, Close, Delete };
 QIcon ButtonIcon(ButtonPicture picture);
+// A transparent picture of the given size in pixels to draw a button on,
+// at twice the resolution for sharp high-density screens.
+QPixmap ButtonCanvas(int width, int height);
 
 }  // namespace tallimo

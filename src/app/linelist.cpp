@@ -1,5 +1,7 @@
 #include "linelist.h"
 
+#include "app/fonts.h"
+
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -46,13 +48,9 @@ LineList::LineList(QWidget* parent) : QListView(parent), delegate_(new LineItemD
 }
 
 QFont LineList::listFont(double points) {
-    QFont font;
-    font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setKerning(false);
     // The list itself has no lower bound; a font needs a positive size.
-    font.setPointSizeF(std::max(points, 0.5));
+    QFont font = UiFont(std::max(points, 0.5));
+    font.setKerning(false);
     return font;
 }
 

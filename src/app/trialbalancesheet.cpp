@@ -1,5 +1,6 @@
 #include "trialbalancesheet.h"
 
+#include "app/windowrules.h"
 #include "linelist.h"
 #include "model/message.h"
 
@@ -47,13 +48,15 @@ struct Place {
     int top;  // twips
 };
 
-int Px(int twips) {
-    return qRound(twips / double(TrialBalanceSheet::kTwipsPerPixel));
+// The sheet's labels stand on twip positions that are not whole pixels;
+// rounding keeps neighbouring rows evenly spaced.
+int RoundedPx(int twips) {
+    return qRound(twips / double(kTwipsPerPixel));
 }
 
 QRect TwipRect(int left, int top, int width, int height) {
-    const int x = Px(left), y = Px(top);
-    return QRect(x, y, Px(left + width) - x, Px(top + height) - y);
+    const int x = RoundedPx(left), y = RoundedPx(top);
+    return QRect(x, y, RoundedPx(left + width) - x, RoundedPx(top + height) - y);
 }
 
 std::optional<Place> SlotPlace(int slot) {
@@ -206,7 +209,7 @@ TrialBalanceSheet::TrialBalanceSheet(QWidget* parent) : QWidget(parent) {
 }
 
 QSize TrialBalanceSheet::sizeHint() const {
-    return {Px(kSheetWidthTwips), kSheetHeight};
+    return {RoundedPx(kSheetWidthTwips), kSheetHeight};
 }
 
 QString TrialBalanceSheet::taxMarkNote() {
@@ -399,9 +402,9 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
     p.setPen(Qt::blue);
     p.setFont(cellFont);
     const QFontMetrics fm(cellFont);
-    int y = Px(kNoteTop);
+    int y = RoundedPx(kNoteTop);
     for (const QString& line : taxMarkNote().split(kCrLf)) {
-        p.drawText(Px(kNoteLeft), y + fm.ascent(), line);
+        p.drawText(RoundedPx(kNoteLeft), y + fm.ascent(), line);
         y += fm.lineSpacing();
     }
 
@@ -409,7 +412,7 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
     p.setPen(Qt::black);
     const QRect yearEnd = commandRect(kYearEndImage);
     // The caption shares the first heading's row, which is free on the right.
-    p.drawText(QRect(yearEnd.left() - 200, Px(kFirstHeadingTop), 194, Px(kRowHeight)),
+    p.drawText(QRect(yearEnd.left() - 200, RoundedPx(kFirstHeadingTop), 194, RoundedPx(kRowHeight)),
                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("次年度繰越処理："));
     DrawYearEndIcon(p, yearEnd);
     DrawTaxIcon(p, commandRect(kTaxImage));

@@ -17,8 +17,6 @@ class TrialBalanceSheet : public QWidget {
     Q_OBJECT
 
 public:
-    // Design units: twips, 15 to a pixel at 96 dpi.
-    static constexpr int kTwipsPerPixel = 15;
     static constexpr int kSheetHeight = 1200;       // pixels
     static constexpr int kSheetWidthTwips = 11220;  // the statements and the buttons
     static constexpr int kYearEndImage = 3;         // Image1 index

@@ -16,6 +16,7 @@
 #include "app/linelist.h"
 #include "app/linelistmodel.h"
 #include "app/prompter.h"
+#include "app/quickentrypanel.h"
 #include "benchwidgets.h"
 #include "bookgen.h"
 #include "entry/taxcategory.h"
@@ -45,8 +46,10 @@ struct Screen {
         bar = new EntryBar(prompter, &window);
         layout->addWidget(list);
         layout->addWidget(bar);
+        auto* panel = new QuickEntryPanel(&window);
+        panel->alignWith(bar);
         controller = std::make_unique<JournalController>(
-            JournalController::Parts{&book, list, model, bar, nullptr, &prompter, [] {},
+            JournalController::Parts{&book, list, model, bar, panel, &prompter, [] {},
                                      [] { return OfferedTaxTags(kTaxCategoryCount); }});
         controller->bookReplaced();
         controller->refillAccountLists();

@@ -53,7 +53,6 @@ struct Desk {
         ok = WriteLedger(book, bench::GenerateBook(kPostings)).ok;
         session = std::make_unique<LedgerSession>(folders, prompter, dialogs);
         window = std::make_unique<MainWindow>(*session, prompter);
-        session->setFileName(QStringLiteral("空"));
         window->startUp(false);
         window->resize(1200, 800);
     }

@@ -25,22 +25,17 @@ JournalController::JournalController(Parts parts, QObject* parent)
     connect(p_.bar, &EntryBar::quickEntryReleased, this, &JournalController::quickEntryButton);
     connect(p_.bar, &EntryBar::taxSwitchChanged, this, &JournalController::setTaxSwitch);
     connect(p_.list, &LineList::selectedRowChanged, this, &JournalController::fillFromRow);
-    if (p_.panel) {
-        connect(p_.panel, &QuickEntryPanel::applyRequested, this,
-                &JournalController::applyQuickEntry);
-    }
+    connect(p_.panel, &QuickEntryPanel::applyRequested, this, &JournalController::applyQuickEntry);
 }
 
 void JournalController::bookReplaced() {
     p_.bar->setBook(p_.book);
     if (p_.taxItems) p_.bar->setTaxItems(p_.taxItems());
     p_.bar->setTaxSwitch(p_.book->taxSwitch);
-    if (p_.panel) {
-        QStringList names;
-        names.reserve(p_.book->patterns.size());
-        for (const QuickEntry& entry : std::as_const(p_.book->patterns)) names.append(entry.name);
-        p_.panel->setNames(names);
-    }
+    QStringList names;
+    names.reserve(p_.book->patterns.size());
+    for (const QuickEntry& entry : std::as_const(p_.book->patterns)) names.append(entry.name);
+    p_.panel->setNames(names);
 }
 
 void JournalController::refillAccountLists() {
@@ -215,7 +210,6 @@ void JournalController::quickEntryButton(Qt::MouseButton button) {
         registerQuickEntry();
         return;
     }
-    if (!p_.panel) return;
     if (p_.panel->isVisible()) {
         closeQuickEntryPanel();
     } else {
@@ -237,17 +231,14 @@ void JournalController::registerQuickEntry() {
     if (!registration.entry) return;
     p_.bar->setFields(fields);
     p_.book->patterns.append(*registration.entry);
-    if (p_.panel) {
-        p_.panel->appendName(registration.entry->name);
-        p_.panel->show();
-        p_.panel->raise();
-        p_.panel->selectRow(int(p_.book->patterns.size() - 1));
-    }
+    p_.panel->appendName(registration.entry->name);
+    p_.panel->show();
+    p_.panel->raise();
+    p_.panel->selectRow(int(p_.book->patterns.size() - 1));
     markModified();
 }
 
 void JournalController::applyQuickEntry() {
-    if (!p_.panel) return;
     const int row = p_.panel->selectedRow();
     if (row < 0 || row >= p_.book->patterns.size()) return;
     EntryFields fields = p_.bar->fields();
@@ -259,7 +250,6 @@ void JournalController::applyQuickEntry() {
 }
 
 void JournalController::deleteQuickEntry() {
-    if (!p_.panel) return;
     const int row = p_.panel->selectedRow();
     if (row < 0 || row >= p_.book->patterns.size()) {
         p_.prompter->ask(entrymsg::NoPatternToDelete());
@@ -273,7 +263,7 @@ void JournalController::deleteQuickEntry() {
 }
 
 void JournalController::closeQuickEntryPanel() {
-    if (p_.panel) p_.panel->hide();
+    p_.panel->hide();
     p_.bar->focusField(EntryFocus::Day);
 }
 

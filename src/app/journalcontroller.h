@@ -31,7 +31,7 @@ public:
         LineList* list = nullptr;     // List1
         LineListModel* model = nullptr;
         EntryBar* bar = nullptr;
-        QuickEntryPanel* panel = nullptr;  // may be null
+        QuickEntryPanel* panel = nullptr;
         Prompter* prompter = nullptr;
         std::function<void()> markModified;
         // The tax categories the open file offers.

@@ -278,18 +278,15 @@ void MainWindow::watchForHoverHide(QWidget* widget) {
 void MainWindow::startUp(bool startedWithArguments) {
     startedWithArguments_ = startedWithArguments;
     session_.setEditState(EditState::Loading);
-    settings_ = AppSettings{};
-    settings_.windowState = 2;
+    settings_ = AppSettings{};  // maximised, with line spacing, until settings are read
     screenSelector_->setCurrentIndex(0);
     showScreen(0);
     fillAccountLists();
     CreateDataFolders(session_.folders());
-    listLineSpacing_ = 1;
     if (QFileInfo::exists(session_.folders().settings)) {
         if (const std::optional<AppSettings> read = ReadSettings(session_.folders().settings)) {
             settings_ = *read;
             fileName_->setText(settings_.lastFileName);
-            listLineSpacing_ = settings_.listLineSpacing;
         }
     }
     session_.setFileName(fileName_->text());
@@ -335,7 +332,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (session_.fileName().isEmpty()) session_.setFileName(kUntitledName);
     settings_.lastFileName = session_.fileName();
-    settings_.listLineSpacing = listLineSpacing_;
     QString error;
     // A settings file that cannot be written costs only the window placement
     // and the last file name; the user is told, and the program still ends.
@@ -413,8 +409,8 @@ void MainWindow::setListFontSize(double points) {
 }
 
 void MainWindow::applyLineSpacing() {
-    journal_->applyLineSpacing(listLineSpacing_);
-    ledger_->applyLineSpacing(listLineSpacing_);
+    journal_->applyLineSpacing(settings_.listLineSpacing);
+    ledger_->applyLineSpacing(settings_.listLineSpacing);
 }
 
 void MainWindow::toggleListFontSize() {
@@ -423,7 +419,7 @@ void MainWindow::toggleListFontSize() {
 }
 
 void MainWindow::toggleLineSpacing() {
-    listLineSpacing_ = 1 - listLineSpacing_;
+    settings_.listLineSpacing = 1 - settings_.listLineSpacing;
     applyLineSpacing();
 }
 

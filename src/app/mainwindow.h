@@ -61,7 +61,7 @@ public:
     const QStringList& ledgerLines() const { return ledgerLines_; }
     const TrialBalance& trialBalance() const { return trialBalance_; }
     const AppSettings& settings() const { return settings_; }
-    int listLineSpacing() const { return listLineSpacing_; }
+    int listLineSpacing() const { return settings_.listLineSpacing; }
     bool firstActivationPending() const { return firstActivationPending_; }
 
     // Commands.
@@ -114,7 +114,6 @@ private:
     AppSettings settings_;
     bool startedWithArguments_ = false;
     bool firstActivationPending_ = false;
-    int listLineSpacing_ = 1;
     int shownHoverFrame_ = 0;
     ImageButton* highlighted_ = nullptr;
 

@@ -1,6 +1,7 @@
 #include "chart.h"
 
 #include "cp932.h"
+#include "linereader.h"
 #include "text.h"
 
 #include <QDir>
@@ -18,21 +19,6 @@ QList<int> SlotRange(int first, int last) {
     QList<int> slots;
     for (int s = first; s <= last; ++s) slots.append(s);
     return slots;
-}
-
-// Splits at CR LF, a lone CR or a lone LF; a last line without an end counts.
-QList<QByteArrayView> SplitLines(QByteArrayView bytes, int maxLines) {
-    QList<QByteArrayView> lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    while (start < n && lines.size() < maxLines) {
-        qsizetype end = start;
-        while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-        lines.append(bytes.sliced(start, end - start));
-        if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n') ++end;
-        start = end + 1;
-    }
-    return lines;
 }
 
 }  // namespace
@@ -145,7 +131,9 @@ bool LoadChart(BusinessType type, const QString& folder, ChartOfAccounts& chart,
         return false;
     }
     const QByteArray bytes = file.readAll();
-    const QList<QByteArrayView> lines = SplitLines(bytes, kChartLines);
+    QList<QByteArrayView> lines;
+    LineReader reader(bytes);
+    for (QByteArrayView line; lines.size() < kChartLines && reader.next(line);) lines.append(line);
     if (lines.size() < kChartLines) {
         if (error)
             *error = QStringLiteral(

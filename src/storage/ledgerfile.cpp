@@ -2,6 +2,7 @@
 
 #include "model/cp932.h"
 #include "model/journal.h"
+#include "model/linereader.h"
 #include "model/text.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string_view>
 
 namespace tallimo {
@@ -58,45 +58,6 @@ const SlotMap& OldSlotMap(int oldSlots) {
     static const SlotMap map57 = BuildOldSlotMap(57);
     return oldSlots == 47 ? map47 : map57;
 }
-
-// Cuts the file into lines at CR LF, a lone CR or a lone LF, without copying.
-// Neither CR nor LF can be the second byte of a double-byte character, so the
-// bytes can be split before they are decoded.
-class LineReader {
-public:
-    explicit LineReader(QByteArrayView data) : p_(data.data()), n_(data.size()) {}
-
-    bool next(QByteArrayView& line) {
-        if (pos_ >= n_) return false;
-        // The next CR and the next LF are each searched for once and kept, so
-        // a file that uses only one of them is still read in one pass.
-        if (nextCr_ < pos_) nextCr_ = find('\r');
-        if (nextLf_ < pos_) nextLf_ = find('\n');
-        const qsizetype end = std::min(nextCr_, nextLf_);
-        line = QByteArrayView(p_ + pos_, end - pos_);
-        pos_ = end + 1;
-        if (end < n_ && p_[end] == '\r' && pos_ < n_ && p_[pos_] == '\n') ++pos_;
-        ++number_;
-        return true;
-    }
-
-    // The 1-based number of the line last returned.
-    int number() const { return number_; }
-    qsizetype remainingBytes() const { return n_ - pos_; }
-
-private:
-    qsizetype find(char c) const {
-        const void* hit = std::memchr(p_ + pos_, c, static_cast<std::size_t>(n_ - pos_));
-        return hit ? static_cast<const char*>(hit) - p_ : n_;
-    }
-
-    const char* p_;
-    qsizetype n_;
-    qsizetype pos_ = 0;
-    qsizetype nextCr_ = -1;
-    qsizetype nextLf_ = -1;
-    int number_ = 0;
-};
 
 bool IsVersionLine(QByteArrayView line, BusinessType* type) {
     if (line == "Ver800")

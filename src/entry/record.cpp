@@ -89,7 +89,6 @@ RecordPlan RecordEntry(EntryFields& fields, EntryMode mode, std::optional<qsizet
     fields.kingaku = kingaku;
 
     RecordPlan plan;
-    plan.mode = mode;
     plan.line = line;
     if (mode == EntryMode::Normal) {
         plan.step = RecordPlan::Step::Apply;
@@ -107,7 +106,7 @@ RecordResult ApplyRecordEntry(Journal& journal, const RecordPlan& plan,
                               std::optional<qsizetype> selected) {
     RecordResult result;
     if (plan.step == RecordPlan::Step::Stop) return result;
-    if (plan.mode == EntryMode::Correction && plan.replacing) {
+    if (plan.replacing) {
         const qsizetype s = *plan.replacing;
         const std::optional<QDate> oldDay = LineDay(journal[s]);
         if (oldDay && oldDay == LineDay(plan.line)) {

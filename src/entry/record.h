@@ -26,7 +26,6 @@ struct RecordPlan {
     Step step = Step::Stop;
     std::optional<Message> message;            // Stop: the notice; Ask: the question
     EntryFocus focus = EntryFocus::Unchanged;  // Stop: where the focus goes
-    EntryMode mode = EntryMode::Normal;
     QString line;                        // Ask, Apply: the line to record
     std::optional<qsizetype> replacing;  // Correction: the row of the line it replaces
 };

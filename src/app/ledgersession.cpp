@@ -24,6 +24,15 @@ Message Msg(const QString& text, MessageIcon icon, MessageButtons buttons = Mess
     return Message{text, icon, buttons, title};
 }
 
+// A name the writer had to change: the user learns the name the file has now.
+QString RenamedForSavingNotice(const QString& typed, const QString& written, bool saved = true) {
+    return QStringLiteral("「%1」にはファイル名に使えない文字が含まれているため、").arg(typed) +
+           kCrLf +
+           (saved ? QStringLiteral("「%1」という名前で保存しました")
+                  : QStringLiteral("「%1」という名前で保存します"))
+               .arg(written);
+}
+
 }  // namespace
 
 QList<BusinessType> AvailableBusinessTypes(const QString& chartFolder) {
@@ -39,7 +48,7 @@ int PreselectedYear(QDate today) {
 }
 
 QString CleanCompanyName(QStringView company) {
-    QString half = ToHalfWidth(company);
+    QString half = ToHalfWidth(ReplaceControlCharacters(company));
     for (QChar& c : half)
         if (QStringView(u"\\/:*?<>|\"").contains(c)) c = QChar(0x25A1);  // □
     return ToFullWidth(half);
@@ -110,8 +119,19 @@ bool LedgerSession::readInto(const QString& path, bool keepBalances) {
     return result.ok;
 }
 
-bool LedgerSession::writeBook(const AccountBook& book, const QString& name) {
-    const QString path = QDir(folders_.data()).filePath(CleanLedgerFileName(name));
+bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QString* written) {
+    const QString clean = CleanLedgerFileName(name);
+    if (written) *written = clean;
+    const QString path = QDir(folders_.data()).filePath(clean);
+    // Under a changed name the write may meet another file; it is not replaced
+    // without asking.
+    if (clean != name && QFileInfo::exists(path)) {
+        const MessageAnswer answer =
+            prompter_.ask(Msg(RenamedForSavingNotice(name, clean, false) + kCrLf + clean +
+                                  QStringLiteral(" は既に存在しています。上書き保存しますか？"),
+                              MessageIcon::Exclamation, MessageButtons::YesNo, kSaveTitle));
+        if (answer != MessageAnswer::Yes) return false;
+    }
     const WriteResult result = WriteLedger(path, book);
     if (result.ok) return true;
     QString text = name + QStringLiteral(" を保存できませんでした");
@@ -129,7 +149,9 @@ bool LedgerSession::promptSave() {
                           MessageIcon::Exclamation, MessageButtons::YesNoCancel));
     if (answer == MessageAnswer::Cancel) return false;
     if (answer == MessageAnswer::Yes) {
-        if (!writeBook(book_, fileName_)) return false;
+        QString written;
+        if (!writeBook(book_, fileName_, &written)) return false;
+        followWrittenName(written);
         state_ = EditState::Unchanged;
     }
     return true;
@@ -149,10 +171,24 @@ bool LedgerSession::saveAs() {
     if (!name) return false;
     // The book keeps its old name when it cannot be written under the new one,
     // so the field never names a file that was not written.
-    if (!writeBook(book_, *name)) return false;
+    QString written;
+    if (!writeBook(book_, *name, &written)) return false;
     fileName_ = *name;
+    followWrittenName(written);
     state_ = EditState::Unchanged;
     return true;
+}
+
+void LedgerSession::followWrittenName(const QString& written, bool tell) {
+    // The book now lives under the name the writer gave it; the field, every
+    // later save and the settings' last file follow that name, not the old
+    // file, which still stands on disk as it was.
+    if (written == fileName_) return;
+    const QString typed = fileName_;
+    fileName_ = written;
+    if (tell)
+        prompter_.ask(Msg(RenamedForSavingNotice(typed, written), MessageIcon::Information,
+                          MessageButtons::Ok, kSaveTitle));
 }
 
 bool LedgerSession::newLedger() {
@@ -180,12 +216,14 @@ bool LedgerSession::newLedger() {
         fileName_ = oldName;
         return false;
     }
-    if (!writeBook(fresh, *name)) {
+    QString written;
+    if (!writeBook(fresh, *name, &written)) {
         fileName_ = oldName;
         return false;
     }
     book_ = std::move(fresh);
     fileName_ = *name;
+    followWrittenName(written);
     // The tax list stays as it was until a file is opened.
     state_ = EditState::Unchanged;
     return true;
@@ -193,10 +231,15 @@ bool LedgerSession::newLedger() {
 
 bool LedgerSession::saveLedger() {
     if (fileName_.isEmpty()) fileName_ = kUntitledName;
-    if (!writeBook(book_, fileName_)) return false;
+    QString written;
+    if (!writeBook(book_, fileName_, &written)) return false;
     state_ = EditState::Unchanged;
-    prompter_.ask(Msg(fileName_ + QStringLiteral(" を保存しました"), MessageIcon::Information,
-                      MessageButtons::Ok, kSaveTitle));
+    // One message: the new name, when writing changed it, and the save.
+    const QString typed = fileName_;
+    followWrittenName(written, false);
+    QString text = fileName_ + QStringLiteral(" を保存しました");
+    if (typed != fileName_) text = RenamedForSavingNotice(typed, fileName_);
+    prompter_.ask(Msg(text, MessageIcon::Information, MessageButtons::Ok, kSaveTitle));
     return true;
 }
 

@@ -49,8 +49,9 @@ QList<BusinessType> AvailableBusinessTypes(const QString& chartFolder);
 inline constexpr int kFirstYear = 2000, kLastYear = 2050;
 int PreselectedYear(QDate today);
 
-// A company name as a file name takes it: half width first, each of
-// \ / : * ? < > | and the double quote replaced by "□", then full width.
+// A company name as a file name takes it: line breaks and other control
+// characters become spaces, then half width, each of \ / : * ? < > | and the
+// double quote replaced by "□", then full width.
 QString CleanCompanyName(QStringView company);
 
 // The OK button of the file-name dialog: cleans the company name in place and
@@ -114,7 +115,14 @@ public:
 private:
     QString pathFor(const QString& name) const;
     bool readInto(const QString& path, bool keepBalances);
-    bool writeBook(const AccountBook& book, const QString& name);
+    // Writes under the name as the writer cleans it (a half-width comma or
+    // semicolon, say, becomes full width); *written gets that name. Another
+    // file under the cleaned name is replaced only when the user says Yes;
+    // No returns false without a further message.
+    bool writeBook(const AccountBook& book, const QString& name, QString* written = nullptr);
+    // After a write: the file name becomes the one written, and the user is
+    // told (unless the caller says so in its own message) when it changed.
+    void followWrittenName(const QString& written, bool tell = true);
     std::optional<QString> askNewName();
     void showSystemError();
     void keepDamagedCopy(const QString& path) const;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -63,7 +64,8 @@ int LineList::itemHeightFor(double points, int listLineSpacing) {
     // Halves go to the even neighbour: 9 points without spacing is 13.5 -> 14.
     const int saved = std::fegetround();
     std::fesetround(FE_TONEAREST);
-    const double height = std::nearbyint((1.5 + listLineSpacing) * points);
+    const int spacing = std::clamp(listLineSpacing, 0, kMaxLineSpacing);
+    const double height = std::nearbyint((1.5 + spacing) * points);
     std::fesetround(saved);
     return std::max(1, int(height));
 }

@@ -15,6 +15,7 @@ class LineList : public QListView {
 public:
     static constexpr double kDesignFontSize = 9.0;
     static constexpr double kMaxFontSize = 12.0;
+    static constexpr int kMaxLineSpacing = 2;
 
     explicit LineList(QWidget* parent = nullptr);
 
@@ -26,7 +27,9 @@ public:
     void setListFontSize(double points);
     double listFontSize() const { return fontSize_; }
 
-    // Item height = (1.5 + spacing) x points, rounded half to even. Then the
+    // Item height = (1.5 + spacing) x points, rounded half to even; a spacing
+    // above kMaxLineSpacing (a hand-edited settings file) counts as that
+    // maximum, so a screen still shows a useful number of rows. Then the
     // line above the selected one and the selected line again are selected,
     // so the selection scrolls into view; each raises selectedRowChanged.
     void applyLineSpacing(int listLineSpacing);

@@ -419,7 +419,8 @@ void MainWindow::toggleListFontSize() {
 }
 
 void MainWindow::toggleLineSpacing() {
-    settings_.listLineSpacing = 1 - settings_.listLineSpacing;
+    // Any spacing (a settings file may hold more than 1) switches off.
+    settings_.listLineSpacing = settings_.listLineSpacing == 0 ? 1 : 0;
     applyLineSpacing();
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/cp932.h"
 #include "model/text.h"
+#include "storage/controlcheck.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -49,11 +50,12 @@ std::optional<AppSettings> ReadSettings(const QString& path) {
         if (n > lines.size()) return std::nullopt;
         return lines[n - 1];
     };
-    if (auto l = line(1)) s.lastFileName = *l;
-    if (auto l = line(2)) s.reservedLine = *l;
-    if (auto l = line(3))
-        // Only 0 and 1 are in use; any other stored number means spacing on.
-        s.listLineSpacing = (*l == kMissing) ? 1 : (ReadNumber(*l, 0, 255) == 0 ? 0 : 1);
+    // A lone CR or a tab inside a line would be refused by the writer at
+    // every close; the two texts are cleaned as they come in.
+    if (auto l = line(1)) s.lastFileName = ReplaceControlCharacters(*l);
+    if (auto l = line(2)) s.reservedLine = ReplaceControlCharacters(*l);
+    // The number is kept as stored, so that it is written back unchanged.
+    if (auto l = line(3)) s.listLineSpacing = (*l == kMissing) ? 1 : int(ReadNumber(*l, 0, 255));
     if (auto l = line(4)) s.windowState = (*l == kMissing) ? 2 : int(ReadNumber(*l, -32768, 32767));
     if (auto l = line(5)) s.windowWidth = ReadPlacement(*l, 10000);
     if (auto l = line(6)) s.windowHeight = ReadPlacement(*l, 6300);
@@ -67,6 +69,11 @@ bool WriteSettings(const QString& path, const AppSettings& s, QString* error) {
         if (error) *error = message;
         return false;
     };
+    if (FindControlCharacter(s.lastFileName) >= 0)
+        return fail(
+            ControlCharacterMessage(QStringLiteral("設定ファイルの最後に開いたファイル名")));
+    if (FindControlCharacter(s.reservedLine) >= 0)
+        return fail(ControlCharacterMessage(QStringLiteral("設定ファイルの2行目")));
     QStringList lines;
     lines << (s.lastFileName.isEmpty() ? kUntitledName : s.lastFileName) << s.reservedLine
           << QString::number(s.listLineSpacing) << QString::number(s.windowState)

@@ -12,8 +12,10 @@ inline const QString kUntitledName = QStringLiteral("無題");
 struct AppSettings {
     QString lastFileName = kUntitledName;
     QString reservedLine;
-    int listLineSpacing = 1;  // 0 or 1
-    int windowState = 2;      // 0 normal, 1 minimised, 2 maximised
+    // 0 or 1 in use; any other stored number (up to 255) is kept as it is and
+    // the lists cap what they make of it.
+    int listLineSpacing = 1;
+    int windowState = 2;  // 0 normal, 1 minimised, 2 maximised
     // Twips; unset when the file had "*****" or there was no file.
     std::optional<int> windowWidth, windowHeight, windowLeft, windowTop;
 };
@@ -24,7 +26,9 @@ struct AppSettings {
 std::optional<AppSettings> ReadSettings(const QString& path);
 
 // Writes the 22 lines in code page 932 with CR LF, replacing the file
-// atomically. False with a Japanese description in *error when it cannot.
+// atomically. False with a Japanese description in *error when it cannot, or
+// when a text holds a line break or another control character (the file is
+// then left as it was).
 bool WriteSettings(const QString& path, const AppSettings& settings, QString* error = nullptr);
 
 }  // namespace tallimo

@@ -25,10 +25,14 @@ QString BuildQuickEntryPattern(const EntryFields& fields) {
 
 QuickEntryRegistration RegisterQuickEntry(EntryFields& fields, QStringView answer) {
     if (answer.isEmpty()) return {};
-    const QString name = ToFullWidth(answer);
+    // The name and the pattern are lines of the file: no line breaks.
+    const QString name = ToFullWidth(ReplaceControlCharacters(answer));
 
     EntryFields cleaned = fields;
-    cleaned.tekiyou = TekiyouWithoutCommas(cleaned.tekiyou);
+    cleaned.debit = RemoveControlCharacters(cleaned.debit);
+    cleaned.credit = RemoveControlCharacters(cleaned.credit);
+    cleaned.tekiyou = TekiyouWithoutCommas(ReplaceControlCharacters(cleaned.tekiyou));
+    cleaned.kingaku = RemoveControlCharacters(cleaned.kingaku);
     cleaned.kingaku.remove(u',');
     const QString pattern = BuildQuickEntryPattern(cleaned);
 

@@ -25,9 +25,12 @@ struct QuickEntryRegistration {
 };
 
 // Registers the fields under the answer of the name prompt. An empty answer
-// (cancel) does nothing. A name or pattern holding a character code page 932
-// cannot hold is refused with a message naming it. Otherwise the commas of the
-// description and the amount are put right in the fields (to be shown) and the
+// (cancel) does nothing. Line breaks and other control characters become
+// spaces in the name and the description and are dropped from the other
+// fields. A name or pattern holding a character code page 932 cannot hold is
+// refused with a message naming it. Otherwise the control characters and the
+// commas of the description and the amount are put right in the fields (to
+// be shown) and the
 // pattern is returned; the caller appends it, shows the panel with the new
 // name selected and marks the book Modified.
 QuickEntryRegistration RegisterQuickEntry(EntryFields& fields, QStringView answer);

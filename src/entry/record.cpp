@@ -10,12 +10,6 @@ namespace tallimo {
 
 namespace {
 
-QString withoutCr(QString text) {
-    text.remove(kCrLf);
-    text.remove(u'\r');
-    return text;
-}
-
 RecordPlan stop(Message message, EntryFocus focus) {
     RecordPlan plan;
     plan.message = std::move(message);
@@ -39,11 +33,12 @@ RecordPlan RecordEntry(EntryFields& fields, EntryMode mode, std::optional<qsizet
         return stop(entrymsg::NoLineToCorrect(), EntryFocus::Unchanged);
     }
 
-    fields.day = withoutCr(fields.day);
-    fields.debit = withoutCr(fields.debit);
-    fields.credit = withoutCr(fields.credit);
-    fields.tekiyou = withoutCr(fields.tekiyou);
-    fields.kingaku = withoutCr(fields.kingaku);
+    // A pasted line break would split the posting's line in the file.
+    fields.day = RemoveControlCharacters(fields.day);
+    fields.debit = RemoveControlCharacters(fields.debit);
+    fields.credit = RemoveControlCharacters(fields.credit);
+    fields.tekiyou = ReplaceControlCharacters(fields.tekiyou);
+    fields.kingaku = RemoveControlCharacters(fields.kingaku);
 
     if (fields.debit == fields.credit) return stop(entrymsg::SameAccounts(), EntryFocus::Debit);
     // Read as typed: "1,234" passes as 1, ",500" is 0.

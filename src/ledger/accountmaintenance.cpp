@@ -53,33 +53,48 @@ QString CleanAccountName(const QString& answer) {
     return name;
 }
 
-QString OpeningBalanceText(const QString& answer) {
-    QString text = ToHalfWidth(QStringView(answer).left(kMaxOpeningBalanceInput));
+// The figure typed, without its separators and blanks, or nullopt when even
+// so it is longer than the box takes: cutting it would store another figure.
+std::optional<QString> OpeningBalanceText(const QString& answer) {
+    QString text = RemoveControlCharacters(ToHalfWidth(answer));
     text.remove(QChar(u','));
+    text.remove(QChar(u' '));
+    if (text.size() > kMaxOpeningBalanceInput) return std::nullopt;
     return PlainNumberText(LeadingNumber(text));
 }
 
-struct RenameResult {
+Message TooLongBalance(const QString& answer) {
+    return {QString(QStringLiteral("「%1」は長すぎます。") + kCrLf +
+                    QStringLiteral("前期繰越額は、カンマを除いて符号・小数点を含め%2文字まで"
+                                   "入力できます"))
+                .arg(ReplaceControlCharacters(answer))
+                .arg(kMaxOpeningBalanceInput),
+            MessageIcon::Exclamation, MessageButtons::Ok, kOpeningBalanceTitle};
+}
+
+struct ApplyResult {
     MaintenanceOutcome outcome;
     std::optional<Message> refusal;
 };
 
 // Applies an input-box answer to a slot that may be renamed. An empty answer
 // changes nothing; a single " " or "　" empties the name without refilling
-// the lists or marking the book modified. A name holding a character that
-// code page 932 cannot hold is refused and nothing changes.
-RenameResult ApplyRename(AccountBook& book, int slot, const QString& answer) {
-    RenameResult result;
+// the lists, but the book is modified all the same. Line breaks and other
+// control characters become spaces. A name holding a character that code
+// page 932 cannot hold is refused and nothing changes.
+ApplyResult ApplyRename(AccountBook& book, int slot, const QString& typed) {
+    ApplyResult result;
     MaintenanceOutcome& out = result.outcome;
-    if (!ValidSlot(slot) || IsFixedName(book.type, slot) || answer.isEmpty()) return result;
+    if (!ValidSlot(slot) || IsFixedName(book.type, slot) || typed.isEmpty()) return result;
     Account& account = book.chart.accounts[slot];
-    if (answer == QStringLiteral(" ") || answer == QString(kIdeographicSpace)) {
-        // Emptying a name deliberately leaves the lists and the edit state
-        // alone: the lists keep the old name until their next refill.
+    if (typed == QStringLiteral(" ") || typed == QString(kIdeographicSpace)) {
+        // Emptying a name leaves the lists alone (they keep the old name until
+        // their next refill), but it is a change the file must keep.
         account.KamoName.clear();
-        out.sheetChanged = true;
+        out.sheetChanged = out.setModified = true;
         return result;
     }
+    const QString answer = ReplaceControlCharacters(typed);
     const QString name = CleanAccountName(answer);
     // A surrogate pair cut in half at the limit would be named as half a
     // character; look at the whole pair.
@@ -98,12 +113,18 @@ RenameResult ApplyRename(AccountBook& book, int slot, const QString& answer) {
     return result;
 }
 
-MaintenanceOutcome ApplyOpeningBalance(AccountBook& book, int slot, const QString& answer) {
-    MaintenanceOutcome out;
-    if (!ValidSlot(slot) || answer.isEmpty()) return out;
-    book.chart.accounts[slot].ZenKuri = OpeningBalanceText(answer);
+ApplyResult ApplyOpeningBalance(AccountBook& book, int slot, const QString& answer) {
+    ApplyResult result;
+    if (!ValidSlot(slot) || answer.isEmpty()) return result;
+    const std::optional<QString> balance = OpeningBalanceText(answer);
+    if (!balance) {
+        result.refusal = TooLongBalance(answer);
+        return result;
+    }
+    book.chart.accounts[slot].ZenKuri = *balance;
+    MaintenanceOutcome& out = result.outcome;
     out.sheetChanged = out.refillLists = out.setModified = out.recompute = true;
-    return out;
+    return result;
 }
 
 }  // namespace
@@ -116,7 +137,7 @@ MaintenanceOutcome RenameAccount(AccountBook& book, int slot, const MaintenanceD
     }
     const QString answer =
         dialogs.input(RenamePrompt(book, slot), kRenameTitle, book.chart.accounts[slot].KamoName);
-    const RenameResult result = ApplyRename(book, slot, answer);
+    const ApplyResult result = ApplyRename(book, slot, answer);
     if (result.refusal) dialogs.ask(*result.refusal);
     return result.outcome;
 }
@@ -126,7 +147,9 @@ MaintenanceOutcome ChangeOpeningBalance(AccountBook& book, int slot,
     if (!ValidSlot(slot)) return {};
     const QString answer = dialogs.input(OpeningBalancePrompt(book, slot), kOpeningBalanceTitle,
                                          book.chart.accounts[slot].ZenKuri);
-    return ApplyOpeningBalance(book, slot, answer);
+    const ApplyResult result = ApplyOpeningBalance(book, slot, answer);
+    if (result.refusal) dialogs.ask(*result.refusal);
+    return result.outcome;
 }
 
 }  // namespace tallimo

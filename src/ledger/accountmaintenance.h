@@ -17,6 +17,8 @@ inline const QString kRenameTitle = QStringLiteral("勘定科目名称変更");
 inline const QString kOpeningBalanceTitle = QStringLiteral("前期繰越額変更");
 
 inline constexpr int kMaxAccountNameLength = 9;
+// Characters of an opening balance once commas and blanks are taken out; a
+// longer answer is refused, never cut.
 inline constexpr int kMaxOpeningBalanceInput = 10;
 
 // The boxes the operations show. input returns an empty text on cancel.
@@ -40,6 +42,7 @@ struct MaintenanceOutcome {
 // sole proprietors also 19, 38 and 39).
 bool IsFixedName(BusinessType type, int slot);
 
+// Line breaks and other control characters in the answer become spaces.
 MaintenanceOutcome RenameAccount(AccountBook& book, int slot, const MaintenanceDialogs& dialogs);
 MaintenanceOutcome ChangeOpeningBalance(AccountBook& book, int slot,
                                         const MaintenanceDialogs& dialogs);

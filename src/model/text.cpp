@@ -175,6 +175,38 @@ QString TrimBlanks(QStringView text) {
     return TrimBlanksView(text).toString();
 }
 
+bool IsControlCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+}
+
+qsizetype FindControlCharacter(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (IsControlCharacter(text[i])) return i;
+    return -1;
+}
+
+QString ReplaceControlCharacters(QStringView text) {
+    if (FindControlCharacter(text) < 0) return text.toString();
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!IsControlCharacter(text[i])) {
+            out += text[i];
+            continue;
+        }
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        out += u' ';
+    }
+    return out;
+}
+
+QString RemoveControlCharacters(QStringView text) {
+    QString out = text.toString();
+    out.removeIf(IsControlCharacter);
+    return out;
+}
+
 QString HiraganaToKatakana(QStringView text) {
     QString out = text.toString();
     for (QChar& c : out)

@@ -35,4 +35,20 @@ QString KatakanaToHiragana(QStringView text);
 
 inline constexpr QChar kIdeographicSpace{0x3000};
 
+// Characters that must never stand inside a line of a file the program
+// writes: C0 controls (CR, LF and TAB among them), DEL, C1 controls and the
+// Unicode line and paragraph separators. A file reader would split the line
+// at some of them and a later reader at others.
+bool IsControlCharacter(QChar c);
+// The position of the first such character, or -1.
+qsizetype FindControlCharacter(QStringView text);
+
+// Text entering the book: each line break (CR LF counted as one) and every
+// other control character becomes a half-width space, so that words pasted
+// from several lines stay apart.
+QString ReplaceControlCharacters(QStringView text);
+// The same for numbers, dates and account choices, where a space would only
+// get in the way: the control characters are dropped.
+QString RemoveControlCharacters(QStringView text);
+
 }  // namespace tallimo

@@ -1,5 +1,6 @@
 #include "ledgerfile.h"
 
+#include "controlcheck.h"
 #include "model/cp932.h"
 #include "model/journal.h"
 #include "model/linereader.h"
@@ -315,6 +316,8 @@ ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions&
 
 WriteResult EncodeLedger(const AccountBook& book, QByteArray& bytes) {
     bytes.clear();
+    if (const std::optional<QString> problem = ControlCharacterProblem(book))
+        return {false, *problem};
     bytes.reserve(book.journal.size() * 120 + 8192);
     LineEncoder out(&bytes);
     EmitLedger(book, out);
@@ -328,6 +331,9 @@ WriteResult EncodeLedger(const AccountBook& book, QByteArray& bytes) {
 WriteResult WriteLedger(const QString& path, const AccountBook& book) {
     // The new content goes to a temporary file that replaces the old one only
     // once it is complete; a refused character or a failed write discards it.
+    // Checked before the temporary file exists: nothing on disk is touched.
+    if (const std::optional<QString> problem = ControlCharacterProblem(book))
+        return {false, *problem};
     QSaveFile file(path);
     auto failure = [&](const QString& reason) {
         return WriteResult{

@@ -32,11 +32,12 @@ struct WriteResult {
 };
 
 // The bytes of the file for the book, or a failure naming the first character
-// code page 932 cannot hold.
+// code page 932 cannot hold, or the first field that holds a line break or
+// another control character.
 WriteResult EncodeLedger(const AccountBook& book, QByteArray& bytes);
 
-// Writes the book to path atomically: on any failure the file on disk is left
-// as it was.
+// Writes the book to path atomically: on any failure (the refusals of
+// EncodeLedger included) the file on disk is left as it was.
 WriteResult WriteLedger(const QString& path, const AccountBook& book);
 
 // The file name under which a book is written: a name holding any of

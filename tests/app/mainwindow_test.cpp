@@ -210,6 +210,30 @@ TEST(MainWindow, ClosingAsksToSaveAndWritesTheSettings) {
     EXPECT_EQ(s->windowWidth, w.width() * 15);
 }
 
+TEST(MainWindow, LineSpacingAboveOneIsKeptAndShownCapped) {
+    EXPECT_EQ(LineList::itemHeightFor(9, 2), 32);
+    EXPECT_EQ(LineList::itemHeightFor(9, 255), LineList::itemHeightFor(9, 2));
+
+    Window t;
+    t.prepareFile();
+    AppSettings stored = *ReadSettings(t.home.folders.settings);
+    stored.listLineSpacing = 5;
+    ASSERT_TRUE(WriteSettings(t.home.folders.settings, stored));
+    MainWindow& w = t.start();
+    w.show();
+    w.resize(798, 600);
+    EXPECT_EQ(w.listLineSpacing(), 5);
+    EXPECT_EQ(w.journalList()->itemHeight(), 32);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(ReadSettings(t.home.folders.settings)->listLineSpacing, 5);
+
+    // Toggling switches any spacing off, and then on as 1.
+    w.toggleLineSpacing();
+    EXPECT_EQ(w.listLineSpacing(), 0);
+    w.toggleLineSpacing();
+    EXPECT_EQ(w.listLineSpacing(), 1);
+}
+
 TEST(MainWindow, StartedWithArgumentsKeepsThePlacementRead) {
     Window t;
     t.prepareFile();

@@ -152,6 +152,53 @@ TEST(Session, SaveSaveAsOpenAndDelete) {
     EXPECT_EQ(f.session.book().journal.size(), 2);
 }
 
+TEST(Session, NameCleanedByTheWriterIsFollowedFromThenOn) {
+    // A file copied in from elsewhere under a name the writer does not keep.
+    Fixture f;
+    const QString raw = QStringLiteral("a,b;c2024");
+    const QString clean = CleanLedgerFileName(raw);
+    ASSERT_NE(clean, raw);
+    f.writeFile(raw, 1);
+    const QByteArray original = ReadBytes(f.home.data(raw));
+    ASSERT_EQ(f.session.openSelectedFile(raw), LedgerSession::OpenOutcome::Opened);
+
+    f.addPosting(QStringLiteral("2024/05/01"), QStringLiteral("500"));
+    ASSERT_TRUE(f.session.saveLedger());
+    EXPECT_EQ(f.session.fileName(), clean);
+    EXPECT_EQ(f.prompter.asked.size(), 1);  // one message says both
+    EXPECT_TRUE(f.prompter.last().text.contains(clean));
+    EXPECT_TRUE(f.prompter.last().text.endsWith(QStringLiteral("という名前で保存しました")));
+
+    // Every later save goes to the new file; the old one stays as it was.
+    f.addPosting(QStringLiteral("2024/05/02"), QStringLiteral("600"));
+    f.prompter.answers.push_back(MessageAnswer::Yes);
+    ASSERT_TRUE(f.session.promptSave());
+    AccountBook reread;
+    ASSERT_TRUE(ReadLedger(f.home.data(clean), reread, {false, f.home.folders.chart}).ok);
+    EXPECT_EQ(reread.journal.size(), 3);
+    EXPECT_EQ(ReadBytes(f.home.data(raw)), original);
+    EXPECT_EQ(f.prompter.asked.size(), 2);  // the question only: no new name this time
+
+    // Opened again under the old name, its save would now meet the new file:
+    // that is replaced only after asking.
+    ASSERT_EQ(f.session.openSelectedFile(raw), LedgerSession::OpenOutcome::Opened);
+    f.addPosting(QStringLiteral("2024/05/03"), QStringLiteral("700"));
+    const QByteArray newer = ReadBytes(f.home.data(clean));
+    f.prompter.answers = {MessageAnswer::Yes, MessageAnswer::No};
+    EXPECT_FALSE(f.session.promptSave());
+    EXPECT_TRUE(f.prompter.last().text.endsWith(
+        clean + QStringLiteral(" は既に存在しています。上書き保存しますか？")));
+    EXPECT_EQ(ReadBytes(f.home.data(clean)), newer);
+    EXPECT_EQ(f.session.fileName(), raw);
+
+    f.prompter.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    ASSERT_TRUE(f.session.promptSave());
+    EXPECT_EQ(f.session.fileName(), clean);
+    EXPECT_EQ(f.prompter.last().icon, MessageIcon::Information);
+    EXPECT_TRUE(f.prompter.last().text.contains(clean));
+    EXPECT_NE(ReadBytes(f.home.data(clean)), newer);
+}
+
 TEST(Session, ShortNameGetsBlanksAndKeepsThemOnCancel) {
     Fixture f;
     f.dialogs.names.push_back(std::nullopt);
@@ -276,6 +323,7 @@ TEST(Session, FileNameDialogRules) {
     test::TempHome t;
     test::ScriptedPrompter p;
     EXPECT_EQ(CleanCompanyName(u"A/B:c\"ｶﾞ"), QStringLiteral("Ａ□Ｂ□ｃ□ガ"));
+    EXPECT_EQ(CleanCompanyName(u"山田\r\n商店\t"), QStringLiteral("山田　商店　"));
     EXPECT_EQ(PreselectedYear(QDate(1999, 5, 1)), 2000);
     EXPECT_EQ(PreselectedYear(QDate(2051, 5, 1)), 2050);
 

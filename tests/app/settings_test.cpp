@@ -38,9 +38,10 @@ TEST(Settings, ReadAppliesMinimumsAndMissingValues) {
          {},
          {}},
         {{"会社2024", "", "1", "1", "15000", "9000", "150", "-1"}, 1, 1, 15000, 9000, 150, 0},
-        // Numbers beyond their field are held at its edge rather than wrapped.
+        // Numbers beyond their field are held at its edge rather than wrapped;
+        // a spacing other than 0 or 1 is kept as stored.
         {{"会社2024", "", "7", "99999", "99999999999", "9000", "0", "0"},
-         1,
+         7,
          32767,
          2147483647,
          9000,
@@ -93,6 +94,37 @@ TEST(Settings, WritesTwentyTwoCp932Lines) {
     s.lastFileName.clear();
     ASSERT_TRUE(WriteSettings(path, s));
     EXPECT_EQ(ReadSettings(path)->lastFileName, QStringLiteral("無題"));
+}
+
+TEST(Settings, WhatIsReadIsWrittenBack) {
+    QTemporaryDir dir;
+    QStringList lines{"会社2024", "res", "7", "0", "15000", "9000", "150", "30"};
+    for (int i = 0; i < 14; ++i) lines << QStringLiteral("*****");
+    const QString path = WriteRaw(dir, Lines(lines));
+    const auto s = ReadSettings(path);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(WriteSettings(path, *s));
+    EXPECT_EQ(ReadBytes(path), Lines(lines));
+}
+
+TEST(Settings, ControlCharactersAreCleanedOnReadingAndRefusedOnWriting) {
+    QTemporaryDir dir;
+    // A lone CR and a tab stay inside a line when it is read.
+    const auto read = ReadSettings(WriteRaw(dir, *cp932::encode(u"会社\r2024\r\nr\tx\r\n0")));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->lastFileName, QStringLiteral("会社 2024"));
+    EXPECT_EQ(read->reservedLine, QStringLiteral("r x"));
+
+    const QString path = WriteRaw(dir, "old\r\n");
+    for (auto spoil : {+[](AppSettings& s) { s.lastFileName = QStringLiteral("会社\n2024"); },
+                       +[](AppSettings& s) { s.reservedLine = QStringLiteral("\r"); }}) {
+        AppSettings s;
+        spoil(s);
+        QString error;
+        EXPECT_FALSE(WriteSettings(path, s, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("制御文字"))) << error.toStdString();
+        EXPECT_EQ(ReadBytes(path), QByteArray("old\r\n"));
+    }
 }
 
 TEST(Settings, FailedWriteLeavesFileAndSaysWhy) {

@@ -39,6 +39,16 @@ TEST(QuickEntry, RegisterCleansDescriptionAndEmptyAmount) {
     EXPECT_EQ(fields.tekiyou, "家賃、管理費");
 }
 
+TEST(QuickEntry, RegisterTurnsLineBreaksIntoSpaces) {
+    EntryFields fields = Fields(u""_s, 61, 0, u"家賃\r\n管理費"_s, u"5,000\n"_s, 0);
+    const QuickEntryRegistration r = RegisterQuickEntry(fields, u"月末\n家賃\t");
+    ASSERT_TRUE(r.entry);
+    EXPECT_EQ(r.entry->name, "月末　家賃　");
+    EXPECT_EQ(r.entry->pattern, "61,00,家賃　管理費" + QString(9, QChar(0x3000)) + ",5000,0");
+    EXPECT_EQ(fields.tekiyou, "家賃 管理費");
+    EXPECT_EQ(fields.kingaku, "5000");
+}
+
 TEST(QuickEntry, RegisterRefusalsChangeNothing) {
     const EntryFields before = Fields(u""_s, 0, 40, u"a,b"_s, u"1,000"_s);
     EntryFields fields = before;

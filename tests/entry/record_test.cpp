@@ -71,17 +71,18 @@ TEST(RecordEntry, BadDateResetsFieldToToday) {
 }
 
 TEST(RecordEntry, CleansFieldsAndBuildsTheLine) {
-    EntryFields fields = Fields(u"5/1\r\n"_s, 0, 40, u"a,b\r"_s, u"1,234"_s, 3);
+    // Pasted line breaks: spaces between words, nothing inside numbers.
+    EntryFields fields = Fields(u"5/1\r\n"_s, 0, 40, u"a,b\r\nc\n"_s, u"1,2\n34\t"_s, 3);
     AccountBook book = Book(Days({"2024/04/30"}));
     book.taxSwitch = true;
     const RecordPlan plan =
         RecordEntry(fields, EntryMode::Normal, std::nullopt, book, Items(), kToday);
     ASSERT_EQ(plan.step, RecordPlan::Step::Apply);
     EXPECT_EQ(fields.day, "2024/05/01");
-    EXPECT_EQ(fields.tekiyou, "a、b");
+    EXPECT_EQ(fields.tekiyou, "a、b c ");
     EXPECT_EQ(fields.kingaku, "1234");
     EXPECT_EQ(plan.line,
-              BuildJournalLine(u"2024/05/01", u"1234", Kamo(0), u"a、b", Kamo(40), u"課売10"));
+              BuildJournalLine(u"2024/05/01", u"1234", Kamo(0), u"a、b c", Kamo(40), u"課売10"));
 
     book.taxSwitch = false;
     fields.taxIndex = 3;

@@ -95,9 +95,12 @@ TEST(RenameAccount, AnswersBecomeNames) {
         {u"雑費'", u"雑費，", kRenamed},
         {u"a,b、c’d", u"a，b，c，d", kRenamed},
         {u"12345678\"9", u"12345678，", kRenamed},  // cut before replacing
-        // A single space empties the name but is not a change of the file.
-        {u" ", u"", MaintenanceOutcome{true, false, false, false}},
-        {u"　", u"", MaintenanceOutcome{true, false, false, false}},
+        // A single space empties the name: the lists stay, but the file changed.
+        {u" ", u"", MaintenanceOutcome{true, false, true, false}},
+        {u"　", u"", MaintenanceOutcome{true, false, true, false}},
+        // Pasted line breaks and tabs would split the name's line in the file.
+        {u"売上\n戻", u"売上 戻", kRenamed},
+        {u"\r\n雑費\t\u2028", u" 雑費  ", kRenamed},
     };
     for (const Case& c : cases) {
         const QString answer = QString::fromUtf16(c.answer);
@@ -138,8 +141,11 @@ TEST(ChangeOpeningBalance, AnswersBecomeNumbers) {
         {u"-5,000", u"-5000"},
         {u"1234.5", u"1234.5"},
         {u"abc", u"0"},
-        {u"12345678901", u"1234567890"},
         {u" 12 34", u"1234"},
+        // Separators do not count against the length.
+        {u"100,000,000", u"100000000"},
+        {u"１，０００，０００，０００", u"1000000000"},
+        {u"-999,999,999", u"-999999999"},
         {u"0", u"0"},
     };
     for (const Case& c : cases) {
@@ -151,6 +157,24 @@ TEST(ChangeOpeningBalance, AnswersBecomeNumbers) {
         fake.answer = answer;
         EXPECT_EQ(ChangeOpeningBalance(book, 0, fake.dialogs()), kBalanceChanged);
         EXPECT_EQ(book.chart.accounts[0].ZenKuri, QString::fromUtf16(c.stored));
+    }
+}
+
+TEST(ChangeOpeningBalance, FigureTooLongIsRefusedNotCut) {
+    for (const QString& answer : {QStringLiteral("12345678901"), QStringLiteral("-1,000,000,000"),
+                                  QStringLiteral("12,345,678,901")}) {
+        SCOPED_TRACE(answer.toStdString());
+        AccountBook book;
+        book.chart.accounts[0].ZenKuri = QStringLiteral("100");
+        FakeDialogs fake;
+        fake.answer = answer;
+        EXPECT_EQ(ChangeOpeningBalance(book, 0, fake.dialogs()), kNothing);
+        EXPECT_EQ(book.chart.accounts[0].ZenKuri, QStringLiteral("100"));
+        ASSERT_EQ(fake.messages.size(), 1);
+        EXPECT_TRUE(fake.messages[0].text.startsWith(QStringLiteral("「") + answer +
+                                                     QStringLiteral("」は長すぎます")));
+        EXPECT_EQ(fake.messages[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(fake.messages[0].title, kOpeningBalanceTitle);
     }
 }
 

@@ -45,3 +45,23 @@ TEST(TextTest, TrimAndKana) {
     EXPECT_EQ(HiraganaToKatakana(u"げんきん売上ABC"_s), u"ゲンキン売上ABC"_s);
     EXPECT_EQ(KatakanaToHiragana(u"ゲンキンー"_s), u"げんきんー"_s);
 }
+
+TEST(TextTest, ControlCharactersBecomeSpacesOrGo) {
+    struct Case {
+        QString in, replaced, removed;
+    };
+    const Case cases[] = {
+        {u"売上\r\n入金"_s, u"売上 入金"_s, u"売上入金"_s},  // CR LF is one line break
+        {u"a\n\nb\r"_s, u"a  b "_s, u"ab"_s},
+        {u"\tx\u007F\u0085\u009F"_s, u" x   "_s, u"x"_s},  // tab, DEL, C1
+        {u"a\u2028b\u2029c"_s, u"a b c"_s, u"abc"_s},
+        {QString(QChar(0)) + u"1,234"_s, u" 1,234"_s, u"1,234"_s},
+        {u"　全角 ～\u00A0"_s, u"　全角 ～\u00A0"_s, u"　全角 ～\u00A0"_s},  // not controls
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        EXPECT_EQ(ReplaceControlCharacters(c.in), c.replaced);
+        EXPECT_EQ(RemoveControlCharacters(c.in), c.removed);
+        EXPECT_EQ(FindControlCharacter(c.in) >= 0, c.in != c.removed);
+    }
+}

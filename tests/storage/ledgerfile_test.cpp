@@ -13,6 +13,8 @@
 namespace tallimo {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 const QString kDataDir = QStringLiteral(TALLIMO_DATA_DIR);
 
 QString Line(const char16_t* day, int debit, int credit, QStringView tag = {}) {
@@ -396,6 +398,61 @@ TEST_F(LedgerFileTest, UnencodableCharacterRefusesAndKeepsTheOldFile) {
     EXPECT_EQ(result.message, cp932::unencodableMessage(QStringLiteral("😀")));
     EXPECT_EQ(contents(), QByteArray("old content\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left behind
+}
+
+TEST_F(LedgerFileTest, ControlCharactersAreRefusedNamingTheFieldAndKeepTheOldFile) {
+    // Books built directly, past every place that cleans typed text: each
+    // field would split its line when the file is read again.
+    struct Case {
+        const char* what;
+        void (*spoil)(AccountBook&);
+        const char16_t* named;
+    };
+    const Case cases[] = {
+        {"account name", [](AccountBook& b) { b.chart.accounts[8].KamoName = u"売掛\n金"_s; },
+         u"勘定科目No.08の名称「売掛 金」"},
+        {"opening balance",
+         [](AccountBook& b) {
+             b.chart.accounts[8].KamoName = u"売掛金"_s;
+             b.chart.accounts[8].ZenKuri = u"100\r"_s;
+         },
+         u"勘定科目No.08「売掛金」の前期繰越額"},
+        {"posting",
+         [](AccountBook& b) {
+             b.journal.append(BuildJournalLine(u"2024/05/01", u"500", KamoText(0, u"現金"),
+                                               u"お茶\r\n代", KamoText(40, u"売上"), {}));
+         },
+         u"4件目の仕訳（2024/05/01「お茶 代」）"},
+        {"pattern name",
+         [](AccountBook& b) {
+             b.patterns.append({u"家賃\t"_s, u"00,40"_s});
+         },
+         u"仕訳パターンの登録名称「家賃 」"},
+        {"pattern text",
+         [](AccountBook& b) {
+             b.patterns.append({u"家賃"_s, u"00\u2028"_s});
+         },
+         u"仕訳パターン「家賃」の内容"},
+        {"next year's file", [](AccountBook& b) { b.nextYearFile = u"商店\n2025"_s; },
+         u"次年度のファイル名「商店 2025」"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("old content\r\n");
+        AccountBook book = SampleBook();
+        c.spoil(book);
+        QByteArray bytes = "stale";
+        const WriteResult encoded = EncodeLedger(book, bytes);
+        EXPECT_FALSE(encoded.ok);
+        EXPECT_TRUE(bytes.isEmpty());
+        EXPECT_TRUE(encoded.message.startsWith(QString::fromUtf16(c.named)))
+            << encoded.message.toStdString();
+        const WriteResult written = WriteLedger(path(), book);
+        EXPECT_FALSE(written.ok);
+        EXPECT_EQ(written.message, encoded.message);
+        EXPECT_EQ(contents(), QByteArray("old content\r\n"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    }
 }
 
 TEST_F(LedgerFileTest, FailedSaveLeavesThePreviousFile) {

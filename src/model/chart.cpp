@@ -121,7 +121,9 @@ bool LoadChart(BusinessType type, const QString& folder, ChartOfAccounts& chart,
     const QString name = ChartFileName(type);
     QFile file(QDir(folder).filePath(name));
     if (!file.exists()) {
-        if (error) *error = QStringLiteral("科目ファイル「%1」が見つかりません。").arg(name);
+        if (error)
+            *error = QStringLiteral("科目ファイル「%1」が見つかりません（探した場所：%2）。")
+                         .arg(name, QDir(folder).absolutePath());
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -137,10 +139,12 @@ bool LoadChart(BusinessType type, const QString& folder, ChartOfAccounts& chart,
     if (lines.size() < kChartLines) {
         if (error)
             *error = QStringLiteral(
-                         "科目ファイル「%1」の行が足りません（%2行必要ですが%3行しかありません）。")
+                         "科目ファイル「%1」の行が足りません（%2行必要ですが%3行しかありません。"
+                         "場所：%4）。")
                          .arg(name)
                          .arg(kChartLines)
-                         .arg(lines.size());
+                         .arg(lines.size())
+                         .arg(QDir(folder).absolutePath());
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include "ledgerfile.h"
 
 #include "controlcheck.h"
+#include "fileerror.h"
 #include "model/cp932.h"
 #include "model/journal.h"
 #include "model/linereader.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string_view>
 
 namespace tallimo {
@@ -99,6 +101,103 @@ ReadResult Failure(ReadResult result, int line, const QString& what) {
     return result;
 }
 
+// What stands for a byte sequence code page 932 cannot decode.
+constexpr char16_t kUndecodable = 0xFFFD;
+
+// A text cut for a message.
+QString Shortened(QStringView text) {
+    constexpr qsizetype kShown = 24;
+    return text.size() <= kShown ? text.toString() : text.left(kShown).toString() + u'…';
+}
+
+// Collects the warnings of one reading. A badly damaged file could give one
+// per line; past a hundred only their number is kept.
+class Warnings {
+public:
+    explicit Warnings(QStringList& list) : list_(list) {}
+    void finish() {
+        if (dropped_ > 0)
+            list_.append(QStringLiteral("ほかにも %1 行に問題があります。").arg(dropped_));
+        dropped_ = 0;
+    }
+
+    void add(int line, const QString& what) {
+        if (list_.size() < kMaxWarnings)
+            list_.append(QStringLiteral("%1行目：%2").arg(line).arg(what));
+        else
+            ++dropped_;
+    }
+
+    // A character reading could not make sense of (shown as U+FFFD) or a
+    // control character: the book holds it, but it cannot be written back.
+    void unsavable(int line, QStringView text, const QString& place) {
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == kUndecodable) {
+                add(line, QStringLiteral("%1に読み取れない文字（%2）があります。"
+                                         "保存する前に直して下さい。")
+                              .arg(place, QString(c)));
+                return;
+            }
+            if (u < 0x20 || u == 0x7F) {
+                add(line, QStringLiteral("%1に制御文字（U+%2）があります。"
+                                         "保存する前に直して下さい。")
+                              .arg(place)
+                              .arg(int(u), 4, 16, QLatin1Char('0')));
+                return;
+            }
+        }
+    }
+
+private:
+    static constexpr int kMaxWarnings = 100;
+    QStringList& list_;
+    int dropped_ = 0;
+};
+
+QString AccountPlace(int slot, QStringView name) {
+    return QStringLiteral("勘定科目「%1 %2」").arg(KamoNo(slot), TrimBlanks(name));
+}
+
+QString PostingPlace(QStringView line) {
+    if (LineDayKey(line) < 0) return QStringLiteral("仕訳「%1」").arg(Shortened(line));
+    return QStringLiteral("仕訳「%1 %2」")
+        .arg(line.left(col::kDayLen), TrimBlanks(LineTekiyou(line)));
+}
+
+bool IsBlank(QStringView text) {
+    return TrimBlanks(text).isEmpty();
+}
+
+// A line that reads as a posting: a date, and at least the columns up to the
+// tax tag. File names and pattern lines never start with a date.
+bool LooksLikePosting(QStringView text) {
+    return text.size() >= col::kTag && LineDayKey(text) >= 0;
+}
+
+// The longest line the program writes: the columns and the longest tax tag
+// ("課仕10(80%)", nine characters).
+constexpr int kLongestJournalLine = col::kTag + 9;
+
+void CheckJournalLine(int number, QStringView text, Warnings& warnings) {
+    if (text.size() > kLongestJournalLine)
+        warnings.add(number, QStringLiteral("仕訳の行が長すぎます（%1文字）。"
+                                            "二つの行がつながっているかもしれません。")
+                                 .arg(text.size()));
+    else if (LineDayKey(text) < 0)
+        warnings.add(
+            number,
+            QStringLiteral("仕訳の行が日付で始まっていません（「%1」）。").arg(Shortened(text)));
+    warnings.unsavable(number, text, PostingPlace(text));
+}
+
+ReadResult EarlyMarker(ReadResult result, int markerLine, int line) {
+    return Failure(result, line,
+                   QStringLiteral("仕訳の終わりを示す行（%1行目）の後に仕訳があります。"
+                                  "終わりの行が早すぎ、後の仕訳が読み込まれません。")
+                       .arg(markerLine));
+}
+
 // Collects the lines of the file and encodes them a piece at a time into a
 // byte array or straight into a file, so that neither a million small byte
 // arrays nor a copy of the whole file in memory is needed on the way to disk.
@@ -125,13 +224,19 @@ public:
             return false;
         }
         if (bytes_) bytes_->append(*bytes);
-        if (device_ && device_->write(*bytes) != bytes->size()) writeFailed_ = true;
+        errno = 0;
+        if (device_ && device_->write(*bytes) != bytes->size()) {
+            writeFailed_ = true;
+            writeErrno_ = errno;
+        }
         chunk_.resize(0);
         return !writeFailed_;
     }
 
     bool failed() const { return !culprit_.isEmpty() || writeFailed_; }
     const QString& culprit() const { return culprit_; }
+    // errno right after the write that failed.
+    int writeErrno() const { return writeErrno_; }
 
 private:
     // Small enough to stay in the cache, large enough to make the calls few.
@@ -141,6 +246,7 @@ private:
     QString chunk_;
     QString culprit_;
     bool writeFailed_ = false;
+    int writeErrno_ = 0;
 };
 
 void EmitLedger(const AccountBook& book, LineEncoder& out) {
@@ -172,16 +278,33 @@ QString FileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
+// The refusal of a character the file cannot hold, naming where it stands
+// so the user can find and correct it.
+QString UnsavableMessage(const AccountBook& book, const QString& character) {
+    const QString place = UnsavablePlace(book);
+    const QString what =
+        character == QChar(kUndecodable)
+            ? QStringLiteral("読み取れなかった文字（%1）は保存できません。別の文字に直して下さい。")
+                  .arg(character)
+            : cp932::unencodableMessage(character);
+    return place.isEmpty() ? what : place + QStringLiteral("：") + what;
+}
+
 }  // namespace
 
 ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions& options) {
     ReadResult result;
     book.journal.clear();
 
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists())
         return Failure(result, 0,
                        QStringLiteral("ファイル「%1」が見つかりません。").arg(FileNameOf(path)));
+    if (info.isDir())
+        return Failure(result, 0,
+                       QStringLiteral("「%1」はフォルダです。会計ファイルではありません。")
+                           .arg(FileNameOf(path)));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Failure(result, 0,
                        QStringLiteral("ファイル「%1」を開けません（%2）。")
@@ -197,6 +320,13 @@ ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions&
         owned = file.readAll();
         data = owned;
     }
+    return ReadLedgerData(data, book, options);
+}
+
+ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOptions& options) {
+    ReadResult result;
+    book.journal.clear();
+    Warnings warnings(result.warnings);
     LineReader reader(data);
     QByteArrayView line;
 
@@ -217,8 +347,10 @@ ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions&
         book.type = type;
         if (!options.keepBalances) {
             QString chartError;
-            if (!LoadChart(type, options.chartFolder, book.chart, &chartError))
+            if (!LoadChart(type, options.chartFolder, book.chart, &chartError)) {
+                result.chartFault = true;
                 return Failure(result, 0, chartError);
+            }
         }
         if (!reader.next(line))
             return Failure(result, reader.number() + 1,
@@ -249,14 +381,19 @@ ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions&
                            QStringLiteral("ファイルが勘定科目の途中で終わっています"
                                           "（%1番目の科目名がありません）。")
                                .arg(old + 1));
-        Account& account = book.chart.accounts[map[old]];
+        const int slot = map[old];
+        Account& account = book.chart.accounts[slot];
         account.KamoName = cp932::decode(line);
+        warnings.unsavable(reader.number(), account.KamoName, AccountPlace(slot, account.KamoName));
         if (!reader.next(line))
             return Failure(result, reader.number() + 1,
                            QStringLiteral("ファイルが勘定科目の途中で終わっています"
                                           "（%1番目の科目の前期繰越がありません）。")
                                .arg(old + 1));
-        if (!options.keepBalances) account.ZenKuri = cp932::decode(line);
+        const QString balance = cp932::decode(line);
+        warnings.unsavable(reader.number(), balance,
+                           AccountPlace(slot, account.KamoName) + QStringLiteral("の前期繰越"));
+        if (!options.keepBalances) account.ZenKuri = balance;
     }
     // Slot 85 keeps its fixed name whatever the file says.
     if (book.type == BusinessType::Corporate)
@@ -268,6 +405,13 @@ ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions&
     book.journal.reserve(reader.remainingBytes() / 100 + 1);
     bool marker = false;
     while (reader.next(line)) {
+        if (line.isEmpty()) {
+            // Not a posting: taking it as one would show an empty line that
+            // counts nowhere. Said, and left out.
+            warnings.add(reader.number(),
+                         QStringLiteral("仕訳の間に空の行があります（読み飛ばしました）。"));
+            continue;
+        }
         QString text = cp932::decode(line);
         if (HoldsMarker(line, text)) {
             if (text == kMarkerOff)
@@ -282,36 +426,83 @@ ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions&
             RenumberAccount(text, col::kCredit, map, slots);
         }
         if (IsRatelessTag(LineZeiTag(text))) text += u" 8";
+        CheckJournalLine(reader.number(), text, warnings);
         book.journal.append(std::move(text));
     }
     if (!marker)
         return Failure(result, reader.number() + 1,
                        QStringLiteral("仕訳の終わりを示す行（[zubrikaEnd]）がないまま"
                                       "ファイルが終わっています。"));
+    const int markerLine = reader.number();
 
-    // Quick-entry patterns, when the file has the block.
-    if (reader.next(line) && cp932::decode(line).contains(u"Ver1100")) {
-        book.patterns.clear();
-        for (;;) {
-            if (!reader.next(line))
-                return Failure(result, reader.number() + 1,
-                               QStringLiteral("仕訳パターンの終わり（}）がないまま"
-                                              "ファイルが終わっています。"));
-            const QString text = cp932::decode(line);
-            if (text == kPatternsEnd) break;
-            const qsizetype slash = text.indexOf(u'/');
-            if (slash < 0)
-                return Failure(result, reader.number(),
-                               QStringLiteral("仕訳パターンの行に「/」がありません。"));
-            book.patterns.append({text.left(slash), text.mid(slash + 1)});
+    // Quick-entry patterns, when the file has the block. The line after the
+    // marker is read either way; without the block it is passed over.
+    if (reader.next(line)) {
+        const QString text = cp932::decode(line);
+        if (text.contains(u"Ver1100")) {
+            book.patterns.clear();
+            for (;;) {
+                if (!reader.next(line))
+                    return Failure(result, reader.number() + 1,
+                                   QStringLiteral("仕訳パターンの終わり（}）がないまま"
+                                                  "ファイルが終わっています。"));
+                const QString pattern = cp932::decode(line);
+                if (pattern == kPatternsEnd) break;
+                const qsizetype slash = pattern.indexOf(u'/');
+                if (slash < 0)
+                    return Failure(result, reader.number(),
+                                   QStringLiteral("仕訳パターンの行に「/」がありません。"));
+                book.patterns.append({pattern.left(slash), pattern.mid(slash + 1)});
+                warnings.unsavable(reader.number(), pattern,
+                                   QStringLiteral("仕訳パターン「%1」").arg(pattern.left(slash)));
+            }
+        } else if (LooksLikePosting(text)) {
+            return EarlyMarker(result, markerLine, reader.number());
+        } else if (!IsBlank(text)) {
+            warnings.add(reader.number(),
+                         QStringLiteral("仕訳の終わりを示す行の次の行「%1」は読み飛ばしました。")
+                             .arg(Shortened(text)));
         }
     }
 
     book.nextYearFile.clear();
-    if (reader.next(line)) book.nextYearFile = cp932::decode(line);
+    if (reader.next(line)) {
+        const QString text = cp932::decode(line);
+        if (LooksLikePosting(text)) return EarlyMarker(result, markerLine, reader.number());
+        book.nextYearFile = text;
+        warnings.unsavable(reader.number(), text, QStringLiteral("次年度のファイル名"));
+    }
 
+    // Only blank lines may follow. Anything else is part of the file that
+    // would be lost at the next save.
+    while (reader.next(line)) {
+        const QString text = cp932::decode(line);
+        if (IsBlank(text)) continue;
+        if (LooksLikePosting(text)) return EarlyMarker(result, markerLine, reader.number());
+        return Failure(result, reader.number(),
+                       QStringLiteral("ファイルの終わりの空行の間に読めない行「%1」があります。")
+                           .arg(Shortened(text)));
+    }
+
+    warnings.finish();
     result.ok = true;
     return result;
+}
+
+QString UnsavablePlace(const AccountBook& book) {
+    const auto bad = [](QStringView text) { return !cp932::firstUnencodable(text).isEmpty(); };
+    for (int s = 0; s < kSlotCount; ++s) {
+        const Account& a = book.chart.accounts[s];
+        if (bad(a.KamoName)) return AccountPlace(s, a.KamoName) + QStringLiteral("の名前");
+        if (bad(a.ZenKuri)) return AccountPlace(s, a.KamoName) + QStringLiteral("の前期繰越");
+    }
+    for (const QString& line : book.journal)
+        if (bad(line)) return PostingPlace(line);
+    for (const QuickEntry& entry : book.patterns)
+        if (bad(entry.name) || bad(entry.pattern))
+            return QStringLiteral("仕訳パターン「%1」").arg(entry.name);
+    if (bad(book.nextYearFile)) return QStringLiteral("次年度のファイル名");
+    return {};
 }
 
 WriteResult EncodeLedger(const AccountBook& book, QByteArray& bytes) {
@@ -323,7 +514,7 @@ WriteResult EncodeLedger(const AccountBook& book, QByteArray& bytes) {
     EmitLedger(book, out);
     if (out.failed()) {
         bytes.clear();
-        return {false, cp932::unencodableMessage(out.culprit())};
+        return {false, UnsavableMessage(book, out.culprit())};
     }
     return {true, {}};
 }
@@ -335,24 +526,29 @@ WriteResult WriteLedger(const QString& path, const AccountBook& book) {
     if (const std::optional<QString> problem = ControlCharacterProblem(book))
         return {false, *problem};
     QSaveFile file(path);
-    auto failure = [&](const QString& reason) {
+    auto failure = [&](int error) {
+        const QString reason = WriteFailureReason(error, file, QFileInfo(path).absolutePath());
         return WriteResult{
             false,
             QStringLiteral("ファイル「%1」を保存できません（%2）。").arg(FileNameOf(path), reason)};
     };
-    if (!file.open(QIODevice::WriteOnly)) return failure(file.errorString());
+    // Unbuffered, so that a failing write reports at once and errno still
+    // says why (a full disk, a read-only file system).
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(errno);
     LineEncoder out(nullptr, &file);
     EmitLedger(book, out);
     if (!out.culprit().isEmpty()) {
         file.cancelWriting();
-        return {false, cp932::unencodableMessage(out.culprit())};
+        return {false, UnsavableMessage(book, out.culprit())};
     }
     if (out.failed()) {
-        const QString reason = file.errorString();
+        const WriteResult result = failure(out.writeErrno());
         file.cancelWriting();
-        return failure(reason);
+        return result;
     }
-    if (!file.commit()) return failure(file.errorString());
+    errno = 0;
+    if (!file.commit()) return failure(errno);
     return {true, {}};
 }
 
@@ -369,10 +565,44 @@ QString CleanLedgerFileName(const QString& name) {
     return clean;
 }
 
-void MakeBackupCopy(const QString& filePath, const QString& backupFolder) {
-    const QString target = QDir(backupFolder).filePath(FileNameOf(filePath));
-    QFile::remove(target);
-    QFile::copy(filePath, target);
+WriteResult ReplaceWithCopy(const QString& source, const QString& target) {
+    QFile in(source);
+    QSaveFile out(target);
+    auto failure = [&](int error) {
+        const QString reason = WriteFailureReason(error, out, QFileInfo(target).absolutePath());
+        return WriteResult{
+            false,
+            QStringLiteral("「%1」の控えを作れません（%2）。").arg(FileNameOf(source), reason)};
+    };
+    errno = 0;
+    if (!in.open(QIODevice::ReadOnly))
+        return {
+            false,
+            QStringLiteral("「%1」を開けません（%2）。").arg(FileNameOf(source), in.errorString())};
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(errno);
+    QByteArray block;
+    while (!in.atEnd()) {
+        block = in.read(1 << 20);
+        if (block.isEmpty() && in.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            return {false, QStringLiteral("「%1」を読めません（%2）。")
+                               .arg(FileNameOf(source), in.errorString())};
+        }
+        errno = 0;
+        if (out.write(block) != block.size()) {
+            const WriteResult result = failure(errno);
+            out.cancelWriting();
+            return result;
+        }
+    }
+    errno = 0;
+    if (!out.commit()) return failure(errno);
+    return {true, {}};
+}
+
+WriteResult MakeBackupCopy(const QString& filePath, const QString& backupFolder) {
+    return ReplaceWithCopy(filePath, QDir(backupFolder).filePath(FileNameOf(filePath)));
 }
 
 }  // namespace tallimo

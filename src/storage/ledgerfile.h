@@ -4,7 +4,9 @@
 
 #include "model/book.h"
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 namespace tallimo {
 
@@ -15,6 +17,15 @@ struct ReadResult {
     LedgerFormat format = LedgerFormat::Current;
     QString message;  // Japanese, says what is wrong and at which line
     int line = 0;     // 1-based line of the fault, 0 when not tied to a line
+    // The chart file of the file's business type is missing or short: the
+    // installation is at fault, not the accounting file, which was left alone.
+    bool chartFault = false;
+    // Lines the program would not have written, each "N行目：..." in Japanese.
+    // The book was read, but it is not a file to refresh the backup from, and
+    // the user is to be told.
+    QStringList warnings;
+
+    bool clean() const { return ok && warnings.isEmpty(); }
 };
 
 struct ReadOptions {
@@ -25,6 +36,13 @@ struct ReadOptions {
 // Reads the file at path into book. Journal is emptied first; what was read
 // before a failure stays in the book. Makes no backup copy.
 ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions& options);
+// The same for the bytes of a file already in memory.
+ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOptions& options);
+
+// Where in the book the first character stands that cannot be written into
+// the file: "仕訳「2024/04/01 摘要」", "勘定科目「05 普通預金」の名前" and so on.
+// Empty when there is none.
+QString UnsavablePlace(const AccountBook& book);
 
 struct WriteResult {
     bool ok = false;
@@ -45,8 +63,11 @@ WriteResult WriteLedger(const QString& path, const AccountBook& book);
 // remaining half-width backslash becomes "￥".
 QString CleanLedgerFileName(const QString& name);
 
-// The backup copy after a successful read: replaces backupFolder/<name> with a
-// copy of the file. Errors are ignored.
-void MakeBackupCopy(const QString& filePath, const QString& backupFolder);
+// The backup copy after a clean read: a copy of the file is written beside
+// backupFolder/<name> and replaces it only once complete, so a failed copy
+// (a full disk) leaves the previous backup as it was.
+WriteResult MakeBackupCopy(const QString& filePath, const QString& backupFolder);
+// Copies source to target the same way: target is replaced only by a whole copy.
+WriteResult ReplaceWithCopy(const QString& source, const QString& target);
 
 }  // namespace tallimo

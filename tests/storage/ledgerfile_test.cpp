@@ -84,6 +84,7 @@ TEST_F(LedgerFileTest, ReadsTheCurrentFormat) {
         AccountBook book;
         const ReadResult result = read(book);
         ASSERT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_EQ(result.warnings, QStringList());
         EXPECT_EQ(result.format, LedgerFormat::Current);
         EXPECT_EQ(book.type, BusinessType::Individual);
         // Names and balances from the file, visibility and captions from the chart.
@@ -176,6 +177,7 @@ TEST_F(LedgerFileTest, OlderLayoutsMoveSlotsAndRenumberJournalLines) {
         for (Account& a : book.chart.accounts) a.ZenKuri = QStringLiteral("999");
         const ReadResult result = read(book);
         ASSERT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_EQ(result.warnings, QStringList());
         EXPECT_EQ(result.format, c.format);
         EXPECT_EQ(book.type, BusinessType::Individual);  // an old file names no type
 
@@ -382,7 +384,7 @@ TEST_F(LedgerFileTest, ReadAndWriteAgainGivesTheSameBytes) {
 
     AccountBook again;
     const ReadResult result = read(again);
-    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    ASSERT_TRUE(result.clean()) << result.message.toStdString();
     ASSERT_TRUE(WriteLedger(path(QStringLiteral("二回目")), again).ok);
     EXPECT_EQ(contents(QStringLiteral("二回目")), first);
     EXPECT_EQ(again.patterns, book.patterns);
@@ -395,7 +397,9 @@ TEST_F(LedgerFileTest, UnencodableCharacterRefusesAndKeepsTheOldFile) {
                                          KamoText(40, u"売上"), {}));
     const WriteResult result = WriteLedger(path(), book);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, cp932::unencodableMessage(QStringLiteral("😀")));
+    // Says where the character stands, so the user can find the posting.
+    EXPECT_EQ(result.message, QStringLiteral("仕訳「2024/05/01 お茶😀」：") +
+                                  cp932::unencodableMessage(QStringLiteral("😀")));
     EXPECT_EQ(contents(), QByteArray("old content\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left behind
 }
@@ -488,15 +492,156 @@ TEST(LedgerFileName, ForbiddenCharactersTurnTheNameFullWidth) {
     EXPECT_EQ(clean.size(), 8);
 }
 
+// Lines the program never writes. A line that would make postings vanish is
+// damage (the read fails and the backup is used); one that loses nothing is
+// a warning naming its line. Either way the file is not read in silence.
+TEST_F(LedgerFileTest, DamageAndWarningsNameTheLine) {
+    const QString a = Line(u"2024/04/01", 0, 40), b = Line(u"2024/04/02", 61, 0),
+                  c = Line(u"2024/04/03", 1, 0);
+    const QString head = QStringLiteral("Ver800");
+    const QStringList tail = {QStringLiteral("[zubrikaEnd]"),
+                              QStringLiteral("Ver1100{"),
+                              QStringLiteral("}"),
+                              QStringLiteral("翌年2025"),
+                              {},
+                              {}};
+    QStringList withJunk = tail;
+    withJunk.insert(5, QStringLiteral("ごみ"));
+    // The first posting is line 176 of a current file.
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool ok;
+        int line;  // of the failure, or of the (first) warning
+        const char16_t* says;
+        int postings;  // read when ok
+    };
+    QByteArray undecodable = Encode(FileLines(head, kSlotCount, {a, b}, tail));
+    const QByteArray tekiyou = *cp932::encode(u"摘要");
+    undecodable.replace(undecodable.indexOf(tekiyou), tekiyou.size(), "\x85\x40\x81\x40");
+    QByteArray badName = Encode(FileLines(head, kSlotCount, {a}, tail));
+    badName.replace(*cp932::encode(u"科目5\r\n"), QByteArray("\x85\x40\r\n"));
+    const Case cases[] = {
+        {"marker too early",
+         Encode(FileLines(head, kSlotCount, {a, QStringLiteral("[zubrikaEnd]"), b, c}, tail)),
+         false, 178, u"終わりを示す行（177行目）の後に仕訳", 0},
+        {"posting after the next-year line",
+         Encode(FileLines(head, kSlotCount, {a}, tail.mid(0, 4) + QStringList{b})), false, 181,
+         u"後に仕訳", 0},
+        {"junk among the trailing blank lines", Encode(FileLines(head, kSlotCount, {a}, withJunk)),
+         false, 182, u"「ごみ」", 0},
+        {"empty line among the postings", Encode(FileLines(head, kSlotCount, {a, {}, b}, tail)),
+         true, 177, u"空の行", 2},
+        {"two postings joined", Encode(FileLines(head, kSlotCount, {a + b, c}, tail)), true, 176,
+         u"長すぎます", 2},
+        {"no date", Encode(FileLines(head, kSlotCount, {a, u'X' + b.mid(1)}, tail)), true, 177,
+         u"日付で始まっていません", 2},
+        {"undecodable bytes in a posting", undecodable, true, 176,
+         u"仕訳「2024/04/01 �」に読み取れない文字", 2},
+        {"undecodable bytes in an account name", badName, true, 12,
+         u"勘定科目「05 �」に読み取れない文字", 1},
+        {"a line passed over after the marker",
+         Encode(FileLines(
+             head, kSlotCount, {a},
+             {QStringLiteral("[zubrikaEnd]"), QStringLiteral("何か"), QStringLiteral("翌年2025")})),
+         true, 178, u"「何か」は読み飛ばしました", 1},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        write(t.bytes);
+        AccountBook book;
+        const ReadResult result = read(book);
+        ASSERT_EQ(result.ok, t.ok) << result.message.toStdString();
+        const QString said = t.ok ? result.warnings.value(0) : result.message;
+        if (t.ok) {
+            EXPECT_EQ(result.warnings.size(), 1) << result.warnings.join(u'\n').toStdString();
+            EXPECT_EQ(book.journal.size(), t.postings);
+            EXPECT_FALSE(result.clean());
+        } else {
+            EXPECT_EQ(result.line, t.line);
+        }
+        EXPECT_TRUE(said.startsWith(QStringLiteral("%1行目：").arg(t.line))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf16(t.says))) << said.toStdString();
+    }
+}
+
+TEST_F(LedgerFileTest, TrailingBlankLinesOfAnyNumberAreFine) {
+    QStringList tail = {QStringLiteral("［zubrikaEnd］"), QStringLiteral("Ver1100{"),
+                        QStringLiteral("}"), QString()};
+    for (int blanks : {0, 1, 9, 30}) {
+        write(Encode(FileLines(QStringLiteral("Ver801"), kSlotCount, {Line(u"2024/04/01", 0, 40)},
+                               tail + QStringList(blanks, QStringLiteral(" ")))));
+        AccountBook book;
+        EXPECT_TRUE(read(book).clean()) << blanks;
+    }
+}
+
+TEST_F(LedgerFileTest, ManyBadLinesGiveAShortList) {
+    QStringList journal(500, QString());
+    journal.prepend(Line(u"2024/04/01", 0, 40));
+    write(Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, journal, kStandardTail)));
+    AccountBook book;
+    const ReadResult result = read(book);
+    ASSERT_TRUE(result.ok);
+    ASSERT_EQ(result.warnings.size(), 101);
+    EXPECT_EQ(result.warnings.last(), QStringLiteral("ほかにも 400 行に問題があります。"));
+}
+
+// A book read with an undecodable character is refused at saving with the
+// same place the warning named.
+TEST_F(LedgerFileTest, RefusalNamesTheAccountOrPostingHoldingTheCharacter) {
+    AccountBook book = SampleBook();
+    book.chart.accounts[5].KamoName = QStringLiteral("売掛\uFFFD");
+    QByteArray bytes;
+    WriteResult result = EncodeLedger(book, bytes);
+    ASSERT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("勘定科目「05 売掛\uFFFD」の名前：")))
+        << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(QStringLiteral("読み取れなかった文字")));
+
+    book = SampleBook();
+    book.patterns = {{QStringLiteral("家賃"), QStringLiteral("61,01,家賃😀,80000,1")}};
+    EXPECT_EQ(UnsavablePlace(book), QStringLiteral("仕訳パターン「家賃」"));
+    book.patterns.clear();
+    EXPECT_EQ(UnsavablePlace(book), QString());
+}
+
+TEST_F(LedgerFileTest, AFolderIsNoAccountingFile) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Bak")));
+    AccountBook book;
+    const ReadResult result = ReadLedger(path(QStringLiteral("Bak")), book, {false, kDataDir});
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("フォルダです")));
+}
+
+TEST_F(LedgerFileTest, MissingChartIsAnInstallationFault) {
+    write(Encode(FileLines(QStringLiteral("Ver802"), kSlotCount, {}, kStandardTail)));
+    AccountBook book;
+    const ReadResult result = ReadLedger(path(), book, {false, dir.path()});
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.chartFault);
+    // Names the chart file and where it was looked for.
+    EXPECT_TRUE(result.message.contains(QStringLiteral("kamo002.dat")))
+        << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(QDir(dir.path()).absolutePath()));
+
+    write(Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, {}, {})));  // no marker
+    EXPECT_FALSE(read(book).chartFault);  // damage, not a missing chart
+}
+
 TEST_F(LedgerFileTest, BackupCopyReplacesTheOldOne) {
     const QString bak = QDir(dir.path()).filePath(QStringLiteral("Bak"));
     ASSERT_TRUE(QDir().mkpath(bak));
     write("new\r\n");
     write("old\r\n", QStringLiteral("Bak/株式会社テスト2024"));
-    MakeBackupCopy(path(), bak);
+    EXPECT_TRUE(MakeBackupCopy(path(), bak).ok);
     EXPECT_EQ(contents(QStringLiteral("Bak/株式会社テスト2024")), QByteArray("new\r\n"));
-    MakeBackupCopy(path(QStringLiteral("ない")),
-                   QDir(bak).filePath(QStringLiteral("ない")));  // ignored
+    EXPECT_EQ(QDir(bak).entryList(QDir::Files), QStringList{QStringLiteral("株式会社テスト2024")});
+
+    // A copy that cannot be made leaves the previous backup as it was.
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_FALSE(MakeBackupCopy(path(), bak).ok);
+    EXPECT_EQ(contents(QStringLiteral("Bak/株式会社テスト2024")), QByteArray("new\r\n"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "output/csv.h"
 #include "storage/folders.h"
 #include "storage/ledgerfile.h"
+#include "storage/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,6 +75,9 @@ int UsageError(const QString& message) {
 }
 
 bool WriteStdout(QByteArrayView bytes) {
+    // A cleared chunk has no data pointer at all, and fwrite wants one even
+    // for nothing.
+    if (bytes.isEmpty()) return true;
     return std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
 }
 
@@ -175,8 +179,10 @@ const CommandShape* FindCommand(const QString& name) {
 
 // Reads the file; on failure prints what is wrong and returns false.
 bool ReadBook(const QString& path, AccountBook& book, ReadResult* resultOut = nullptr) {
-    if (QFileInfo(path).isDir()) {
-        PrintError(QStringLiteral("%1: フォルダです。会計ファイルを指定してください").arg(path));
+    // Looked at before the reader opens it: a named pipe would block the
+    // open, /dev/zero would fill the memory.
+    if (const auto refusal = RegularFileRefusal(path, FileUse::Read)) {
+        PrintError(*refusal);
         return false;
     }
     ReadOptions options;
@@ -320,6 +326,12 @@ int Migrate(const QString& in, const QString& out) {
         return UsageError(
             QStringLiteral("データフォルダ（%1）には書き込みません。別の場所を指定してください")
                 .arg(DataFolder()));
+    // Writing replaces what lies at the path (through a link, its target):
+    // never a device, a pipe or a folder.
+    if (const auto refusal = RegularFileRefusal(out, FileUse::Write)) {
+        PrintError(*refusal);
+        return kFailure;
+    }
     AccountBook book;
     if (!ReadBook(in, book)) return kFailure;
     const WriteResult result = WriteLedger(out, book);
@@ -338,8 +350,13 @@ int Send(const QString& text) {
         PrintError(cp932::unencodableMessage(cp932::firstUnencodable(text)));
         return kFailure;
     }
+    const SocketPlace place = InstanceSocketPlace(false);
+    if (place.path.isEmpty()) {
+        PrintError(QStringLiteral("送れませんでした: %1").arg(place.problem));
+        return kFailure;
+    }
     QLocalSocket socket;
-    socket.connectToServer(InstanceSocketName());
+    socket.connectToServer(place.path);
     if (!socket.waitForConnected(3000)) {
         PrintError(QStringLiteral("Tallimo が起動していないため、送れませんでした"));
         return kFailure;

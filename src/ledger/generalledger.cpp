@@ -2,15 +2,34 @@
 
 #include "model/text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tallimo {
 
 namespace {
 
 constexpr int kFigureWidth = 10;
-// Columns 75-84 of a ledger line hold the journal position.
-constexpr int kPositionStart = 74;
+// The running balance starts in column 63. A balance or position wider than
+// its ten columns widens the line instead of losing digits, so the fields
+// after column 62 are found by what they hold, not by fixed columns.
+constexpr int kBalanceStart = 62;
+
+// The next blank-delimited word of rest, taken off its front.
+QStringView NextWord(QStringView& rest) {
+    qsizetype i = 0;
+    while (i < rest.size() && rest[i] == u' ') ++i;
+    qsizetype j = i;
+    while (j < rest.size() && rest[j] != u' ') ++j;
+    const QStringView word = rest.mid(i, j - i);
+    rest = rest.mid(j);
+    return word;
+}
+
+QStringView Tail(QStringView line) {
+    return line.size() > kBalanceStart ? line.mid(kBalanceStart) : QStringView();
+}
 
 // A journal line shorter than it should be still gives a ledger line whose
 // columns stay under the heading.
@@ -20,14 +39,10 @@ void AppendColumns(QString& out, QStringView line, int start, int len) {
     if (part.size() < len) out += QString(len - part.size(), u' ');
 }
 
-// Ten spaces in front, the last ten characters kept.
+// Right-aligned in ten columns; a wider figure is kept whole.
 void AppendRightAligned(QString& out, const QString& figure) {
-    if (figure.size() >= kFigureWidth) {
-        out += QStringView(figure).right(kFigureWidth);
-    } else {
-        out += QString(kFigureWidth - figure.size(), u' ');
-        out += figure;
-    }
+    if (figure.size() < kFigureWidth) out += QString(kFigureWidth - figure.size(), u' ');
+    out += figure;
 }
 
 QString OpeningLine(FixedAmount balance) {
@@ -87,11 +102,33 @@ QStringList BuildLedger(const AccountBook& book, int slot) {
     return ledger;
 }
 
+QStringView LedgerLineBalance(QStringView ledgerLine) {
+    QStringView rest = Tail(ledgerLine);
+    return NextWord(rest);
+}
+
 qsizetype LedgerLineJournalIndex(QStringView ledgerLine) {
-    const QStringView position = LineColumns(ledgerLine, kPositionStart, kFigureWidth);
+    QStringView rest = Tail(ledgerLine);
+    NextWord(rest);
+    // The tag follows the position without a blank; the number stops at it.
+    const QStringView position = NextWord(rest);
+    if (position.isEmpty()) return -1;
     const double index = std::nearbyint(LeadingNumber(position) - 1);
     if (!(index >= 0 && index < 1e15)) return -1;
     return static_cast<qsizetype>(index);
+}
+
+int LedgerWidthCells(const QStringList& ledgerLines) {
+    qsizetype widest = 0;
+    for (const QString& line : ledgerLines) {
+        qsizetype cells = line.size();
+        // Everything outside ASCII and the half-width katakana takes two
+        // cells in the list font.
+        for (const QChar c : line)
+            if (c.unicode() >= 0x80 && !(c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F)) ++cells;
+        widest = std::max(widest, cells);
+    }
+    return int(std::min<qsizetype>(widest, std::numeric_limits<int>::max()));
 }
 
 }  // namespace tallimo

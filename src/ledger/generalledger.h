@@ -8,13 +8,20 @@
 namespace tallimo {
 
 // The opening line followed by one LedgerLine per posting of the slot, in
-// journal order, over the whole journal. A slot outside 0-86 is taken as slot
-// 0. Throws AmountOverflow when the running balance leaves the
-// range of FixedAmount.
+// journal order, over the whole journal. A balance or position wider than its
+// ten columns is kept whole and moves what follows it to the right. A slot outside 0-86 is taken as
+// slot 0. Throws AmountOverflow when the running balance leaves the range of FixedAmount.
 QStringList BuildLedger(const AccountBook& book, int slot);
+
+// The running balance of a ledger line, whole however wide it is.
+QStringView LedgerLineBalance(QStringView ledgerLine);
 
 // The journal position (0-based) a ledger line points at, or -1 for the opening
 // line or a line without one.
 qsizetype LedgerLineJournalIndex(QStringView ledgerLine);
+
+// The width of the widest line in cells of the fixed-pitch list font, where a
+// full-width character takes two.
+int LedgerWidthCells(const QStringList& ledgerLines);
 
 }  // namespace tallimo

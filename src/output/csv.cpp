@@ -1,5 +1,6 @@
 #include "csv.h"
 
+#include "ledger/generalledger.h"
 #include "model/cp932.h"
 #include "model/text.h"
 
@@ -40,13 +41,14 @@ QStringList LedgerCsv(const QStringList& ledgerLines) {
     records.reserve(ledgerLines.size() + 1);
     records.append(QStringLiteral("日付,相手科目,摘要,借方金額,貸方金額,残高"));
     if (ledgerLines.isEmpty()) return records;
-    records.append(QStringLiteral(",,前期より繰越,,,") + Trimmed(ledgerLines.first(), 63, 72));
+    records.append(QStringLiteral(",,前期より繰越,,,") +
+                   LedgerLineBalance(ledgerLines.first()).toString());
     for (qsizetype i = 1; i < ledgerLines.size(); ++i) {
         const QStringView l(ledgerLines[i]);
         // The journal position and the tag after the balance stay out.
         records.append(QStringList{Cols(l, 1, 10).toString(), Trimmed(l, 12, 23),
                                    Trimmed(l, 25, 39), Trimmed(l, 41, 50), Trimmed(l, 52, 61),
-                                   Trimmed(l, 63, 72)}
+                                   LedgerLineBalance(l).toString()}
                            .join(kComma));
     }
     return records;

@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace tallimo {
 
@@ -45,13 +50,73 @@ QString ChartFolder(const QString& programFolder) {
     return programFolder;
 }
 
-QString InstanceSocketName() {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty()) user = qEnvironmentVariable("LOGNAME");
-    // Without a user name in the environment the numeric user id still keeps
-    // two users on one machine apart.
-    if (user.isEmpty()) user = QString::number(::getuid());
-    return QStringLiteral("tallimo-%1").arg(user);
+QString UserConfigFolder() {
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/tallimo");
+}
+
+namespace {
+
+bool PrivateFolderStat(const struct stat& st) {
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 07777) == 0700;
+}
+
+// A socket's path must fit the address of a local socket.
+constexpr qsizetype kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
+
+SocketPlace PlaceIn(const QString& folder) {
+    const QString path = folder + QStringLiteral("/tallimo.sock");
+    if (QFile::encodeName(path).size() > kMaxSocketPath)
+        return {
+            {},
+            QStringLiteral("フォルダ「%1」の名前が長すぎて、受け取り口を作れません").arg(folder)};
+    return {path, {}};
+}
+
+}  // namespace
+
+bool IsPrivateFolder(const QString& path) {
+    struct stat st {};
+    // The folder itself, not what a link in its place points at.
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && PrivateFolderStat(st);
+}
+
+SocketPlace InstanceSocketPlace(bool create) {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) {
+        // The session sets it up for this user alone; a link to such a folder
+        // is as good as the folder.
+        struct stat st {};
+        if (::stat(QFile::encodeName(runtime).constData(), &st) == 0 && PrivateFolderStat(st))
+            return PlaceIn(runtime);
+    }
+
+    const QString folder = UserConfigFolder() + QStringLiteral("/socket");
+    const QByteArray native = QFile::encodeName(folder);
+    if (create) {
+        QDir().mkpath(UserConfigFolder());
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+            return {{},
+                    QStringLiteral("フォルダ「%1」を作れません（%2）")
+                        .arg(folder, QString::fromLocal8Bit(std::strerror(errno)))};
+        struct stat st {};
+        // A folder of ours that others could enter is closed to them again;
+        // anything else in its place is not used.
+        if (::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+            st.st_uid == ::getuid() && (st.st_mode & 07777) != 0700)
+            ::chmod(native.constData(), 0700);
+    }
+    // A sender finds no folder when the program has never listened: the
+    // connection then fails as for a program that is not running.
+    if (!create && !QFileInfo::exists(folder)) return PlaceIn(folder);
+    if (!IsPrivateFolder(folder))
+        return {{},
+                QStringLiteral(
+                    "「%1」がこのユーザーだけの入れるフォルダではないため、受け取り口を置けません")
+                    .arg(folder)};
+    return PlaceIn(folder);
 }
 
 }  // namespace tallimo

@@ -1,6 +1,6 @@
 // Where the program's files live: the home folder, the data root and its
 // override, files installed beside the executable or in ../share/tallimo, and
-// the per-user socket name. The desktop program and the command-line tool
+// the per-user socket. The desktop program and the command-line tool
 // must agree on all of these, so both take them from here.
 #pragma once
 
@@ -22,7 +22,25 @@ inline QString DataFolderIn(const QString& dataRoot) {
 QString InstalledFile(const QString& programFolder, const QString& name);
 // The folder of the chart files, looked up like InstalledFile.
 QString ChartFolder(const QString& programFolder);
-// The name of the per-user local socket the running desktop program listens on.
-QString InstanceSocketName();
+// The per-user settings folder: $XDG_CONFIG_HOME/tallimo, by default
+// ~/.config/tallimo. Only the path; nothing is created.
+QString UserConfigFolder();
+
+// True when the path is a folder owned by the current user that nobody else
+// may enter (mode 0700).
+bool IsPrivateFolder(const QString& path);
+
+// Where the running desktop program listens for hand-offs and where a sender
+// connects. A socket in a folder others can write to could be taken by
+// another user first, so it lives in $XDG_RUNTIME_DIR when that is a private
+// folder, else in the private folder "socket" under the settings folder.
+struct SocketPlace {
+    QString path;     // the socket's full path; empty when there is no place
+    QString problem;  // Japanese, why there is none
+};
+// create: the listener makes the fallback folder (mode 0700) when it is
+// missing, and takes back one of its own that others could enter; a sender
+// only looks.
+SocketPlace InstanceSocketPlace(bool create);
 
 }  // namespace tallimo

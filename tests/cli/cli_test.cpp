@@ -5,18 +5,22 @@
 #include "model/chart.h"
 #include "model/cp932.h"
 #include "model/journal.h"
+#include "output/csv.h"
 #include "storage/folders.h"
 #include "storage/ledgerfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace tallimo {
 namespace {
@@ -56,6 +60,11 @@ protected:
         ASSERT_TRUE(home_.isValid());
         user_ = QStringLiteral("clitest%1").arg(QCoreApplication::applicationPid());
         qputenv("USER", user_.toUtf8());
+        // The session's private folder for sockets.
+        runtime_ = home_.filePath(QStringLiteral("run"));
+        ASSERT_TRUE(QDir(home_.path()).mkdir(QStringLiteral("run")));
+        ASSERT_TRUE(QFile::setPermissions(runtime_,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     QString Path(const QString& name) const { return home_.filePath(name); }
@@ -66,6 +75,7 @@ protected:
         env.insert(QStringLiteral("HOME"), home_.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral(".config")));
         env.insert(QStringLiteral("USER"), user_);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(TALLIMO_CLI), args);
         EXPECT_TRUE(process.waitForFinished(30000));
@@ -110,6 +120,7 @@ protected:
 
     QTemporaryDir home_;
     QString user_;
+    QString runtime_;
 };
 
 // The record of an account or group in the trial-balance output.
@@ -300,6 +311,81 @@ TEST_F(CliTest, MigrateWritesTheCurrentFormatOutsideTheDataFolder) {
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("会計_Data/Bak"))));
 }
 
+TEST_F(CliTest, OnlyRegularFilesAreReadOrWritten) {
+    const QString book = WriteBook(QStringLiteral("見本"), WorkedExample());
+    const QString fifo = Path(QStringLiteral("パイプ"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString fifoLink = Path(QStringLiteral("リンク"));
+    ASSERT_TRUE(QFile::link(fifo, fifoLink));
+    const QString folder = Path(QStringLiteral("フォルダ"));
+    ASSERT_TRUE(QDir(home_.path()).mkdir(QStringLiteral("フォルダ")));
+
+    struct Case {
+        QStringList args;
+        const char* kind;
+    };
+    // A pipe without a writer would block the reader, /dev/zero feed it
+    // without end; written, the pipe would become a regular file.
+    const Case cases[] = {
+        {{QStringLiteral("check"), fifo}, "名前付きパイプ"},
+        {{QStringLiteral("journal"), fifoLink}, "名前付きパイプ"},
+        {{QStringLiteral("trial-balance"), QStringLiteral("/dev/zero")}, "デバイス"},
+        {{QStringLiteral("check"), folder}, "フォルダ"},
+        {{QStringLiteral("migrate"), fifo, Path(QStringLiteral("新"))}, "名前付きパイプ"},
+        {{QStringLiteral("migrate"), book, fifo}, "名前付きパイプ"},
+        {{QStringLiteral("migrate"), book, fifoLink}, "名前付きパイプ"},
+        {{QStringLiteral("migrate"), book, folder}, "フォルダ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliRun run = Run(c.args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.kind))) << run.err.toStdString();
+    }
+    // Nothing was replaced or created.
+    EXPECT_EQ(QFileInfo(fifo).isFile(), false);
+    EXPECT_TRUE(QFileInfo(fifoLink).isSymLink());
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("新"))));
+    // A link to a regular file is read as the file.
+    const QString bookLink = Path(QStringLiteral("見本へのリンク"));
+    ASSERT_TRUE(QFile::link(book, bookLink));
+    EXPECT_EQ(Run({QStringLiteral("check"), bookLink}).exitCode, 0);
+}
+
+TEST_F(CliTest, OutputEndingOnTheWriteBoundary) {
+    // The tool writes in pieces of 1 MiB; an output of exactly that length
+    // leaves nothing for the last write.
+    constexpr int kChunk = 1 << 20;
+    const auto record = [](const QString& line) {
+        return JournalCsv({line}).last().toUtf8().size() + 1;
+    };
+    const QString base = Line("2024/04/01", "10", 0, 40, "あ", "");
+    const int header = JournalCsv({}).first().toUtf8().size() + 1;
+    AccountBook book;
+    const int n = (kChunk - header) / record(base);
+    for (int i = 1; i < n; ++i) book.journal << base;
+    // The last record makes up the rest: amounts of 1 to 10 digits and
+    // descriptions of 1 to 15 characters cover every length it may need.
+    const qsizetype rest = kChunk - header - qsizetype(n - 1) * record(base);
+    QString last;
+    for (int digits = 1; digits <= 10 && last.isEmpty(); ++digits)
+        for (int chars = 1; chars <= 15 && last.isEmpty(); ++chars) {
+            const QString line = BuildJournalLine(
+                QStringLiteral("2024/04/02"), QString(digits, u'9'), KamoText(0, u"現金"),
+                QString(chars, u'あ'), KamoText(40, u"売上高１"), {});
+            if (record(line) == rest) last = line;
+        }
+    ASSERT_FALSE(last.isEmpty()) << rest;
+    book.journal << last;
+    const QString file = WriteBook(QStringLiteral("区切り"), book);
+
+    const CliRun run = Run({QStringLiteral("journal"), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.outBytes.size(), kChunk);
+    EXPECT_TRUE(run.outBytes.endsWith(JournalCsv({last}).last().toUtf8() + '\n'));
+}
+
 TEST_F(CliTest, AmountOverflowReachesTheUser) {
     AccountBook book;
     book.chart.accounts[0].ZenKuri = QStringLiteral("922337203685477");  // the largest whole yen
@@ -316,25 +402,48 @@ TEST_F(CliTest, SendReachesTheRunningProgram) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("起動していない"))) << run.err.toStdString();
 
-    QLocalServer server;
-    server.setSocketOptions(QLocalServer::UserAccessOption);
-    ASSERT_TRUE(server.listen(InstanceSocketName())) << server.errorString().toStdString();
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("USER"), user_);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TALLIMO_CLI), {QStringLiteral("send"), QStringLiteral("123_1")});
-    ASSERT_TRUE(server.waitForNewConnection(10000));
-    QLocalSocket* socket = server.nextPendingConnection();
-    QByteArray received;
-    while (socket->state() == QLocalSocket::ConnectedState || socket->bytesAvailable() > 0) {
-        socket->waitForReadyRead(1000);
-        received += socket->readAll();
-        if (socket->state() != QLocalSocket::ConnectedState && socket->bytesAvailable() == 0) break;
+    struct Case {
+        const char* what;
+        bool privateRuntime;  // else the runtime folder is open to everyone
+        QString socket;
+    };
+    const Case cases[] = {
+        {"in the session's folder", true, runtime_ + QStringLiteral("/tallimo.sock")},
+        {"in the settings folder", false,
+         home_.filePath(QStringLiteral(".config/tallimo/socket/tallimo.sock"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::setPermissions(runtime_, c.privateRuntime
+                                            ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                            : QFileDevice::Permissions(0x7777));
+        QDir().mkpath(QFileInfo(c.socket).path());
+        QFile::setPermissions(QFileInfo(c.socket).path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QLocalServer server;
+        server.setSocketOptions(QLocalServer::UserAccessOption);
+        ASSERT_TRUE(server.listen(c.socket)) << server.errorString().toStdString();
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home_.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(TALLIMO_CLI),
+                      {QStringLiteral("send"), QStringLiteral("123_1")});
+        ASSERT_TRUE(server.waitForNewConnection(10000));
+        QLocalSocket* socket = server.nextPendingConnection();
+        QByteArray received;
+        while (socket->state() == QLocalSocket::ConnectedState || socket->bytesAvailable() > 0) {
+            socket->waitForReadyRead(1000);
+            received += socket->readAll();
+            if (socket->state() != QLocalSocket::ConnectedState && socket->bytesAvailable() == 0)
+                break;
+        }
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(received, QByteArray("123_1"));
     }
-    ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(received, QByteArray("123_1"));
 }
 
 }  // namespace

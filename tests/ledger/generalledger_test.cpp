@@ -70,12 +70,44 @@ TEST(BuildLedger, OpeningLineAlone) {
     EXPECT_EQ(ledger[0], kOpeningPrefix + QStringLiteral("         0"));
 }
 
-TEST(BuildLedger, LongBalanceKeepsItsLastTenCharacters) {
+TEST(BuildLedger, WideFiguresAreKeptWhole) {
     AccountBook book;
-    book.chart.accounts[0].ZenKuri = QStringLiteral("123456789012");
-    book.chart.accounts[1].ZenKuri = QStringLiteral("-12345678901.5");
-    EXPECT_EQ(BuildLedger(book, 0)[0], kOpeningPrefix + QStringLiteral("3456789012"));
-    EXPECT_EQ(BuildLedger(book, 1)[0], kOpeningPrefix + QStringLiteral("45678901.5"));
+    // Opening balances of 11 digits; postings of the largest amount the
+    // amount column holds take slot 1 down to -12,345,678,901.
+    book.chart.accounts[0].ZenKuri = QStringLiteral("-12345678901.5");
+    book.chart.accounts[1].ZenKuri = QStringLiteral("12345678901");
+    book.journal = {Posting(book, "2024/04/01", "9999999999", 61, 1, QStringLiteral("課仕 8")),
+                    Posting(book, "2024/04/02", "9999999999", 61, 1),
+                    Posting(book, "2024/04/03", "4691357804", 61, 1)};
+    EXPECT_EQ(BuildLedger(book, 0)[0], kOpeningPrefix + QStringLiteral("-12345678901.5"));
+
+    const QStringList ledger = BuildLedger(book, 1);
+    ASSERT_EQ(ledger.size(), 4);
+    EXPECT_EQ(ledger[0], kOpeningPrefix + QStringLiteral("12345678901"));
+    // Everything before the balance keeps its columns, everything after a
+    // wide balance moves right.
+    EXPECT_EQ(ledger[1].mid(40),
+              QStringLiteral("         0 9999999999 2345678902           1課仕 8"));
+    EXPECT_EQ(ledger[2].mid(40), QStringLiteral("         0 9999999999 -7654321097           2"));
+    EXPECT_EQ(ledger[3].mid(40), QStringLiteral("         0 4691357804 -12345678901           3"));
+
+    // The readers of the line take the figure and the position after it whole.
+    struct Case {
+        qsizetype line;
+        const char* balance;
+        qsizetype journalIndex;
+    };
+    const Case cases[] = {{0, "12345678901", -1},
+                          {1, "2345678902", 0},
+                          {2, "-7654321097", 1},
+                          {3, "-12345678901", 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LedgerLineBalance(ledger[c.line]), QString::fromUtf8(c.balance)) << c.line;
+        EXPECT_EQ(LedgerLineJournalIndex(ledger[c.line]), c.journalIndex) << c.line;
+    }
+    // A wide position too.
+    const QString far = ledger[3].left(62) + QStringLiteral("-12345678901  12345678901課売10");
+    EXPECT_EQ(LedgerLineJournalIndex(far), 12345678900);
 }
 
 TEST(BuildLedger, BothSidesCountAsCredit) {

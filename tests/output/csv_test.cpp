@@ -41,6 +41,20 @@ TEST(LedgerCsv, OpeningLineThenPostings) {
               (QStringList{"日付,相手科目,摘要,借方金額,貸方金額,残高", ",,前期より繰越,,,0"}));
 }
 
+TEST(LedgerCsv, WideBalancesWhole) {
+    AccountBook book;
+    book.chart.accounts[1].ZenKuri = QStringLiteral("12345678901");
+    book.journal = {Posting(book, "2024/04/01", "9999999999", 61, "家賃", 1),
+                    Posting(book, "2024/04/02", "9999999999", 61, "家賃", 1, "課仕10(80%)"),
+                    Posting(book, "2024/04/03", "4691357804", 61, "家賃", 1)};
+    EXPECT_EQ(
+        LedgerCsv(BuildLedger(book, 1)),
+        (QStringList{"日付,相手科目,摘要,借方金額,貸方金額,残高", ",,前期より繰越,,,12345678901",
+                     "2024/04/01,61地代家賃,家賃,0,9999999999,2345678902",
+                     "2024/04/02,61地代家賃,家賃,0,9999999999,-7654321097",
+                     "2024/04/03,61地代家賃,家賃,0,4691357804,-12345678901"}));
+}
+
 TEST(TrialBalanceCsv, VisibleRowsInExportOrder) {
     AccountBook book;
     book.chart.accounts[0].ZenKuri = QStringLiteral("100000");

@@ -1,0 +1,20 @@
+// Accounting files are regular files. A device node, a named pipe or a socket
+// given in their place would block a reader forever (a pipe without a
+// writer), feed it without end (/dev/zero), or be replaced by a regular file
+// when written; so a path is looked at before anything opens it.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace tallimo {
+
+enum class FileUse { Read, Write };
+
+// nullopt when the path may be used: a regular file (also through a symbolic
+// link), or a path where nothing exists yet (reading then reports the missing
+// file itself; writing creates it). Otherwise a Japanese message naming the
+// path and what lies there. Never opens the path.
+std::optional<QString> RegularFileRefusal(const QString& path, FileUse use);
+
+}  // namespace tallimo

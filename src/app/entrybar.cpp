@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -240,7 +241,9 @@ void EntryBar::buildFields() {
 
     record_ = new QPushButton(QStringLiteral("記　　帳"), this);
     record_->setGeometry(kRecord.rect());
-    record_->setToolTip(QStringLiteral("マウスの左ボタンで通常記帳//右ボタンで修正記帳も可能"));
+    record_->setToolTip(
+        QStringLiteral("マウスの左ボタンで通常記帳//右ボタンで修正記帳も可能"
+                       " (Enter: 通常記帳, Shift+Enter: 修正記帳)"));
     record_->installEventFilter(this);
     connect(record_, &QPushButton::clicked, this,
             [this] { Q_EMIT recordRequested(EntryMode::Normal); });
@@ -413,6 +416,13 @@ void EntryBar::leaveAccount(EntrySide side) {
                                                     taxSwitch_->isChecked()));
 }
 
+void EntryBar::popUpRecordMenu() {
+    // Below the button, its first item ready for the arrow keys.
+    recordMenu_->popup(record_->mapToGlobal(QPoint(0, record_->height())));
+    if (!recordMenu_->actions().isEmpty())
+        recordMenu_->setActiveAction(recordMenu_->actions().first());
+}
+
 bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
     const auto isField = [&](QObject* o) {
         return o == day_ || o == debit_ || o == credit_ || o == tekiyou_ || o == kingaku_ ||
@@ -421,9 +431,22 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
 
     if (event->type() == QEvent::KeyPress && (isField(watched) || watched == record_)) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == record_ &&
+            (key->key() == Qt::Key_Menu ||
+             (key->key() == Qt::Key_F10 && key->modifiers() & Qt::ShiftModifier))) {
+            popUpRecordMenu();
+            return true;
+        }
         if (IsEnter(key)) {
             if (watched == record_) {
-                if (record_->isEnabled()) record_->click();
+                if (record_->isEnabled()) {
+                    // Shift+Enter is the keyboard's way to the correction.
+                    if (key->modifiers() & Qt::ShiftModifier) {
+                        Q_EMIT recordRequested(EntryMode::Correction);
+                    } else {
+                        record_->click();
+                    }
+                }
             } else if (watched == day_) {
                 focusField(EntryFocus::Debit);
             } else if (watched == debit_ || watched == debit_->lineEdit()) {
@@ -474,6 +497,12 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
         }
         entered_ = nullptr;
         return false;
+    }
+
+    if (watched == record_ && event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        popUpRecordMenu();
+        return true;
     }
 
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -101,6 +101,8 @@ private:
     QDate dateReference() const;
     QComboBox* accountField(EntrySide side) const;
     void showAccountText(QComboBox* field, const QString& text);
+    // The record button's menu, opened from the keyboard.
+    void popUpRecordMenu();
 
     Prompter& prompter_;
     const AccountBook* book_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/businesstypedialog.h"
 #include "app/fonts.h"
+#include "app/settings.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -82,7 +83,15 @@ QString FileNameDialog::fileName() const {
 bool FileNameDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == company_ && event->type() == QEvent::FocusIn)
         // After the focus handling of the line edit, which may select all.
-        QTimer::singleShot(0, company_, [edit = company_] { edit->end(false); });
+        // A file never named offers "無題" selected, so that typing replaces
+        // it; a real company name is kept, with the caret at its end.
+        QTimer::singleShot(0, company_, [edit = company_] {
+            if (edit->text() == kUntitledName) {
+                edit->selectAll();
+            } else {
+                edit->end(false);
+            }
+        });
     return QDialog::eventFilter(watched, event);
 }
 

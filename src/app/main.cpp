@@ -1,4 +1,5 @@
 // Tallimo, the desktop program.
+#include "app/application.h"
 #include "app/filenamedialog.h"
 #include "app/fonts.h"
 #include "app/ledgersession.h"
@@ -12,8 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tallimo"));
-    QApplication::setApplicationDisplayName(tallimo::kMainCaption);
+    tallimo::SetApplicationIdentity();
     QApplication::setFont(tallimo::UiFont(9));
     // Qt's own texts (the edit menu of a text box, the print dialogs) in
     // Japanese, whatever the system's language.

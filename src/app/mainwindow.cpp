@@ -15,6 +15,7 @@
 #include "model/date.h"
 #include "model/text.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -80,6 +81,30 @@ constexpr ToolbarButton kToolbar[] = {
     {4, 11160, 720, ButtonPicture::Manual, u"説明書"},
 };
 
+// The keys of the toolbar's commands, shown in their tool tips. Ctrl+P for
+// printing, Ctrl+E for the CSV export and F1 for the help page join them as
+// those commands arrive.
+constexpr std::pair<int, QKeyCombination> kCommandKeys[] = {
+    {0, QKeyCombination(Qt::ControlModifier, Qt::Key_N)},
+    {1, QKeyCombination(Qt::ControlModifier, Qt::Key_O)},
+    {2, QKeyCombination(Qt::ControlModifier, Qt::Key_S)},
+};
+constexpr QKeyCombination kSaveAsKey(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_S);
+constexpr QKeyCombination kScreenKeys[] = {
+    QKeyCombination(Qt::ControlModifier, Qt::Key_1),
+    QKeyCombination(Qt::ControlModifier, Qt::Key_2),
+    QKeyCombination(Qt::ControlModifier, Qt::Key_3),
+};
+
+QString KeyText(QKeyCombination key) {
+    return QKeySequence(key).toString(QKeySequence::NativeText);
+}
+
+// "保存 (Ctrl+S)": a tool tip followed by the key that does the same.
+QString WithKey(const QString& tip, const QString& keys) {
+    return tip + QStringLiteral(" (") + keys + QLatin1Char(')');
+}
+
 void Fill(QWidget* w, const QColor& colour) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, colour);
@@ -98,6 +123,9 @@ MainWindow::MainWindow(LedgerSession& session, Prompter& prompter, QWidget* pare
     buildScreens();
     buildToolbar();
     buildFileListPanel();
+    buildCommandKeys();
+    // From the cut-off date, Tab goes on to the sheet it computes.
+    setTabOrder(cutOff_, trialScreen_->sheet());
 
     listOption_ = new QMenu(QStringLiteral("リストの表示メニュー"), this);
     listOption_->addAction(QStringLiteral("文字サイズ切り替え"), this,
@@ -246,12 +274,14 @@ void MainWindow::buildFileListPanel() {
     fileList_->setFont(UiFont(11));
     fileList_->setGeometry(8, 36, kFileListWidth - 16, kFileListHeight - 36 - 64);
     watchForHoverHide(fileList_->viewport());
+    fileList_->installEventFilter(this);
     connect(fileList_, &QListWidget::itemDoubleClicked, this, [this] { fileListCommand(0); });
 
     const ButtonPicture pictures[] = {ButtonPicture::Open, ButtonPicture::Close,
                                       ButtonPicture::Delete};
-    const QString tips[] = {QStringLiteral("開く"), QStringLiteral("閉じる"),
-                            QStringLiteral("削除")};
+    const QString tips[] = {WithKey(QStringLiteral("開く"), QStringLiteral("Enter")),
+                            WithKey(QStringLiteral("閉じる"), QStringLiteral("Esc")),
+                            WithKey(QStringLiteral("削除"), QStringLiteral("Delete"))};
     for (int i = 0; i < 3; ++i) {
         auto* b = new ImageButton(i, ButtonIcon(pictures[i]), tips[i], fileListPanel_);
         b->setGeometry(kFileListWidth - 8 - (3 - i) * 56, kFileListHeight - 56, 48, 48);
@@ -260,6 +290,30 @@ void MainWindow::buildFileListPanel() {
         fileListButtons_[size_t(i)] = b;
     }
     fileListPanel_->hide();
+}
+
+void MainWindow::buildCommandKeys() {
+    const auto addKey = [this](QKeyCombination key, auto command) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, command);
+        addAction(action);
+        commandKeys_.append(action);
+    };
+    for (const auto& [index, key] : kCommandKeys) {
+        addKey(key, [this, i = index] { runCommand(i); });
+        if (ImageButton* b = imageButton(index)) b->setToolTip(WithKey(b->toolTip(), KeyText(key)));
+    }
+    addKey(kSaveAsKey, &MainWindow::saveAs);
+    fileName_->setToolTip(WithKey(fileName_->toolTip(), KeyText(kSaveAsKey)));
+    QStringList screenKeys;
+    for (int i = 0; i < 3; ++i) {
+        addKey(kScreenKeys[i], [this, i] { screenSelector_->setCurrentIndex(i); });
+        screenKeys.append(KeyText(kScreenKeys[i]));
+    }
+    screenSelector_->setToolTip(
+        WithKey(QStringLiteral("画面の切り替え"), screenKeys.join(QStringLiteral(", "))));
 }
 
 ImageButton* MainWindow::imageButton(int index) const {
@@ -547,10 +601,15 @@ void MainWindow::saveAs() {
 void MainWindow::openFileListPanel() {
     fileList_->clear();
     fileList_->addItems(session_.dataFileNames());
+    // The keyboard starts on the open file, selected, so Enter has a file.
+    const QList<QListWidgetItem*> open =
+        fileList_->findItems(session_.fileName(), Qt::MatchExactly);
+    fileList_->setCurrentRow(open.isEmpty() ? 0 : fileList_->row(open.first()));
     fileListPanel_->show();
     fileListPanel_->raise();
     toolbar_->setEnabled(false);
     for (QWidget* s : screens_) s->setEnabled(false);
+    for (QAction* a : std::as_const(commandKeys_)) a->setEnabled(false);
     fileList_->setFocus();
 }
 
@@ -558,6 +617,7 @@ void MainWindow::closeFileListPanel() {
     fileListPanel_->hide();
     toolbar_->setEnabled(true);
     for (QWidget* s : screens_) s->setEnabled(true);
+    for (QAction* a : std::as_const(commandKeys_)) a->setEnabled(true);
     if (currentScreen() == Screen::Journal) entryBar_->setFocus();
 }
 
@@ -655,6 +715,31 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             // One recomputation when a held key is let go, not one per repeat.
             if (!key->isAutoRepeat() && ParseDate(cutOff_->text())) recomputeTrialBalance();
+        }
+        return false;
+    }
+    if (watched == fileList_ && event->type() == QEvent::KeyPress) {
+        // The panel's three buttons from the keyboard.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                fileListCommand(0);
+                return true;
+            case Qt::Key_Escape:
+                fileListCommand(1);
+                return true;
+            case Qt::Key_Delete:
+                fileListCommand(2);
+                return true;
+            default:
+                return false;
+        }
+    }
+    if (watched == fileName_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            saveAs();
+            return true;
         }
         return false;
     }

@@ -17,6 +17,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QAction;
 class QListWidget;
 class QMenu;
 
@@ -94,6 +95,7 @@ private:
     void buildToolbar();
     void buildScreens();
     void buildFileListPanel();
+    void buildCommandKeys();
     void applyLayout();
     void layoutSecondRow();
     void setListFontSize(double points);
@@ -127,6 +129,8 @@ private:
     QLabel* fileNameLabel_ = nullptr;
     QLineEdit* fileName_ = nullptr;
     QList<ImageButton*> toolbarButtons_;
+    // The window's command keys; they wait while the file-list panel is up.
+    QList<QAction*> commandKeys_;
 
     std::array<QWidget*, 3> screens_{};
     QLabel* journalHeading_ = nullptr;

@@ -20,6 +20,7 @@ TrialBalanceScreen::TrialBalanceScreen(QWidget* parent)
     vscroll_->setSingleStep(kSmallChange);
     vscroll_->setRange(0, 0);
     connect(vscroll_, &QScrollBar::valueChanged, this, &TrialBalanceScreen::moveSheet);
+    connect(sheet_, &TrialBalanceSheet::currentRowMoved, this, &TrialBalanceScreen::bringIntoView);
     layoutSheet();
 }
 
@@ -27,6 +28,18 @@ void TrialBalanceScreen::wheelStep(int delta) {
     if (!vscroll_->isEnabled()) return;
     const int sign = (delta > 0) - (delta < 0);
     vscroll_->setValue(std::clamp(vscroll_->value() - sign * kWheelStep, 0, vscroll_->maximum()));
+}
+
+void TrialBalanceScreen::bringIntoView(const QRect& rect) {
+    if (!vscroll_->isEnabled()) return;
+    // The sheet stands at -value; the toolbar covers the screen's top.
+    const int value = vscroll_->value();
+    const int top = rect.top() - value, bottom = rect.bottom() - value;
+    if (top < kScrollBarTop) {
+        vscroll_->setValue(value - (kScrollBarTop - top));
+    } else if (bottom >= height()) {
+        vscroll_->setValue(value + bottom - height() + 1);
+    }
 }
 
 void TrialBalanceScreen::resizeEvent(QResizeEvent* event) {

@@ -29,6 +29,9 @@ public:
     // One wheel message: 30 pixels up for a positive delta, down for a
     // negative one, kept within the range; nothing while the bar is disabled.
     void wheelStep(int delta);
+    // Scrolls as little as needed for the rectangle (sheet pixels) to stand
+    // between the toolbar and the bottom edge.
+    void bringIntoView(const QRect& rect);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

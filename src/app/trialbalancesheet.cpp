@@ -5,10 +5,12 @@
 #include "model/message.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+#include <limits>
 #include <optional>
 
 namespace tallimo {
@@ -206,6 +208,8 @@ TrialBalanceSheet::TrialBalanceSheet(QWidget* parent) : QWidget(parent) {
         groups_[g].visible = chart.groups[g].Visible;
     }
     secondHeading_ = chart.secondHeading;
+    setFocusPolicy(Qt::StrongFocus);
+    current_ = firstVisibleSlot();
 }
 
 QSize TrialBalanceSheet::sizeHint() const {
@@ -242,6 +246,8 @@ void TrialBalanceSheet::setFigures(const AccountBook& book, const TrialBalance& 
     }
     secondHeading_ = book.chart.secondHeading.isEmpty() ? SecondStatementHeading(book.type)
                                                         : book.chart.secondHeading;
+    // Another business type may hide the current row.
+    if (current_ < 0 || !slots_[current_].visible) current_ = firstVisibleSlot();
     update();
 }
 
@@ -308,6 +314,56 @@ int TrialBalanceSheet::commandAt(QPoint pos) const {
     for (int image : {kYearEndImage, kTaxImage})
         if (commandRect(image).contains(pos)) return image;
     return -1;
+}
+
+int TrialBalanceSheet::firstVisibleSlot() const {
+    for (int s = 0; s < kSlotCount; ++s)
+        if (slots_[s].visible && SlotPlace(s)) return s;
+    return -1;
+}
+
+void TrialBalanceSheet::setCurrentSlot(int slot) {
+    if (slot < 0 || slot >= kSlotCount || !slots_[slot].visible || !SlotPlace(slot)) return;
+    current_ = slot;
+    update();
+    Q_EMIT currentRowMoved(nameRect(slot).united(openingBalanceRect(slot)));
+}
+
+int TrialBalanceSheet::slotTowards(int from, int key) const {
+    const auto here = from >= 0 ? SlotPlace(from) : std::nullopt;
+    if (!here) return firstVisibleSlot();
+    int best = from;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int s = 0; s < kSlotCount; ++s) {
+        const auto there = SlotPlace(s);
+        if (s == from || !slots_[s].visible || !there) continue;
+        const int dy = there->top - here->top;
+        const bool sameHalf = there->right == here->right;
+        int distance = 0;
+        switch (key) {
+            case Qt::Key_Up:
+                if (!sameHalf || dy >= 0) continue;
+                distance = -dy;
+                break;
+            case Qt::Key_Down:
+                if (!sameHalf || dy <= 0) continue;
+                distance = dy;
+                break;
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                // The row beside it in the other half, or the nearest one.
+                if (sameHalf || there->right != (key == Qt::Key_Right)) continue;
+                distance = std::abs(dy);
+                break;
+            default:
+                return from;
+        }
+        if (distance < bestDistance) {
+            best = s;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 void TrialBalanceSheet::setHoveredCommand(int imageIndex) {
@@ -398,6 +454,13 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
         DrawFitted(p, room.adjusted(2, 0, 0, 0), row.name, Qt::AlignLeft);
     }
 
+    // The keyboard's row, around its name and opening balance.
+    if (hasFocus() && current_ >= 0 && slots_[current_].visible) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(nameRect(current_).united(openingBalanceRect(current_)).adjusted(1, 1, -1, -1));
+    }
+
     // The tax-mark note.
     p.setPen(Qt::blue);
     p.setFont(cellFont);
@@ -429,8 +492,10 @@ void TrialBalanceSheet::mousePressEvent(QMouseEvent* event) {
         setHoveredCommand(-1);
         Q_EMIT commandClicked(image);
     } else if (const int slot = openingBalanceSlotAt(pos); slot >= 0) {
+        setCurrentSlot(slot);
         Q_EMIT openingBalanceClicked(slot);
     } else if (const int named = nameSlotAt(pos); named >= 0) {
+        setCurrentSlot(named);
         Q_EMIT accountNameClicked(named);
     }
     event->accept();
@@ -455,6 +520,50 @@ void TrialBalanceSheet::mouseMoveEvent(QMouseEvent* event) {
 void TrialBalanceSheet::leaveEvent(QEvent* event) {
     setHoveredCommand(-1);
     QWidget::leaveEvent(event);
+}
+
+void TrialBalanceSheet::keyPressEvent(QKeyEvent* event) {
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            setCurrentSlot(slotTowards(current_, event->key()));
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (current_ < 0) break;
+            if (shift) {
+                Q_EMIT openingBalanceClicked(current_);
+            } else {
+                Q_EMIT accountNameClicked(current_);
+            }
+            break;
+        case Qt::Key_F2:
+            if (current_ >= 0) Q_EMIT accountNameClicked(current_);
+            break;
+        case Qt::Key_F3:
+            if (current_ >= 0) Q_EMIT openingBalanceClicked(current_);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
+void TrialBalanceSheet::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // Coming to the sheet shows where the keyboard is.
+    if (current_ >= 0)
+        Q_EMIT currentRowMoved(nameRect(current_).united(openingBalanceRect(current_)));
+    update();
+}
+
+void TrialBalanceSheet::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 bool TrialBalanceSheet::event(QEvent* event) {

@@ -51,11 +51,22 @@ public:
 
     static QString taxMarkNote();
 
+    // The row the keyboard works on, always a visible one, framed while the
+    // sheet has the focus. The arrow keys move it through the rows as they
+    // stand on the sheet; Enter or F2 edits its name, Shift+Enter or F3 its
+    // opening balance, as a click on them does.
+    int currentSlot() const { return current_; }
+    void setCurrentSlot(int slot);
+
     QSize sizeHint() const override;
 
 Q_SIGNALS:
+    // A click on the name or the opening balance of a row, or its key.
     void accountNameClicked(int slot);
     void openingBalanceClicked(int slot);
+    // The current row moved to this rectangle (sheet pixels), which is to be
+    // brought into view.
+    void currentRowMoved(QRect row);
     void commandClicked(int imageIndex);
     // The pointer moved over the sheet outside its buttons.
     void pointerMoved();
@@ -67,6 +78,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -75,11 +89,16 @@ private:
         QString zenKuri, karikata, kashikata, zan;
         bool visible = true;
     };
+    // The visible row an arrow key leads to, or the same row at an edge.
+    int slotTowards(int from, int key) const;
+    int firstVisibleSlot() const;
+
     std::array<Row, kSlotCount> slots_;
     std::array<Row, kGroupCount> groups_;
     QString firstHeading_ = kBalanceSheetHeading;
     QString secondHeading_;
     int hovered_ = -1;
+    int current_ = 0;
 };
 
 }  // namespace tallimo

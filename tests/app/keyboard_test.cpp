@@ -1,0 +1,313 @@
+// The main window worked from the keyboard alone: the command keys, the
+// file-list panel, the record button's correction mode, the trial-balance
+// sheet, and the dialogs' names and titles.
+#include "app/application.h"
+#include "app/entrybar.h"
+#include "app/filenamedialog.h"
+#include "app/imagebutton.h"
+#include "app/linelist.h"
+#include "app/mainwindow.h"
+#include "app/trialbalancescreen.h"
+#include "app/trialbalancesheet.h"
+#include "apptestsupport.h"
+#include "storage/ledgerfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace tallimo {
+namespace {
+
+using test::NameAttempt;
+
+const QString kFile = QStringLiteral("商店2024");
+
+QString Posting(const char* day, const char* amount, const QString& tekiyou) {
+    return BuildJournalLine(QString::fromUtf8(day), QString::fromUtf8(amount), KamoText(0, u"現金"),
+                            tekiyou, KamoText(40, u"売上高１"), {});
+}
+
+QWidget* Focus() {
+    return QApplication::focusWidget();
+}
+
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) target = Focus();
+    ASSERT_TRUE(target);
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+// One program run over a file with two postings, shown and active.
+struct Desk {
+    Desk() : dialogs(prompter), session(home.folders, prompter, dialogs) {
+        dialogs.dataFolder = home.folders.data();
+    }
+    MainWindow& start() {
+        AccountBook book;
+        book.journal = {Posting("2024/05/01", "1000", QStringLiteral("売上")),
+                        Posting("2024/05/10", "500", QStringLiteral("家賃"))};
+        EXPECT_TRUE(WriteLedger(home.data(kFile), book).ok);
+        test::WriteStartSettings(home, kFile, 1000, 600);
+        window = std::make_unique<MainWindow>(session, prompter);
+        window->startUp(false);
+        window->showAsPlaced();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->handleActivation();
+        return *window;
+    }
+
+    test::TempHome home;
+    test::ScriptedPrompter prompter;
+    test::ScriptedDialogs dialogs;
+    LedgerSession session;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST(Keyboard, CommandKeysWorkFromAnyFieldAndShowInTheToolTips) {
+    Desk d;
+    MainWindow& w = d.start();
+    w.entryBar()->focusField(EntryFocus::Tekiyou);
+
+    // The three screens, one key each, and back to the journal.
+    Press(Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(w.screenSelector()->currentIndex(), 2);
+    Press(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(w.screenSelector()->currentIndex(), 1);
+    Press(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(w.screenSelector()->currentIndex(), 0);
+
+    Press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_EQ(d.prompter.last().text, QStringLiteral("商店2024 を保存しました"));
+
+    // Save under a new name offers the company of the open file.
+    d.dialogs.names.push_back(NameAttempt{QStringLiteral("新店"), 2025});
+    Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(d.dialogs.offeredCompanies, QStringList{QStringLiteral("商店")});
+    EXPECT_EQ(w.fileNameField()->text(), QStringLiteral("新店2025"));
+    EXPECT_TRUE(QFileInfo::exists(d.home.data(QStringLiteral("新店2025"))));
+
+    // New file: the business-type choice comes up; closing it changes nothing.
+    d.dialogs.types.push_back(std::nullopt);
+    Press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(d.dialogs.typeQuestions, 1);
+    EXPECT_EQ(w.fileNameField()->text(), QStringLiteral("新店2025"));
+
+    // Open shows the file list with the focus in it; while it is up, the
+    // window's commands wait.
+    Press(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(w.fileListPanel()->isVisible());
+    EXPECT_EQ(Focus(), w.fileList());
+    Press(Qt::Key_S, Qt::ControlModifier);
+    Press(Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_EQ(w.screenSelector()->currentIndex(), 0);
+
+    const std::pair<int, const char16_t*> tips[] = {
+        {0, u"新規 (Ctrl+N)"}, {1, u"開く (Ctrl+O)"}, {2, u"保存 (Ctrl+S)"}};
+    for (auto [index, tip] : tips)
+        EXPECT_EQ(w.imageButton(index)->toolTip(), QString::fromUtf16(tip)) << index;
+    EXPECT_TRUE(w.fileNameField()->toolTip().endsWith(QStringLiteral("(Ctrl+Shift+S)")));
+    EXPECT_TRUE(w.screenSelector()->toolTip().contains(QStringLiteral("Ctrl+3")));
+}
+
+TEST(Keyboard, FileListPanelAnswersEnterDeleteAndEscape) {
+    Desk d;
+    MainWindow& w = d.start();
+    for (const char* name : {"別会社2025", "旧会社2020"}) {
+        AccountBook other;
+        other.journal = {Posting("2025/04/01", "9", QStringLiteral("x"))};
+        ASSERT_TRUE(WriteLedger(d.home.data(QString::fromUtf8(name)), other).ok);
+    }
+    const auto choose = [&w](const QString& name) {
+        for (int row = 0; row < w.fileList()->count(); ++row) {
+            Press(row == 0 ? Qt::Key_Home : Qt::Key_Down);
+            if (w.fileList()->currentItem()->text() == name) return;
+        }
+        ADD_FAILURE() << "not listed: " << name.toStdString();
+    };
+
+    // The list comes up with the focus on the open file.
+    w.runCommand(1);
+    ASSERT_EQ(Focus(), w.fileList());
+    ASSERT_TRUE(w.fileList()->currentItem());
+    EXPECT_EQ(w.fileList()->currentItem()->text(), kFile);
+    EXPECT_TRUE(w.fileList()->currentItem()->isSelected());
+    choose(QStringLiteral("別会社2025"));
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(w.fileListPanel()->isVisible());
+    EXPECT_EQ(w.fileNameField()->text(), QStringLiteral("別会社2025"));
+    EXPECT_EQ(w.journalList()->model()->rowCount(), 1);
+
+    // Delete asks first; No keeps the file, Yes removes it.
+    w.runCommand(1);
+    choose(QStringLiteral("旧会社2020"));
+    d.prompter.answers.push_back(MessageAnswer::No);
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(d.prompter.last().text, QStringLiteral("旧会社2020 を削除しますか？"));
+    EXPECT_TRUE(QFileInfo::exists(d.home.data(QStringLiteral("旧会社2020"))));
+    w.runCommand(1);
+    choose(QStringLiteral("旧会社2020"));
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    Press(Qt::Key_Delete);
+    EXPECT_FALSE(QFileInfo::exists(d.home.data(QStringLiteral("旧会社2020"))));
+
+    // Escape only closes the panel, and the window is usable again.
+    w.runCommand(1);
+    const qsizetype asked = d.prompter.asked.size();
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(w.fileListPanel()->isVisible());
+    EXPECT_TRUE(w.toolbarStrip()->isEnabled());
+    EXPECT_EQ(d.prompter.asked.size(), asked);
+    EXPECT_EQ(w.fileNameField()->text(), QStringLiteral("別会社2025"));
+}
+
+TEST(Keyboard, RecordButtonCorrectsWithShiftEnterAndOpensItsMenuFromTheKeyboard) {
+    Desk d;
+    MainWindow& w = d.start();
+    EntryBar& bar = *w.entryBar();
+    w.journalList()->selectRow(0);
+    bar.kingakuField()->setText(QStringLiteral("1200"));
+    bar.focusField(EntryFocus::RecordButton);
+    ASSERT_EQ(Focus(), bar.recordButton());
+
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    Press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(d.prompter.last().title, QStringLiteral("修正記帳"));
+    ASSERT_EQ(d.session.book().journal.size(), 2);
+    EXPECT_EQ(PlainNumberText(LineKingaku(d.session.book().journal[0])), QStringLiteral("1200"));
+
+    // The menu key and Shift+F10 open the record menu at its first item;
+    // the second corrects.
+    for (auto [key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        bar.focusField(EntryFocus::RecordButton);
+        Press(key, modifiers);
+        EXPECT_TRUE(bar.recordMenu()->isVisible()) << key;
+        Press(Qt::Key_Escape);
+        EXPECT_FALSE(bar.recordMenu()->isVisible()) << key;
+    }
+    w.journalList()->selectRow(1);
+    bar.kingakuField()->setText(QStringLiteral("700"));
+    bar.focusField(EntryFocus::RecordButton);
+    Press(Qt::Key_Menu);
+    ASSERT_TRUE(bar.recordMenu()->isVisible());
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    ASSERT_EQ(d.session.book().journal.size(), 2);
+    EXPECT_EQ(PlainNumberText(LineKingaku(d.session.book().journal[1])), QStringLiteral("700"));
+
+    // Plain Enter still records a new posting.
+    bar.focusField(EntryFocus::RecordButton);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(d.session.book().journal.size(), 3);
+}
+
+TEST(Keyboard, SheetNamesAndOpeningBalancesAreEditedFromTheKeyboard) {
+    Desk d;
+    MainWindow& w = d.start();
+    w.resize(1000, 500);
+    Press(Qt::Key_3, Qt::ControlModifier);
+    TrialBalanceSheet* sheet = w.trialBalanceScreen()->sheet();
+    QScrollBar* bar = w.trialBalanceScreen()->scrollBar();
+    ASSERT_EQ(Focus(), w.cutOffBox());
+
+    // Tab leads from the cut-off date onto the sheet, at its first account.
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(Focus(), sheet);
+    EXPECT_EQ(sheet->currentSlot(), 0);
+
+    // The arrows move through the visible rows, across the two halves too.
+    Press(Qt::Key_Down);
+    EXPECT_EQ(sheet->currentSlot(), 1);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(sheet->currentSlot(), 21);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(sheet->currentSlot(), 20);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(sheet->currentSlot(), 20);
+    Press(Qt::Key_Left);
+    EXPECT_EQ(sheet->currentSlot(), 0);
+
+    // Enter (or F2) renames through the same input box as a click.
+    d.prompter.inputs.push_back(QStringLiteral("手元現金"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(d.session.book().chart.accounts[0].KamoName, QStringLiteral("手元現金"));
+    Press(Qt::Key_Down);
+    d.prompter.inputs.push_back(QStringLiteral("小口現金"));
+    Press(Qt::Key_F2);
+    EXPECT_EQ(d.session.book().chart.accounts[1].KamoName, QStringLiteral("小口現金"));
+
+    // Shift+Enter (or F3) sets the opening balance.
+    Press(Qt::Key_Up);
+    d.prompter.inputs.push_back(QStringLiteral("12000"));
+    Press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(d.session.book().chart.accounts[0].ZenKuri, QStringLiteral("12000"));
+    EXPECT_EQ(w.trialBalance().Zan[0], QStringLiteral("13500"));
+    d.prompter.inputs.push_back(QStringLiteral("300"));
+    Press(Qt::Key_F3);
+    EXPECT_EQ(d.session.book().chart.accounts[0].ZenKuri, QStringLiteral("300"));
+    EXPECT_EQ(d.prompter.prompts.size(), 4);
+    EXPECT_EQ(d.session.editState(), EditState::Modified);
+
+    // A row below the window's edge is scrolled into view as it is reached.
+    ASSERT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->value(), 0);
+    for (int i = 0; i < 40 && sheet->currentSlot() < 59; ++i) Press(Qt::Key_Down);
+    ASSERT_EQ(sheet->currentSlot(), 59);
+    const QRect row = TrialBalanceSheet::nameRect(59).translated(sheet->pos());
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_LE(row.bottom(), w.trialBalanceScreen()->height());
+    EXPECT_GE(row.top(), TrialBalanceScreen::kScrollBarTop);
+}
+
+TEST(Dialogs, NameBoxOffersUntitledSelectedForTyping) {
+    test::TempHome home;
+    test::ScriptedPrompter prompter;
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        // company offered, text after typing
+        {u"無題", u"商店"},
+        {u"商店", u"商店商店"},
+    };
+    for (auto [offered, typed] : cases) {
+        FileNameDialog dialog(home.folders.data(), FileNameMode::Naming, prompter);
+        dialog.setCompany(QString::fromUtf16(offered));
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QApplication::processEvents();
+        ASSERT_EQ(Focus(), dialog.companyEdit());
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("商店"));
+        QApplication::sendEvent(dialog.companyEdit(), &commit);
+        EXPECT_EQ(dialog.companyEdit()->text(), QString::fromUtf16(typed));
+    }
+}
+
+TEST(Dialogs, WindowsCarryExactlyTheirOwnTitles) {
+    SetApplicationIdentity();
+    // Nothing for the window system to append to a title.
+    EXPECT_TRUE(QGuiApplication::applicationDisplayName().isEmpty());
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("tallimo"));
+    Desk d;
+    MainWindow& w = d.start();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tallimo[Rinpaso]"));
+    test::ScriptedPrompter prompter;
+    FileNameDialog dialog(d.home.folders.data(), FileNameMode::Naming, prompter);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ファイル名 -Tallimo"));
+}
+
+}  // namespace
+}  // namespace tallimo

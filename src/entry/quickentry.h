@@ -30,9 +30,8 @@ struct QuickEntryRegistration {
 // fields. A name or pattern holding a character code page 932 cannot hold is
 // refused with a message naming it. Otherwise the control characters and the
 // commas of the description and the amount are put right in the fields (to
-// be shown) and the
-// pattern is returned; the caller appends it, shows the panel with the new
-// name selected and marks the book Modified.
+// be shown) and the pattern is returned; the caller appends it, shows the
+// panel with the new name selected and marks the book Modified.
 QuickEntryRegistration RegisterQuickEntry(EntryFields& fields, QStringView answer);
 
 // Fills the fields from a pattern; the date stays. Returns where the focus

@@ -26,18 +26,17 @@ struct RecordPlan {
     Step step = Step::Stop;
     std::optional<Message> message;            // Stop: the notice; Ask: the question
     EntryFocus focus = EntryFocus::Unchanged;  // Stop: where the focus goes
-    QString line;                              // Ask, Apply: the line to record
-    std::optional<qsizetype> replacing;        // Correction: the row of the line it replaces
+    QString line;                        // Ask, Apply: the line to record
+    std::optional<qsizetype> replacing;  // Correction: the row of the line it replaces
 };
 
 // Checks the fields and builds the line. selected is the row selected in the
 // journal list, if any; accountItems are the items of the account lists.
 // Besides the plan, the fields are cleaned in place: line breaks and other
 // control characters become spaces in the description and are removed from
-// the other fields, the
-// date normalised (or reset to today when it is not a date) and, once every
-// check has passed, commas in the description turned into "、" and removed
-// from the amount.
+// the other fields, the date normalised (or reset to today when it is not a
+// date) and, once every check has passed, commas in the description turned
+// into "、" and removed from the amount.
 RecordPlan RecordEntry(EntryFields& fields, EntryMode mode, std::optional<qsizetype> selected,
                        const AccountBook& book, const QStringList& accountItems, QDate today);
 

@@ -105,6 +105,17 @@ QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb) {
 }
 
 CsvBytes EncodeCsv(const QStringList& records) {
+    // A line break inside a record would make two records of one; a posting
+    // read from an old file may still hold a tab or another control character.
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (FindControlCharacter(records[i]) < 0) continue;
+        CsvBytes refused;
+        refused.message =
+            QStringLiteral("%1行目「%2」に改行などの制御文字が含まれているため書き出せません")
+                .arg(i + 1)
+                .arg(ReplaceControlCharacters(records[i]));
+        return refused;
+    }
     QString text;
     for (const QString& record : records) {
         text += record;

@@ -15,7 +15,9 @@ QStringList LedgerCsv(const QStringList& ledgerLines);
 QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb);
 
 // Records joined with CR LF (every line ended) and encoded in code page 932;
-// nullopt-like failure is reported through ok=false with a Japanese message.
+// nullopt-like failure is reported through ok=false with a Japanese message:
+// a character code page 932 cannot hold, or a record holding a line break or
+// another control character (named by its line).
 struct CsvBytes {
     bool ok = false;
     QByteArray bytes;

@@ -554,13 +554,10 @@ WriteResult WriteLedger(const QString& path, const AccountBook& book) {
 
 QString CleanLedgerFileName(const QString& name) {
     static const QString kForbidden = QStringLiteral("\\/:,;*?<>|\"");
-    QString clean = name;
-    for (const QChar ch : name) {
-        if (kForbidden.contains(ch)) {
-            clean = ToFullWidth(name);
-            break;
-        }
-    }
+    // A line break in the name would also end the settings' last-file line.
+    QString clean = ReplaceControlCharacters(name);
+    if (std::any_of(clean.cbegin(), clean.cend(), [](QChar ch) { return kForbidden.contains(ch); }))
+        clean = ToFullWidth(clean);
     clean.replace(u'\\', u'￥');
     return clean;
 }

@@ -58,9 +58,10 @@ WriteResult EncodeLedger(const AccountBook& book, QByteArray& bytes);
 // EncodeLedger included) the file on disk is left as it was.
 WriteResult WriteLedger(const QString& path, const AccountBook& book);
 
-// The file name under which a book is written: a name holding any of
-// \ / : , ; * ? < > | or a half-width double quote becomes full width, and a
-// remaining half-width backslash becomes "￥".
+// The file name under which a book is written: control characters become
+// half-width spaces; then a name holding any of \ / : , ; * ? < > | or a
+// half-width double quote becomes full width, and a remaining half-width
+// backslash becomes "￥".
 QString CleanLedgerFileName(const QString& name);
 
 // The backup copy after a clean read: a copy of the file is written beside

@@ -658,5 +658,22 @@ TEST(QuickEntry, PatternRegisteredSavedReopenedAndApplied) {
     EXPECT_EQ(Focus(), bar.dayField());
 }
 
+// A cell copied from a spreadsheet keeps its line break in the field; the
+// recorded line must not.
+TEST(EntryBar, PastedLineBreakInTheDescriptionIsRecordedAsASpace) {
+    test::TempHome home;
+    Desk d(home);
+    d.start();
+    EntryBar& bar = d.bar();
+    bar.tekiyouField()->setFocus();
+    bar.tekiyouField()->clear();
+    QApplication::clipboard()->setText(QStringLiteral("お茶\n代"));
+    QTest::keyClick(bar.tekiyouField(), Qt::Key_V, Qt::ControlModifier);
+    d.record();
+    ASSERT_EQ(d.journal().size(), 5);
+    EXPECT_EQ(LineTekiyou(d.journal()[4]), QStringLiteral("お茶　代") + QString(11, QChar(0x3000)));
+    EXPECT_EQ(bar.tekiyouField()->text(), QStringLiteral("お茶 代"));
+}
+
 }  // namespace
 }  // namespace tallimo

@@ -108,6 +108,12 @@ TEST(EncodeCsv, CodePage932WithCrLf) {
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.bytes.isEmpty());
     EXPECT_TRUE(refused.message.contains(QStringLiteral("😀"))) << refused.message.toStdString();
+
+    const CsvBytes broken = EncodeCsv({"a", QStringLiteral("2024/05/01,お茶\t代")});
+    EXPECT_FALSE(broken.ok);
+    EXPECT_TRUE(broken.bytes.isEmpty());
+    EXPECT_TRUE(broken.message.startsWith(QStringLiteral("2行目「2024/05/01,お茶 代」")))
+        << broken.message.toStdString();
 }
 
 TEST(CsvFileName, DesktopFileScreenAndAccount) {

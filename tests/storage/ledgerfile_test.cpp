@@ -484,6 +484,8 @@ TEST(LedgerFileName, ForbiddenCharactersTurnTheNameFullWidth) {
         {u"x\"y", u"ｘ＂ｙ"},
         {u"C:\\data", u"Ｃ：＼ｄａｔａ"},
         {u"ｶﾌﾞ?", u"カブ？"},
+        {u"商店\n2024", u"商店 2024"},
+        {u"a,b\t", u"ａ，ｂ　"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CleanLedgerFileName(QString::fromUtf16(c.name)), QString::fromUtf16(c.clean));

@@ -555,8 +555,10 @@ void TrialBalanceSheet::keyPressEvent(QKeyEvent* event) {
 
 void TrialBalanceSheet::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    // Coming to the sheet shows where the keyboard is.
-    if (current_ >= 0)
+    // Coming to the sheet from the keyboard shows where the keyboard is; a
+    // click must not move the sheet under the pointer before it lands.
+    const Qt::FocusReason reason = event->reason();
+    if (current_ >= 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
         Q_EMIT currentRowMoved(nameRect(current_).united(openingBalanceRect(current_)));
     update();
 }

@@ -352,6 +352,11 @@ void MainWindow::buildCommandKeys() {
     ImageButton* search = entryBar_->imageButton(int(JournalButton::Search));
     search->setToolTip(WithKey(search->toolTip(), KeyText(kSearchKey)));
     ImageButton* patterns = entryBar_->imageButton(EntryBar::kQuickEntryButton);
+    quickEntryPanel_->nameList()->installEventFilter(this);
+    quickEntryPanel_->closeButton()->setToolTip(
+        WithKey(quickEntryPanel_->closeButton()->toolTip(), QStringLiteral("Esc")));
+    quickEntryPanel_->deleteButton()->setToolTip(
+        WithKey(QStringLiteral("選択したパターンを削除します"), QStringLiteral("Delete")));
     patterns->setToolTip(
         WithKey(patterns->toolTip(), KeyText(kPatternsKey) + QStringLiteral(": 引用, ") +
                                          KeyText(kRegisterPatternKey) + QStringLiteral(": 登録")));
@@ -771,6 +776,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             const QRect line = journal_->visualRect(journal_->currentIndex());
             listOption_->popup(
                 journal_->viewport()->mapToGlobal(line.isValid() ? line.bottomLeft() : QPoint()));
+            return true;
+        }
+        return false;
+    }
+    if (quickEntryPanel_ && watched == quickEntryPanel_->nameList() &&
+        event->type() == QEvent::KeyPress) {
+        // The panel's two image buttons from the keyboard.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Escape) {
+            runCommand(key == Qt::Key_Delete ? QuickEntryPanel::kDeleteButton
+                                             : QuickEntryPanel::kCloseButton);
             return true;
         }
         return false;

@@ -263,6 +263,20 @@ TEST(Keyboard, JournalLinesAndPatternsWithoutTheMouse) {
     ASSERT_EQ(d.session.book().patterns.size(), 1);
     EXPECT_EQ(d.session.book().patterns[0].name, QStringLiteral("売上"));
 
+    // In the pattern list: Delete deletes the selected pattern after asking,
+    // Escape closes the panel.
+    QListWidget* names = w.quickEntryPanel()->nameList();
+    ASSERT_TRUE(w.quickEntryPanel()->isVisible());
+    names->setFocus();
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(d.prompter.last().text, QStringLiteral("売上 を削除しますか？"));
+    EXPECT_TRUE(d.session.book().patterns.isEmpty());
+    names->setFocus();
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(w.quickEntryPanel()->isVisible());
+    EXPECT_EQ(Focus(), bar.dayField());
+
     // Not on the other screens.
     Press(Qt::Key_2, Qt::ControlModifier);
     w.quickEntryPanel()->hide();

@@ -96,6 +96,24 @@ constexpr QKeyCombination kScreenKeys[] = {
     QKeyCombination(Qt::ControlModifier, Qt::Key_3),
 };
 
+// The journal screen's keys: in the list, the line buttons' keys; anywhere on
+// the screen, the search and the pattern button's two mouse buttons.
+constexpr std::pair<JournalButton, QKeyCombination> kListKeys[] = {
+    {JournalButton::Copy, QKeyCombination(Qt::ControlModifier, Qt::Key_C)},
+    {JournalButton::Delete, QKeyCombination(Qt::NoModifier, Qt::Key_Delete)},
+    {JournalButton::MoveUp, QKeyCombination(Qt::AltModifier, Qt::Key_Up)},
+    {JournalButton::MoveDown, QKeyCombination(Qt::AltModifier, Qt::Key_Down)},
+};
+constexpr QKeyCombination kSearchKey(Qt::ControlModifier, Qt::Key_F);
+constexpr QKeyCombination kPatternsKey(Qt::ControlModifier, Qt::Key_T);
+constexpr QKeyCombination kRegisterPatternKey(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_T);
+
+// The context-menu key, or Shift+F10 where there is none.
+bool IsMenuKey(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Menu ||
+           (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+}
+
 QString KeyText(QKeyCombination key) {
     return QKeySequence(key).toString(QKeySequence::NativeText);
 }
@@ -215,6 +233,7 @@ void MainWindow::buildScreens() {
     ledgerModel_->setLines(&ledgerLines_);
 
     connect(journal_, &LineList::fontToggleRequested, this, &MainWindow::toggleListFontSize);
+    journal_->installEventFilter(this);
     connect(ledger_, &LineList::fontToggleRequested, this, &MainWindow::toggleListFontSize);
     connect(journal_, &LineList::contextMenuAt, this,
             [this](QPoint pos) { listOption_->popup(pos); });
@@ -314,6 +333,33 @@ void MainWindow::buildCommandKeys() {
     }
     screenSelector_->setToolTip(
         WithKey(QStringLiteral("画面の切り替え"), screenKeys.join(QStringLiteral(", "))));
+
+    // The journal screen's buttons; their keys act only while it is shown.
+    const auto onJournal = [this](auto command) {
+        return [this, command] {
+            if (currentScreen() == Screen::Journal) command();
+        };
+    };
+    addKey(kSearchKey,
+           onJournal([this] { journalController_->journalButton(JournalButton::Search); }));
+    addKey(kPatternsKey,
+           onJournal([this] { journalController_->quickEntryButton(Qt::LeftButton); }));
+    addKey(kRegisterPatternKey, onJournal([this] { journalController_->registerQuickEntry(); }));
+    for (const auto& [button, key] : kListKeys) {
+        ImageButton* b = entryBar_->imageButton(int(button));
+        b->setToolTip(WithKey(b->toolTip(), KeyText(key)));
+    }
+    ImageButton* search = entryBar_->imageButton(int(JournalButton::Search));
+    search->setToolTip(WithKey(search->toolTip(), KeyText(kSearchKey)));
+    ImageButton* patterns = entryBar_->imageButton(EntryBar::kQuickEntryButton);
+    quickEntryPanel_->nameList()->installEventFilter(this);
+    quickEntryPanel_->closeButton()->setToolTip(
+        WithKey(quickEntryPanel_->closeButton()->toolTip(), QStringLiteral("Esc")));
+    quickEntryPanel_->deleteButton()->setToolTip(
+        WithKey(QStringLiteral("選択したパターンを削除します"), QStringLiteral("Delete")));
+    patterns->setToolTip(
+        WithKey(patterns->toolTip(), KeyText(kPatternsKey) + QStringLiteral(": 引用, ") +
+                                         KeyText(kRegisterPatternKey) + QStringLiteral(": 登録")));
 }
 
 ImageButton* MainWindow::imageButton(int index) const {
@@ -715,6 +761,34 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             // One recomputation when a held key is let go, not one per repeat.
             if (!key->isAutoRepeat() && ParseDate(cutOff_->text())) recomputeTrialBalance();
+        }
+        return false;
+    }
+    if (watched == journal_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeyCombination pressed = key->keyCombination();
+        for (const auto& [button, listKey] : kListKeys) {
+            if (pressed == listKey) {
+                journalController_->journalButton(button);
+                return true;
+            }
+        }
+        if (IsMenuKey(key)) {
+            const QRect line = journal_->visualRect(journal_->currentIndex());
+            listOption_->popup(
+                journal_->viewport()->mapToGlobal(line.isValid() ? line.bottomLeft() : QPoint()));
+            return true;
+        }
+        return false;
+    }
+    if (quickEntryPanel_ && watched == quickEntryPanel_->nameList() &&
+        event->type() == QEvent::KeyPress) {
+        // The panel's two image buttons from the keyboard.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Escape) {
+            runCommand(key == Qt::Key_Delete ? QuickEntryPanel::kDeleteButton
+                                             : QuickEntryPanel::kCloseButton);
+            return true;
         }
         return false;
     }

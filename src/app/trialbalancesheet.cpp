@@ -555,8 +555,10 @@ void TrialBalanceSheet::keyPressEvent(QKeyEvent* event) {
 
 void TrialBalanceSheet::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    // Coming to the sheet shows where the keyboard is.
-    if (current_ >= 0)
+    // Coming to the sheet from the keyboard shows where the keyboard is; a
+    // click must not move the sheet under the pointer before it lands.
+    const Qt::FocusReason reason = event->reason();
+    if (current_ >= 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
         Q_EMIT currentRowMoved(nameRect(current_).united(openingBalanceRect(current_)));
     update();
 }
@@ -580,10 +582,23 @@ bool TrialBalanceSheet::event(QEvent* event) {
                                    this, commandRect(kTaxImage));
                 return true;
             default:
-                QToolTip::hideText();
-                event->ignore();
-                return true;
+                break;
         }
+        // The rows say how the keyboard edits them too.
+        const QPoint pos = help->pos();
+        if (const int slot = openingBalanceSlotAt(pos); slot >= 0) {
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("前期繰越を入力します (Shift+Enter, F3)"), this,
+                               openingBalanceRect(slot));
+        } else if (const int named = nameSlotAt(pos); named >= 0) {
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("勘定科目名を変更します (Enter, F2)"), this,
+                               nameRect(named));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
     }
     return QWidget::event(event);
 }

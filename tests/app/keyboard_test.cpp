@@ -7,6 +7,7 @@
 #include "app/imagebutton.h"
 #include "app/linelist.h"
 #include "app/mainwindow.h"
+#include "app/quickentrypanel.h"
 #include "app/trialbalancescreen.h"
 #include "app/trialbalancesheet.h"
 #include "apptestsupport.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -51,10 +53,10 @@ struct Desk {
     Desk() : dialogs(prompter), session(home.folders, prompter, dialogs) {
         dialogs.dataFolder = home.folders.data();
     }
-    MainWindow& start() {
+    MainWindow& start(Journal journal = {Posting("2024/05/01", "1000", QStringLiteral("売上")),
+                                         Posting("2024/05/10", "500", QStringLiteral("家賃"))}) {
         AccountBook book;
-        book.journal = {Posting("2024/05/01", "1000", QStringLiteral("売上")),
-                        Posting("2024/05/10", "500", QStringLiteral("家賃"))};
+        book.journal = journal;
         EXPECT_TRUE(WriteLedger(home.data(kFile), book).ok);
         test::WriteStartSettings(home, kFile, 1000, 600);
         window = std::make_unique<MainWindow>(session, prompter);
@@ -213,6 +215,76 @@ TEST(Keyboard, RecordButtonCorrectsWithShiftEnterAndOpensItsMenuFromTheKeyboard)
     bar.focusField(EntryFocus::RecordButton);
     Press(Qt::Key_Return);
     EXPECT_EQ(d.session.book().journal.size(), 3);
+}
+
+TEST(Keyboard, JournalLinesAndPatternsWithoutTheMouse) {
+    Desk d;
+    const Journal lines = {Posting("2024/05/01", "1000", QStringLiteral("売上")),
+                           Posting("2024/05/10", "500", QStringLiteral("家賃")),
+                           Posting("2024/05/10", "80", QStringLiteral("雑費"))};
+    MainWindow& w = d.start(lines);
+    EntryBar& bar = *w.entryBar();
+    LineList* list = w.journalList();
+    list->setFocus();
+    list->selectRow(1);
+
+    // In the list: Ctrl+C copies the line, Alt+arrows move it within its
+    // day, Delete deletes it after asking.
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), lines[1]);
+    Press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(d.session.book().journal, (Journal{lines[0], lines[2], lines[1]}));
+    EXPECT_EQ(list->selectedRow(), 2);
+    list->setFocus();
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(d.session.book().journal, (Journal{lines[0], lines[2]}));
+
+    // The list's display menu opens on the menu key.
+    list->setFocus();
+    Press(Qt::Key_Menu);
+    EXPECT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    Press(Qt::Key_Escape);
+
+    // From the entry bar: Ctrl+F searches, Ctrl+T shows and hides the
+    // patterns, Ctrl+Shift+T registers the entry as a pattern.
+    list->selectRow(0);
+    bar.focusField(EntryFocus::Tekiyou);
+    d.prompter.inputs.push_back(QString());
+    Press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(d.prompter.prompts.size(), 1);
+    EXPECT_EQ(d.prompter.prompts.last(), QStringLiteral("検索キーワードを入力して下さい"));
+    Press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(w.quickEntryPanel()->isVisible());
+    Press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_FALSE(w.quickEntryPanel()->isVisible());
+    d.prompter.inputs.push_back(QStringLiteral("売上"));
+    Press(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(d.session.book().patterns.size(), 1);
+    EXPECT_EQ(d.session.book().patterns[0].name, QStringLiteral("売上"));
+
+    // In the pattern list: Delete deletes the selected pattern after asking,
+    // Escape closes the panel.
+    QListWidget* names = w.quickEntryPanel()->nameList();
+    ASSERT_TRUE(w.quickEntryPanel()->isVisible());
+    names->setFocus();
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(d.prompter.last().text, QStringLiteral("売上 を削除しますか？"));
+    EXPECT_TRUE(d.session.book().patterns.isEmpty());
+    names->setFocus();
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(w.quickEntryPanel()->isVisible());
+    EXPECT_EQ(Focus(), bar.dayField());
+
+    // Not on the other screens.
+    Press(Qt::Key_2, Qt::ControlModifier);
+    w.quickEntryPanel()->hide();
+    Press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(w.quickEntryPanel()->isHidden());
+
+    EXPECT_TRUE(bar.imageButton(0)->toolTip().endsWith(QStringLiteral("(Ctrl+C)")));
+    EXPECT_TRUE(bar.imageButton(EntryBar::kQuickEntryButton)->toolTip().contains(u"Ctrl+T"));
 }
 
 TEST(Keyboard, SheetNamesAndOpeningBalancesAreEditedFromTheKeyboard) {

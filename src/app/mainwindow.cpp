@@ -309,8 +309,11 @@ void MainWindow::showAsPlaced() {
         return;
     }
     if (placement.normalGeometry) {
-        resize(placement.normalGeometry->size());
-        move(placement.normalGeometry->topLeft());
+        QList<QRect> areas;
+        for (const QScreen* s : QGuiApplication::screens()) areas.append(s->availableGeometry());
+        const QRect fitted = FitOntoScreens(*placement.normalGeometry, areas);
+        resize(fitted.size());
+        move(fitted.topLeft());
     } else {
         resize(Px(kDefaultWidthTwips), Px(kDefaultHeightTwips));
         if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
@@ -477,6 +480,8 @@ void MainWindow::buildLedger() {
     const int slot = std::max(0, AccountNumberOf(item));
     try {
         ledgerLines_ = BuildLedger(session_.book(), slot);
+        // A wide balance widens its lines; the list scrolls to their end.
+        ledger_->setMinimumLineCells(LedgerWidthCells(ledgerLines_));
     } catch (const AmountOverflow& e) {
         ledgerLines_.clear();
         ledgerModel_->notifyReset();

@@ -76,7 +76,8 @@ MessageRelay::MessageRelay(QObject* parent)
         while (QLocalSocket* socket = server_->nextPendingConnection()) accept(socket);
     });
     // The server closes itself when accepting fails (no file handles left,
-    // say); it is started again rather than left deaf for the rest of the run.
+    // say), or its file may be removed under it; it is started again rather
+    // than left deaf for the rest of the run.
     watchdog_->setInterval(1000);
     connect(watchdog_, &QTimer::timeout, this, &MessageRelay::keepListening);
 }
@@ -133,7 +134,11 @@ bool MessageRelay::listen(const QString& path) {
 }
 
 void MessageRelay::keepListening() {
-    if (path_.isEmpty() || server_->isListening()) return;
+    if (path_.isEmpty()) return;
+    // A socket whose file was removed (a cleaner of the runtime folder) still
+    // listens, but nobody can reach it any more.
+    if (server_->isListening() && QFileInfo::exists(server_->fullServerName())) return;
+    server_->close();
     QLocalServer::removeServer(path_);
     server_->listen(path_);
 }

@@ -211,6 +211,13 @@ TEST(Platform, RelayOutlastsAFloodOfConnections) {
     socket.disconnectFromServer();
     ASSERT_TRUE(spy.wait(2000) || !spy.isEmpty());
     EXPECT_EQ(spy.takeLast().at(0).toString(), QStringLiteral("123_1"));
+
+    // The socket's file removed under it: the relay listens again.
+    ASSERT_TRUE(QFile::remove(path));
+    for (int i = 0; i < 150 && !QFileInfo::exists(path); ++i) QTest::qWait(20);
+    QLocalSocket again;
+    again.connectToServer(path);
+    EXPECT_TRUE(again.waitForConnected(2000));
 }
 
 }  // namespace

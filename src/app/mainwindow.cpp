@@ -308,8 +308,8 @@ void MainWindow::showAsPlaced() {
         showMaximized();
         return;
     }
+    QList<QRect> areas;
     if (placement.normalGeometry) {
-        QList<QRect> areas;
         for (const QScreen* s : QGuiApplication::screens()) areas.append(s->availableGeometry());
         const QRect fitted = FitOntoScreens(*placement.normalGeometry, areas);
         resize(fitted.size());
@@ -319,6 +319,18 @@ void MainWindow::showAsPlaced() {
         if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     }
     showNormal();
+    // The frame is known once the window is shown: the title bar and the
+    // borders must fit as well.
+    const QRect frame = frameGeometry(), inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    if (!areas.isEmpty() && !margins.isNull()) {
+        const QRect outer = FitOntoScreens(frame, areas);
+        if (outer != frame) {
+            resize(outer.marginsRemoved(margins).size());
+            move(outer.topLeft());
+        }
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

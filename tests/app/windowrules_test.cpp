@@ -1,6 +1,11 @@
 #include "app/windowrules.h"
+#include "app/mainwindow.h"
+#include "apptestsupport.h"
+#include "storage/ledgerfile.h"
 
 #include <gtest/gtest.h>
+
+#include <QScreen>
 
 namespace tallimo {
 namespace {
@@ -29,6 +34,31 @@ TEST(FitOntoScreens, PlacementFromTheSettingsLandsOnAScreen) {
     for (const Case& c : cases) {
         EXPECT_EQ(FitOntoScreens(c.window, c.screens), c.expected) << c.what;
     }
+}
+
+TEST(FitOntoScreens, TheWindowComesUpOnTheScreen) {
+    test::TempHome home;
+    test::ScriptedPrompter prompter;
+    test::ScriptedDialogs dialogs(prompter);
+    LedgerSession session(home.folders, prompter, dialogs);
+    ASSERT_TRUE(WriteLedger(home.data(QStringLiteral("商店2024")), AccountBook{}).ok);
+    // Far below and right of any screen, and larger than one.
+    AppSettings s;
+    s.lastFileName = QStringLiteral("商店2024");
+    s.windowState = 0;
+    s.windowWidth = 15 * 5000;
+    s.windowHeight = 15 * 4000;
+    s.windowLeft = 15 * 900000;
+    s.windowTop = 15 * 700000;
+    ASSERT_TRUE(WriteSettings(home.folders.settings, s));
+
+    MainWindow w(session, prompter);
+    w.startUp(false);
+    w.showAsPlaced();
+    ASSERT_NE(w.screen(), nullptr);
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry()))
+        << w.frameGeometry().x() << "," << w.frameGeometry().y() << " " << w.frameGeometry().width()
+        << "x" << w.frameGeometry().height();
 }
 
 }  // namespace

@@ -21,18 +21,21 @@ public:
 
     void setHeight(int height) { height_ = height; }
     int height() const { return height_; }
+    void setMinimumCells(int cells) { minCells_ = cells; }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QFontMetrics fm(option.font);
         // The lists ask only the first line (uniform sizes); make room for a
-        // full line with a tax tag even when the first line is shorter.
-        const int minWidth = fm.horizontalAdvance(QLatin1Char('0')) * 96;
+        // full line with a tax tag even when the first line is shorter, and
+        // for the widest line the owner announced.
+        const int minWidth = fm.horizontalAdvance(QLatin1Char('0')) * std::max(96, minCells_);
         const int width = fm.horizontalAdvance(index.data().toString()) + 8;
         return {std::max(width, minWidth), height_};
     }
 
 private:
     int height_ = LineList::itemHeightFor(LineList::kDesignFontSize, 1);
+    int minCells_ = 0;
 };
 
 LineList::LineList(QWidget* parent) : QListView(parent), delegate_(new LineItemDelegate(this)) {
@@ -68,6 +71,11 @@ int LineList::itemHeightFor(double points, int listLineSpacing) {
     const double height = std::nearbyint((1.5 + spacing) * points);
     std::fesetround(saved);
     return std::max(1, int(height));
+}
+
+void LineList::setMinimumLineCells(int cells) {
+    delegate_->setMinimumCells(cells);
+    doItemsLayout();
 }
 
 int LineList::itemHeight() const {

@@ -34,6 +34,10 @@ public:
     // so the selection scrolls into view; each raises selectedRowChanged.
     void applyLineSpacing(int listLineSpacing);
     int itemHeight() const;
+
+    // Room for lines of this many half-width cells (a full-width character
+    // is two), beyond the room of a full journal line.
+    void setMinimumLineCells(int cells);
     static int itemHeightFor(double points, int listLineSpacing);
 
     // -1 when nothing is selected.

@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
     tallimo::MessageRelay relay;
     QObject::connect(&relay, &tallimo::MessageRelay::textReceived, &window,
                      &tallimo::MainWindow::receiveHandOff);
-    relay.listen(tallimo::InstanceSocketName());
 
     window.startUp(startedWithArguments);
     window.showAsPlaced();
+    tallimo::StartHandOffRelay(relay, prompter);
     return QApplication::exec();
 }

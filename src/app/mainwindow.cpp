@@ -408,14 +408,29 @@ void MainWindow::showAsPlaced() {
         showMaximized();
         return;
     }
+    QList<QRect> areas;
     if (placement.normalGeometry) {
-        resize(placement.normalGeometry->size());
-        move(placement.normalGeometry->topLeft());
+        for (const QScreen* s : QGuiApplication::screens()) areas.append(s->availableGeometry());
+        const QRect fitted = FitOntoScreens(*placement.normalGeometry, areas);
+        resize(fitted.size());
+        move(fitted.topLeft());
     } else {
         resize(Px(kDefaultWidthTwips), Px(kDefaultHeightTwips));
         if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     }
     showNormal();
+    // The frame is known once the window is shown: the title bar and the
+    // borders must fit as well.
+    const QRect frame = frameGeometry(), inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    if (!areas.isEmpty() && !margins.isNull()) {
+        const QRect outer = FitOntoScreens(frame, areas);
+        if (outer != frame) {
+            resize(outer.marginsRemoved(margins).size());
+            move(outer.topLeft());
+        }
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -578,6 +593,8 @@ void MainWindow::buildLedger() {
     const int slot = std::max(0, AccountNumberOf(item));
     try {
         ledgerLines_ = BuildLedger(session_.book(), slot);
+        // A wide balance widens its lines; the list scrolls to their end.
+        ledger_->setMinimumLineCells(LedgerWidthCells(ledgerLines_));
     } catch (const AmountOverflow& e) {
         ledgerLines_.clear();
         ledgerModel_->notifyReset();

@@ -12,7 +12,8 @@ namespace tallimo {
 TrialBalanceScreen::TrialBalanceScreen(QWidget* parent)
     : QWidget(parent),
       sheet_(new TrialBalanceSheet(this)),
-      vscroll_(new QScrollBar(Qt::Vertical, this)) {
+      vscroll_(new QScrollBar(Qt::Vertical, this)),
+      hscroll_(new QScrollBar(Qt::Horizontal, this)) {
     setMouseTracking(true);
     vscroll_->setObjectName(QStringLiteral("VScroll1"));
     sheet_->setObjectName(QStringLiteral("PictureTaiSon"));
@@ -21,6 +22,12 @@ TrialBalanceScreen::TrialBalanceScreen(QWidget* parent)
     vscroll_->setRange(0, 0);
     connect(vscroll_, &QScrollBar::valueChanged, this, &TrialBalanceScreen::moveSheet);
     connect(sheet_, &TrialBalanceSheet::currentRowMoved, this, &TrialBalanceScreen::bringIntoView);
+    // Only a sheet widened for long figures can be wider than the screen.
+    hscroll_->setRange(0, 0);
+    hscroll_->hide();
+    connect(hscroll_, &QScrollBar::valueChanged, this,
+            [this](int value) { sheet_->move(-value, sheet_->y()); });
+    connect(sheet_, &TrialBalanceSheet::widthChanged, this, &TrialBalanceScreen::layoutSheet);
     layoutSheet();
 }
 
@@ -60,10 +67,22 @@ void TrialBalanceScreen::mouseMoveEvent(QMouseEvent* event) {
 
 void TrialBalanceScreen::layoutSheet() {
     const int barWidth = vscroll_->sizeHint().width();
-    vscroll_->setGeometry(width() - barWidth, kScrollBarTop, barWidth,
-                          std::max(0, height() - kScrollBarTop));
     const QSize sheetSize = sheet_->sizeHint();
-    const int overflow = sheetSize.height() - height();
+    const int wideBy = sheetSize.width() - (width() - barWidth);
+    const int barHeight = wideBy > 0 ? hscroll_->sizeHint().height() : 0;
+    if (wideBy > 0) {
+        hscroll_->setGeometry(0, height() - barHeight, width() - barWidth, barHeight);
+        hscroll_->setRange(0, wideBy);
+        hscroll_->setPageStep(std::max(1, width() - barWidth));
+        hscroll_->show();
+    } else {
+        hscroll_->setValue(0);
+        hscroll_->hide();
+    }
+    const int shownHeight = height() - barHeight;
+    vscroll_->setGeometry(width() - barWidth, kScrollBarTop, barWidth,
+                          std::max(0, shownHeight - kScrollBarTop));
+    const int overflow = sheetSize.height() - shownHeight;
     if (overflow > 0) {
         vscroll_->setMaximum(overflow);
         vscroll_->setEnabled(true);
@@ -73,8 +92,8 @@ void TrialBalanceScreen::layoutSheet() {
         vscroll_->setValue(0);
         vscroll_->setEnabled(false);
     }
-    sheet_->setGeometry((width() - sheetSize.width()) / 2, -vscroll_->value(), sheetSize.width(),
-                        sheetSize.height());
+    const int left = wideBy > 0 ? -hscroll_->value() : (width() - sheetSize.width()) / 2;
+    sheet_->setGeometry(left, -vscroll_->value(), sheetSize.width(), sheetSize.height());
 }
 
 void TrialBalanceScreen::moveSheet(int value) {

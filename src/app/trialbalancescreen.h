@@ -1,5 +1,6 @@
 // The trial-balance screen: the sheet centred horizontally, moved up and down
-// by a vertical scroll bar at the right edge and by the mouse wheel.
+// by a vertical scroll bar at the right edge and by the mouse wheel; a sheet
+// wider than the screen moves sideways by a scroll bar at the bottom.
 #pragma once
 
 #include <QWidget>
@@ -25,6 +26,7 @@ public:
 
     TrialBalanceSheet* sheet() const { return sheet_; }
     QScrollBar* scrollBar() const { return vscroll_; }
+    QScrollBar* horizontalScrollBar() const { return hscroll_; }
 
     // One wheel message: 30 pixels up for a positive delta, down for a
     // negative one, kept within the range; nothing while the bar is disabled.
@@ -48,6 +50,7 @@ private:
 
     TrialBalanceSheet* sheet_;
     QScrollBar* vscroll_;
+    QScrollBar* hscroll_;
 };
 
 }  // namespace tallimo

@@ -101,6 +101,16 @@ int HalfOffset(const Place& p) {
     return p.right ? kRightHalf : 0;
 }
 
+// A rect of the design layout moved for widened amount columns: the right
+// half moves by the four columns of the left one, an amount column by the
+// columns left of it, and an amount column itself grows.
+QRect Widened(QRect r, const Place& p, int column, int widen) {
+    const int shift = (p.right ? 4 * widen : 0) + (column > 0 ? column * widen : 0);
+    r.translate(shift, 0);
+    if (column >= 0) r.setWidth(r.width() + widen);
+    return r;
+}
+
 const QString kColumnHeadings[5] = {
     QStringLiteral("勘定科目"), QStringLiteral("前期繰越"), QStringLiteral("借方金額"),
     QStringLiteral("貸方金額"), QStringLiteral("当期残高"),
@@ -213,7 +223,21 @@ TrialBalanceSheet::TrialBalanceSheet(QWidget* parent) : QWidget(parent) {
 }
 
 QSize TrialBalanceSheet::sizeHint() const {
-    return {RoundedPx(kSheetWidthTwips), kSheetHeight};
+    return {RoundedPx(kSheetWidthTwips) + 8 * widen_, kSheetHeight};
+}
+
+QFont TrialBalanceSheet::figureFont() {
+    return SheetFont(LineList::kDesignFontSize);
+}
+
+QRect TrialBalanceSheet::figureRect(int slot, int column) const {
+    const QRect cell = amountRect(slot, column, widen_);
+    return cell.isEmpty() ? cell : AmountTextRect(cell);
+}
+
+QRect TrialBalanceSheet::groupFigureRect(int group, int column) const {
+    const QRect cell = groupAmountRect(group, column, widen_);
+    return cell.isEmpty() ? cell : AmountTextRect(cell);
 }
 
 QString TrialBalanceSheet::taxMarkNote() {
@@ -248,53 +272,82 @@ void TrialBalanceSheet::setFigures(const AccountBook& book, const TrialBalance& 
                                                         : book.chart.secondHeading;
     // Another business type may hide the current row.
     if (current_ < 0 || !slots_[current_].visible) current_ = firstVisibleSlot();
+
+    // The widest figure shown decides the width of the amount columns.
+    const QFontMetrics fm(figureFont());
+    int widest = 0;
+    const auto measure = [&](const Row& row) {
+        if (!row.visible) return;
+        for (const QString* cell : {&row.zenKuri, &row.karikata, &row.kashikata, &row.zan})
+            if (!cell->isEmpty()) widest = std::max(widest, fm.horizontalAdvance(*cell));
+    };
+    for (const Row& row : slots_) measure(row);
+    for (const Row& row : groups_) measure(row);
+    const QRect design = AmountTextRect(amountRect(0, 0));
+    const int widen = std::max(0, widest - design.width());
+    if (widen != widen_) {
+        widen_ = widen;
+        resize(sizeHint());
+        updateGeometry();
+        Q_EMIT widthChanged();
+    }
     update();
 }
 
-QRect TrialBalanceSheet::numberRect(int slot) {
+QRect TrialBalanceSheet::numberRect(int slot, int widen) {
     const auto p = SlotPlace(slot);
     if (!p) return {};
-    return TwipRect(HalfOffset(*p) + kNumberLeft, p->top, kNumberWidth, kRowHeight);
+    return Widened(TwipRect(HalfOffset(*p) + kNumberLeft, p->top, kNumberWidth, kRowHeight), *p, -1,
+                   widen);
 }
 
-QRect TrialBalanceSheet::nameRect(int slot) {
+QRect TrialBalanceSheet::nameRect(int slot, int widen) {
     const auto p = SlotPlace(slot);
     if (!p) return {};
-    return TwipRect(HalfOffset(*p) + kNameLeft, p->top, kNameWidth, kRowHeight);
+    return Widened(TwipRect(HalfOffset(*p) + kNameLeft, p->top, kNameWidth, kRowHeight), *p, -1,
+                   widen);
 }
 
-QRect TrialBalanceSheet::openingBalanceRect(int slot) {
-    return amountRect(slot, 0);
+QRect TrialBalanceSheet::openingBalanceRect(int slot, int widen) {
+    return amountRect(slot, 0, widen);
 }
 
-QRect TrialBalanceSheet::amountRect(int slot, int column) {
+QRect TrialBalanceSheet::amountRect(int slot, int column, int widen) {
     const auto p = SlotPlace(slot);
     if (!p || column < 0 || column > 3) return {};
-    return TwipRect(HalfOffset(*p) + kAmountLeft[column], p->top, kAmountWidth, kRowHeight);
+    return Widened(TwipRect(HalfOffset(*p) + kAmountLeft[column], p->top, kAmountWidth, kRowHeight),
+                   *p, column, widen);
 }
 
-QRect TrialBalanceSheet::groupCaptionRect(int group) {
+QRect TrialBalanceSheet::groupCaptionRect(int group, int widen) {
     const auto p = GroupPlace(group);
     if (!p) return {};
-    return TwipRect(HalfOffset(*p) + kCaptionLeft, p->top, kCaptionWidth, kRowHeight);
+    return Widened(TwipRect(HalfOffset(*p) + kCaptionLeft, p->top, kCaptionWidth, kRowHeight), *p,
+                   -1, widen);
 }
 
-QRect TrialBalanceSheet::groupAmountRect(int group, int column) {
+QRect TrialBalanceSheet::groupAmountRect(int group, int column, int widen) {
     const auto p = GroupPlace(group);
     if (!p || column < 0 || column > 3) return {};
-    return TwipRect(HalfOffset(*p) + kAmountLeft[column], p->top, kAmountWidth, kRowHeight);
+    return Widened(TwipRect(HalfOffset(*p) + kAmountLeft[column], p->top, kAmountWidth, kRowHeight),
+                   *p, column, widen);
 }
 
-QRect TrialBalanceSheet::commandRect(int imageIndex) {
+QRect TrialBalanceSheet::commandRect(int imageIndex, int widen) {
+    const int left = kButtonLeft + 8 * widen;
     if (imageIndex == kYearEndImage)
-        return QRect(kButtonLeft, kYearEndButtonTop, kButtonSize, kButtonSize);
-    if (imageIndex == kTaxImage) return QRect(kButtonLeft, kTaxButtonTop, kButtonSize, kButtonSize);
+        return QRect(left, kYearEndButtonTop, kButtonSize, kButtonSize);
+    if (imageIndex == kTaxImage) return QRect(left, kTaxButtonTop, kButtonSize, kButtonSize);
     return {};
+}
+
+QRect TrialBalanceSheet::editableRowRect(int slot) const {
+    return nameRect(slot, widen_).united(openingBalanceRect(slot, widen_));
 }
 
 int TrialBalanceSheet::openingBalanceSlotAt(QPoint pos) const {
     for (int s = 0; s < kSlotCount; ++s)
-        if (slots_[s].visible && openingBalanceRect(s).contains(pos)) return s;
+        if (slots_[s].visible && openingBalanceRect(s, widen_).contains(pos)) return s;
     return -1;
 }
 
@@ -303,8 +356,8 @@ int TrialBalanceSheet::nameSlotAt(QPoint pos) const {
         if (!slots_[s].visible) continue;
         // The name label runs under the opening balance; there the opening
         // balance takes the click.
-        QRect r = nameRect(s);
-        r.setRight(openingBalanceRect(s).left() - 1);
+        QRect r = nameRect(s, widen_);
+        r.setRight(openingBalanceRect(s, widen_).left() - 1);
         if (r.contains(pos)) return s;
     }
     return -1;
@@ -312,7 +365,7 @@ int TrialBalanceSheet::nameSlotAt(QPoint pos) const {
 
 int TrialBalanceSheet::commandAt(QPoint pos) const {
     for (int image : {kYearEndImage, kTaxImage})
-        if (commandRect(image).contains(pos)) return image;
+        if (commandRect(image, widen_).contains(pos)) return image;
     return -1;
 }
 
@@ -326,7 +379,7 @@ void TrialBalanceSheet::setCurrentSlot(int slot) {
     if (slot < 0 || slot >= kSlotCount || !slots_[slot].visible || !SlotPlace(slot)) return;
     current_ = slot;
     update();
-    Q_EMIT currentRowMoved(nameRect(slot).united(openingBalanceRect(slot)));
+    Q_EMIT currentRowMoved(editableRowRect(slot));
 }
 
 int TrialBalanceSheet::slotTowards(int from, int key) const {
@@ -376,7 +429,8 @@ void TrialBalanceSheet::setHoveredCommand(int imageIndex) {
 void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setClipRect(event->rect());
-    const QFont cellFont = SheetFont(9);
+    const QFont cellFont = figureFont();
+    const int w = widen_;
     p.setFont(cellFont);
     p.setPen(Qt::black);
 
@@ -393,7 +447,9 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
         for (int half : {0, kRightHalf})
             for (int c = 0; c < 5; ++c) {
                 const int width = c == 0 ? kAmountLeft[0] - kHeadingColumnLeft[0] : kAmountWidth;
-                const QRect r = TwipRect(half + kHeadingColumnLeft[c], top, width, kRowHeight);
+                const QRect r =
+                    Widened(TwipRect(half + kHeadingColumnLeft[c], top, width, kRowHeight),
+                            Place{half != 0, top}, c - 1, w);
                 p.drawText(r, (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
                            kColumnHeadings[c]);
             }
@@ -401,12 +457,12 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
     // Rules along the top of the first row of each block and of the group rows.
     p.setPen(kRuleColour);
     for (int slot : {0, 20, 40, 60}) {
-        const QRect a = numberRect(slot), z = amountRect(slot, 3);
+        const QRect a = numberRect(slot, w), z = amountRect(slot, 3, w);
         p.drawLine(a.left(), a.top(), z.right() + 4, a.top());
     }
     for (int g = 0; g < kGroupCount; ++g) {
         if (g == 11 || !groups_[g].visible) continue;
-        const QRect a = groupCaptionRect(g), z = groupAmountRect(g, 3);
+        const QRect a = groupCaptionRect(g, w), z = groupAmountRect(g, 3, w);
         p.drawLine(a.left(), a.top(), z.right() + 4, a.top());
     }
 
@@ -414,10 +470,10 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
     for (int g = 0; g < kGroupCount; ++g) {
         const Row& row = groups_[g];
         if (!row.visible) continue;
-        const QRect caption = groupCaptionRect(g);
+        const QRect caption = groupCaptionRect(g, w);
         if (g != 10 && g != 11) {
             const QRect band(caption.left(), caption.top() + 1,
-                             groupAmountRect(g, 3).right() - caption.left() + 1,
+                             groupAmountRect(g, 3, w).right() - caption.left() + 1,
                              caption.height() - 1);
             p.fillRect(band, kGroupColour);
         }
@@ -425,8 +481,7 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
         const QString cells[4] = {row.zenKuri, row.karikata, row.kashikata, row.zan};
         int firstAmountLeft = caption.right() + 1;
         for (int c = 0; c < 4; ++c) {
-            const int left =
-                DrawFitted(p, AmountTextRect(groupAmountRect(g, c)), cells[c], Qt::AlignRight);
+            const int left = DrawFitted(p, groupFigureRect(g, c), cells[c], Qt::AlignRight);
             if (c == 0) firstAmountLeft = std::min(caption.right() + 1, left);
         }
         QRect room = caption;
@@ -438,18 +493,17 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
     for (int s = 0; s < kSlotCount; ++s) {
         const Row& row = slots_[s];
         if (!row.visible) continue;
-        const QRect number = numberRect(s);
+        const QRect number = numberRect(s, w);
         p.fillRect(number, DebitNormal(s) ? kDebitNormalColour : kCreditNormalColour);
         p.setPen(Qt::black);
         p.drawText(number, Qt::AlignCenter, KamoNo(s));
         const QString cells[4] = {row.zenKuri, row.karikata, row.kashikata, row.zan};
         int openingLeft = 0;
         for (int c = 0; c < 4; ++c) {
-            const int left =
-                DrawFitted(p, AmountTextRect(amountRect(s, c)), cells[c], Qt::AlignRight);
+            const int left = DrawFitted(p, figureRect(s, c), cells[c], Qt::AlignRight);
             if (c == 0) openingLeft = left;
         }
-        QRect room = nameRect(s);
+        QRect room = nameRect(s, w);
         room.setRight(std::min(room.right(), openingLeft - 4));
         DrawFitted(p, room.adjusted(2, 0, 0, 0), row.name, Qt::AlignLeft);
     }
@@ -458,7 +512,7 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
     if (hasFocus() && current_ >= 0 && slots_[current_].visible) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 2));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(nameRect(current_).united(openingBalanceRect(current_)).adjusted(1, 1, -1, -1));
+        p.drawRect(editableRowRect(current_).adjusted(1, 1, -1, -1));
     }
 
     // The tax-mark note.
@@ -473,15 +527,15 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
 
     // The buttons: the year-end with its caption, and the tax summary.
     p.setPen(Qt::black);
-    const QRect yearEnd = commandRect(kYearEndImage);
+    const QRect yearEnd = commandRect(kYearEndImage, w);
     // The caption shares the first heading's row, which is free on the right.
     p.drawText(QRect(yearEnd.left() - 200, RoundedPx(kFirstHeadingTop), 194, RoundedPx(kRowHeight)),
                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("次年度繰越処理："));
     DrawYearEndIcon(p, yearEnd);
-    DrawTaxIcon(p, commandRect(kTaxImage));
+    DrawTaxIcon(p, commandRect(kTaxImage, w));
     if (hovered_ >= 0) {
         p.setCompositionMode(QPainter::CompositionMode_Multiply);
-        p.fillRect(commandRect(hovered_), kHoverColour);
+        p.fillRect(commandRect(hovered_, w), kHoverColour);
     }
 }
 
@@ -559,7 +613,7 @@ void TrialBalanceSheet::focusInEvent(QFocusEvent* event) {
     // click must not move the sheet under the pointer before it lands.
     const Qt::FocusReason reason = event->reason();
     if (current_ >= 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
-        Q_EMIT currentRowMoved(nameRect(current_).united(openingBalanceRect(current_)));
+        Q_EMIT currentRowMoved(editableRowRect(current_));
     update();
 }
 
@@ -575,11 +629,11 @@ bool TrialBalanceSheet::event(QEvent* event) {
             case kYearEndImage:
                 QToolTip::showText(help->globalPos(),
                                    QStringLiteral("次年度ファイルを作成し繰越処理をします"), this,
-                                   commandRect(kYearEndImage));
+                                   commandRect(kYearEndImage, widen_));
                 return true;
             case kTaxImage:
                 QToolTip::showText(help->globalPos(), QStringLiteral("消費税関係の計算をします"),
-                                   this, commandRect(kTaxImage));
+                                   this, commandRect(kTaxImage, widen_));
                 return true;
             default:
                 break;
@@ -589,11 +643,11 @@ bool TrialBalanceSheet::event(QEvent* event) {
         if (const int slot = openingBalanceSlotAt(pos); slot >= 0) {
             QToolTip::showText(help->globalPos(),
                                QStringLiteral("前期繰越を入力します (Shift+Enter, F3)"), this,
-                               openingBalanceRect(slot));
+                               openingBalanceRect(slot, widen_));
         } else if (const int named = nameSlotAt(pos); named >= 0) {
             QToolTip::showText(help->globalPos(),
                                QStringLiteral("勘定科目名を変更します (Enter, F2)"), this,
-                               nameRect(named));
+                               nameRect(named, widen_));
         } else {
             QToolTip::hideText();
             event->ignore();

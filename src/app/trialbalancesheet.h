@@ -29,14 +29,28 @@ public:
     void setFigures(const AccountBook& book, const TrialBalance& figures);
 
     // Where the parts of a row lie, in sheet pixels; an empty rect when the
-    // slot or group has no place (or, for hit-testing, is hidden).
-    static QRect numberRect(int slot);
-    static QRect nameRect(int slot);
-    static QRect openingBalanceRect(int slot);
-    static QRect amountRect(int slot, int column);  // column 0 ZenKuri .. 3 Zan
-    static QRect groupCaptionRect(int group);
-    static QRect groupAmountRect(int group, int column);
-    static QRect commandRect(int imageIndex);
+    // slot or group has no place (or, for hit-testing, is hidden). widen is
+    // what every amount column has gained over its design width (figureWiden).
+    static QRect numberRect(int slot, int widen = 0);
+    static QRect nameRect(int slot, int widen = 0);
+    static QRect openingBalanceRect(int slot, int widen = 0);
+    // column 0 ZenKuri .. 3 Zan
+    static QRect amountRect(int slot, int column, int widen = 0);
+    static QRect groupCaptionRect(int group, int widen = 0);
+    static QRect groupAmountRect(int group, int column, int widen = 0);
+    static QRect commandRect(int imageIndex, int widen = 0);
+
+    // Figures are drawn in this font, never narrowed: when the widest figure
+    // shown does not fit the design width of the amount columns, every
+    // amount column widens by the same number of pixels, the right half and
+    // the buttons move right, and the sheet grows wider.
+    static QFont figureFont();
+    int figureWiden() const { return widen_; }
+    // Where the figure of a cell is drawn, in the current layout.
+    QRect figureRect(int slot, int column) const;
+    // The name and opening balance of a slot: what the keyboard edits.
+    QRect editableRowRect(int slot) const;
+    QRect groupFigureRect(int group, int column) const;
 
     // The slot whose name or opening balance lies under the point, among the
     // visible rows; -1 elsewhere.
@@ -72,6 +86,8 @@ Q_SIGNALS:
     void pointerMoved();
     // The pointer moved onto one of the sheet's buttons.
     void commandHovered(int imageIndex);
+    // The sheet changed its width for wider or narrower figures.
+    void widthChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -99,6 +115,7 @@ private:
     QString secondHeading_;
     int hovered_ = -1;
     int current_ = 0;
+    int widen_ = 0;
 };
 
 }  // namespace tallimo

@@ -59,4 +59,26 @@ Placement PlacementFor(const AppSettings& s, bool startedWithArguments) {
     return p;
 }
 
+QRect FitOntoScreens(const QRect& window, const QList<QRect>& availableAreas) {
+    if (availableAreas.isEmpty()) return window;
+    QRect area = availableAreas.first();
+    long long best = 0;
+    for (const QRect& a : availableAreas) {
+        const QRect common = a.intersected(window);
+        const long long overlap = common.isEmpty() ? 0 : 1LL * common.width() * common.height();
+        if (overlap > best) {
+            best = overlap;
+            area = a;
+        }
+    }
+    const int width = std::clamp(window.width(), 1, std::max(1, area.width()));
+    const int height = std::clamp(window.height(), 1, std::max(1, area.height()));
+    // Widened before the subtraction: a left edge far out must not wrap.
+    const auto place = [](int pos, int size, int lo, int room) {
+        return int(std::clamp<long long>(pos, lo, std::max<long long>(lo, 1LL * lo + room - size)));
+    };
+    return QRect(place(window.left(), width, area.left(), area.width()),
+                 place(window.top(), height, area.top(), area.height()), width, height);
+}
+
 }  // namespace tallimo

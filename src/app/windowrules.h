@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "model/date.h"
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringView>
@@ -54,6 +55,12 @@ struct Placement {
 };
 // Placement from the settings; started with arguments, the default placement.
 Placement PlacementFor(const AppSettings& settings, bool startedWithArguments);
+// A placement read from the settings may lie far off the screens of today
+// (another monitor, a hand-edited file): the window's rectangle, in pixels,
+// put onto the available area of the screen it overlaps most (the first
+// screen when it overlaps none), shrunk to that area where it is larger and
+// moved in where it sticks out. No screens: the rectangle as it is.
+QRect FitOntoScreens(const QRect& window, const QList<QRect>& availableAreas);
 // The default inner size: 11970 x 8295 twips.
 inline constexpr int kDefaultWidthTwips = 11970;
 inline constexpr int kDefaultHeightTwips = 8295;

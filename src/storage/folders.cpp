@@ -114,7 +114,7 @@ SocketPlace InstanceSocketPlace(bool create) {
     if (!IsPrivateFolder(folder))
         return {{},
                 QStringLiteral(
-                    "「%1」がこのユーザーだけの入れるフォルダではないため、受け取り口を置けません")
+                    "「%1」がこのユーザーだけが入れるフォルダではないため、受け取り口を置けません")
                     .arg(folder)};
     return PlaceIn(folder);
 }

@@ -7,6 +7,8 @@
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 namespace tallimo {
 namespace {
@@ -79,6 +81,143 @@ TEST(Platform, RelayEmitsTheTextOfEachSender) {
         ASSERT_TRUE(spy.wait(2000) || !spy.isEmpty());
         EXPECT_EQ(spy.takeLast().at(0).toString(), text);
     }
+}
+
+const QFileDevice::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+QString MakeFolder(const QString& path, QFileDevice::Permissions permissions) {
+    QDir().mkpath(path);
+    QFile::setPermissions(path, permissions);
+    return path;
+}
+
+TEST(Platform, SocketLivesInAFolderOnlyTheUserCanEnter) {
+    test::TempHome t;
+    const QString fallback = t.folders.appData + QStringLiteral("/socket");
+    const QString privateRuntime = MakeFolder(t.dir.path() + QStringLiteral("/run"), kOwnerOnly);
+    const QString openRuntime =
+        MakeFolder(t.dir.path() + QStringLiteral("/open"), QFileDevice::Permissions(0x7777));
+    struct Case {
+        const char* what;
+        QString runtime;  // XDG_RUNTIME_DIR; empty: unset
+        QString folder;
+    };
+    const Case cases[] = {
+        {"the session's folder", privateRuntime, privateRuntime},
+        {"a session folder others may enter", openRuntime, fallback},
+        {"no session folder", {}, fallback},
+        {"a relative session folder", QStringLiteral("run"), fallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.runtime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.runtime));
+        const SocketPlace place = InstanceSocketPlace(true);
+        EXPECT_TRUE(place.problem.isEmpty()) << place.problem.toStdString();
+        EXPECT_EQ(place.path, c.folder + QStringLiteral("/tallimo.sock"));
+        EXPECT_TRUE(IsPrivateFolder(c.folder));
+    }
+
+    // A fallback folder of the user's that others could enter is closed again.
+    qunsetenv("XDG_RUNTIME_DIR");
+    QFile::setPermissions(fallback, QFileDevice::Permissions(0x7777));
+    EXPECT_FALSE(IsPrivateFolder(fallback));
+    EXPECT_EQ(InstanceSocketPlace(true).path, fallback + QStringLiteral("/tallimo.sock"));
+    EXPECT_TRUE(IsPrivateFolder(fallback));
+
+    // A link in the folder's place is not used, not even by a sender.
+    ASSERT_TRUE(QDir(fallback).removeRecursively());
+    ASSERT_TRUE(QFile::link(openRuntime, fallback));
+    EXPECT_TRUE(InstanceSocketPlace(true).path.isEmpty());
+    const SocketPlace sender = InstanceSocketPlace(false);
+    EXPECT_TRUE(sender.path.isEmpty());
+    EXPECT_TRUE(sender.problem.contains(fallback)) << sender.problem.toStdString();
+}
+
+TEST(Platform, HandOffsStartOrTheUserIsTold) {
+    test::TempHome t;
+    qunsetenv("XDG_RUNTIME_DIR");
+    {
+        test::ScriptedPrompter prompter;
+        MessageRelay relay;
+        EXPECT_TRUE(StartHandOffRelay(relay, prompter));
+        EXPECT_TRUE(prompter.asked.isEmpty());
+        QLocalSocket socket;
+        socket.connectToServer(InstanceSocketPlace(false).path);
+        EXPECT_TRUE(socket.waitForConnected(2000));
+    }
+    // Something else where the folder should be: the program goes on, and
+    // says that hand-offs will not arrive.
+    const QString fallback = t.folders.appData + QStringLiteral("/socket");
+    ASSERT_TRUE(QDir(fallback).removeRecursively());
+    QFile(fallback).open(QIODevice::WriteOnly);
+    test::ScriptedPrompter prompter;
+    MessageRelay relay;
+    EXPECT_FALSE(StartHandOffRelay(relay, prompter));
+    EXPECT_FALSE(relay.isListening());
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.last().icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(prompter.last().text.contains(fallback)) << prompter.last().text.toStdString();
+}
+
+TEST(Platform, RelayOutlastsAFloodOfConnections) {
+    test::TempHome t;
+    const QString path = t.folders.appData + QStringLiteral("/relay.sock");
+    MessageRelay relay;
+    relay.setIdleTimeout(300);
+    ASSERT_TRUE(relay.listen(path));
+    QSignalSpy spy(&relay, &MessageRelay::textReceived);
+
+    // A message over the limit is dropped and its connection closed.
+    {
+        QLocalSocket big;
+        big.connectToServer(path);
+        ASSERT_TRUE(big.waitForConnected(2000));
+        big.write(QByteArray(MessageRelay::kMaxMessageBytes + 1, 'x'));
+        for (int i = 0; i < 100 && big.state() == QLocalSocket::ConnectedState; ++i) {
+            big.waitForBytesWritten(20);
+            QTest::qWait(20);
+        }
+        EXPECT_EQ(big.state(), QLocalSocket::UnconnectedState);
+    }
+
+    // Many connections at once that never send: the relay holds a few and
+    // closes the rest at once, and lets the idle ones go after a while.
+    std::vector<std::unique_ptr<QLocalSocket>> flood;
+    int held = 0;
+    for (int i = 0; i < 200; ++i) {
+        flood.push_back(std::make_unique<QLocalSocket>());
+        flood.back()->connectToServer(path);
+        QCoreApplication::processEvents();
+        held = std::max(held, relay.connectionCount());
+    }
+    QTest::qWait(50);
+    held = std::max(held, relay.connectionCount());
+    EXPECT_GT(held, 0);
+    EXPECT_LE(held, MessageRelay::kMaxConnections);
+    for (int i = 0; i < 100 && relay.connectionCount() > 0; ++i) QTest::qWait(20);
+    EXPECT_EQ(relay.connectionCount(), 0);
+    EXPECT_TRUE(relay.isListening());
+    EXPECT_TRUE(spy.isEmpty());
+
+    // A normal hand-off still arrives.
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write("123_1");
+    socket.waitForBytesWritten(2000);
+    socket.disconnectFromServer();
+    ASSERT_TRUE(spy.wait(2000) || !spy.isEmpty());
+    EXPECT_EQ(spy.takeLast().at(0).toString(), QStringLiteral("123_1"));
+
+    // The socket's file removed under it: the relay listens again.
+    ASSERT_TRUE(QFile::remove(path));
+    for (int i = 0; i < 150 && !QFileInfo::exists(path); ++i) QTest::qWait(20);
+    QLocalSocket again;
+    again.connectToServer(path);
+    EXPECT_TRUE(again.waitForConnected(2000));
 }
 
 }  // namespace

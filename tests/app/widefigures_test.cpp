@@ -1,0 +1,129 @@
+// Figures of 10 and more digits on the screens: shown whole and readable.
+#include "app/linelist.h"
+#include "app/mainwindow.h"
+#include "app/trialbalancescreen.h"
+#include "app/trialbalancesheet.h"
+#include "apptestsupport.h"
+#include "ledger/trialbalance.h"
+#include "storage/ledgerfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace tallimo {
+namespace {
+
+QString Posting(int debit, int credit, const QString& amount) {
+    const ChartOfAccounts chart = ChartOfAccounts::initial();
+    return BuildJournalLine(QStringLiteral("2024/04/01"), amount,
+                            KamoText(debit, chart.accounts[debit].KamoName), u"大口",
+                            KamoText(credit, chart.accounts[credit].KamoName), {});
+}
+
+// Opening balances of 11 digits and totals of 10 and 11 digits in every
+// kind of row, on both halves of the sheet.
+AccountBook WideBook() {
+    AccountBook book;
+    book.chart.accounts[0].ZenKuri = QStringLiteral("-12345678901");
+    book.chart.accounts[35].ZenKuri = QStringLiteral("98765432109");
+    for (int i = 0; i < 3; ++i) {
+        book.journal.append(Posting(0, 40, QStringLiteral("9999999999")));
+        book.journal.append(Posting(61, 21, QStringLiteral("-999999999")));
+    }
+    return book;
+}
+
+TEST(WideFigures, TrialBalanceSheetKeepsThemReadable) {
+    const AccountBook book = WideBook();
+    const TrialBalance tb = RecomputeTrialBalance(book, u"");
+    ASSERT_EQ(tb.Karikata[0], QStringLiteral("29999999997"));
+    TrialBalanceScreen screen;
+    screen.resize(800, 700);
+    screen.show();
+    TrialBalanceSheet& sheet = *screen.sheet();
+    sheet.setFigures(book, tb);
+
+    // The list font's size, never narrowed: each figure fits its place,
+    // and neighbouring places do not overlap.
+    const QFont font = TrialBalanceSheet::figureFont();
+    EXPECT_GE(font.pointSizeF(), LineList::kDesignFontSize);
+    const QFontMetrics fm(font);
+    for (int s = 0; s < kSlotCount; ++s) {
+        if (!book.chart.accounts[s].Visible) continue;
+        const QString cells[4] = {book.chart.accounts[s].ZenKuri, tb.Karikata[s], tb.Kashikata[s],
+                                  tb.Zan[s]};
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_LE(fm.horizontalAdvance(cells[c]), sheet.figureRect(s, c).width())
+                << s << " " << c << " " << cells[c].toStdString();
+            if (c < 3) {
+                EXPECT_LT(sheet.figureRect(s, c).right(), sheet.figureRect(s, c + 1).left());
+            }
+        }
+    }
+    for (int g = 0; g < kGroupCount; ++g) {
+        if (!book.chart.groups[g].Visible) continue;
+        const QString cells[4] = {tb.ZenKuriG[g], tb.KarikataG[g], tb.KashikataG[g], tb.ZanG[g]};
+        for (int c = 0; c < 4; ++c)
+            EXPECT_LE(fm.horizontalAdvance(cells[c]), sheet.groupFigureRect(g, c).width())
+                << g << " " << c << " " << cells[c].toStdString();
+    }
+
+    // The sheet grew and the clicks follow the wider columns.
+    const int widen = sheet.figureWiden();
+    ASSERT_GT(widen, 0);
+    EXPECT_EQ(sheet.width(), TrialBalanceSheet().sizeHint().width() + 8 * widen);
+    QSignalSpy balances(&sheet, &TrialBalanceSheet::openingBalanceClicked);
+    QSignalSpy commands(&sheet, &TrialBalanceSheet::commandClicked);
+    QTest::mouseClick(&sheet, Qt::LeftButton, {},
+                      TrialBalanceSheet::openingBalanceRect(35, widen).center());
+    QTest::mouseClick(&sheet, Qt::LeftButton, {},
+                      TrialBalanceSheet::commandRect(11, widen).center());
+    ASSERT_EQ(balances.size(), 1);
+    EXPECT_EQ(balances.at(0).at(0).toInt(), 35);
+    ASSERT_EQ(commands.size(), 1);
+    EXPECT_EQ(commands.at(0).at(0).toInt(), 11);
+
+    // Wider than the screen: a scroll bar at the bottom reaches its right edge.
+    QScrollBar* bar = screen.horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(sheet.geometry().right() + 1, screen.scrollBar()->x());
+
+    // Figures that fit again give the design layout back.
+    sheet.setFigures(AccountBook{}, RecomputeTrialBalance(AccountBook{}, u""));
+    EXPECT_EQ(sheet.figureWiden(), 0);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST(WideFigures, LedgerListShowsTheWholeBalance) {
+    test::TempHome home;
+    test::ScriptedPrompter prompter;
+    test::ScriptedDialogs dialogs(prompter);
+    LedgerSession session(home.folders, prompter, dialogs);
+    AccountBook book;
+    book.chart.accounts[0].ZenKuri = QStringLiteral("-12345678901");
+    book.journal = {Posting(61, 0, QStringLiteral("1")), Posting(0, 40, QStringLiteral("1"))};
+    ASSERT_TRUE(WriteLedger(home.data(QStringLiteral("大口2024")), book).ok);
+    test::WriteStartSettings(home, QStringLiteral("大口2024"), 1200, 800);
+    MainWindow w(session, prompter);
+    w.startUp(false);
+    w.show();
+    w.screenSelector()->setCurrentIndex(1);
+
+    const QStringList& lines = w.ledgerLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(" -12345678902  "))) << lines[1].toStdString();
+    const QFontMetrics fm(w.ledgerList()->font());
+    int widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+    const QModelIndex first = w.ledgerList()->model()->index(0, 0);
+    EXPECT_GE(w.ledgerList()->sizeHintForIndex(first).width(), widest);
+}
+
+}  // namespace
+}  // namespace tallimo

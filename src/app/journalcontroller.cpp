@@ -158,7 +158,7 @@ void JournalController::copyLine(qsizetype row) {
 }
 
 void JournalController::deleteLine(qsizetype row) {
-    if (p_.prompter->ask(entrymsg::DeleteLineQuestion()) != MessageAnswer::Yes) return;
+    if (p_.prompter->ask(DeleteLineQuestion(p_.book->journal[row])) != MessageAnswer::Yes) return;
     p_.book->journal.removeAt(row);
     const bool wasQuiet = quiet_;
     quiet_ = true;

@@ -47,11 +47,6 @@ inline Message NothingCorrected() {
             kCorrectionTitle};
 }
 
-inline Message DeleteLineQuestion() {
-    return {QStringLiteral("この行を削除しますか？"), MessageIcon::Question, MessageButtons::YesNo,
-            QStringLiteral("行を削除します")};
-}
-
 inline Message MoveUpAcrossDay() {
     return {QStringLiteral("行の移動は、同日内だけです"), MessageIcon::None, MessageButtons::Ok,
             kMoveTitle};

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -302,6 +303,7 @@ TEST(EntryBar, CorrectionOnTheSameDayStaysOnAnotherDayMoves) {
     EXPECT_EQ(d.prompter.last().text, StandardBook().journal[1] + u"\r\n を\r\n"_qs + corrected +
                                           u"\r\n に修正しますか？"_qs);
     EXPECT_EQ(d.prompter.last().title, QStringLiteral("修正記帳"));
+    EXPECT_TRUE(d.prompter.last().fixedPitch);
     EXPECT_EQ(d.journal()[1], corrected);
     EXPECT_EQ(d.list().selectedRow(), 1);
     EXPECT_EQ(Focus(), bar.dayField());
@@ -328,6 +330,63 @@ TEST(EntryBar, CorrectionOnTheSameDayStaysOnAnotherDayMoves) {
     EXPECT_EQ(d.list().model()->rowCount(), 4);
     EXPECT_EQ(d.list().model()->index(3, 0).data().toString(), d.journal()[3]);
     EXPECT_EQ(bar.dayField()->text(), QStringLiteral("2024/05/25"));
+}
+
+TEST(EntryBar, AccountTypedByNameIsChosenOrRefused) {
+    test::TempHome home;
+    Desk d(home);
+    d.start();
+    EntryBar& bar = d.bar();
+    QComboBox* debit = bar.debitField();
+    QAbstractItemView* offers = debit->completer()->popup();
+    const auto offered = [&] {
+        QStringList texts;
+        const QAbstractItemModel* m = debit->completer()->model();
+        for (int r = 0; r < m->rowCount(); ++r) texts.append(m->index(r, 0).data().toString());
+        return texts;
+    };
+
+    // Typing a name offers the accounts it may mean; leaving takes the one.
+    bar.focusField(EntryFocus::Debit);
+    Type(QStringLiteral("売上"));
+    EXPECT_TRUE(offers->isVisible());
+    EXPECT_EQ(offered(), (QStringList{Kamo(40), Kamo(41), Kamo(42), Kamo(49)}));
+    Type(QStringLiteral("高２"));
+    EXPECT_EQ(offered(), QStringList{Kamo(41)});
+    TypeEnter(QString());
+    EXPECT_EQ(debit->currentText(), Kamo(41));
+    ASSERT_EQ(Focus(), bar.creditField());
+    TypeEnter(QStringLiteral("りーす"));
+    EXPECT_EQ(bar.creditField()->currentText(), Kamo(67));
+    EXPECT_EQ(Focus(), bar.tekiyouField());
+    EXPECT_TRUE(d.prompter.asked.isEmpty());
+
+    // No account or several: refused, the text and the focus stay, never cash;
+    // also when the message box takes the focus away meanwhile.
+    for (bool boxLike : {false, true}) {
+        for (const QString& typed : {QStringLiteral("売上"), QStringLiteral("xyz")}) {
+            SCOPED_TRACE(typed.toStdString());
+            d.prompter.boxLike = boxLike;
+            d.prompter.asked.clear();
+            bar.taxSelector()->setCurrentIndex(2);
+            bar.focusField(EntryFocus::Debit);
+            TypeEnter(typed);
+            ASSERT_EQ(d.prompter.asked.size(), 1);
+            EXPECT_EQ(d.prompter.last().text, QStringLiteral("勘定科目を一覧から選択して下さい"));
+            EXPECT_EQ(Focus(), debit);
+            EXPECT_EQ(debit->currentText(), typed);
+            EXPECT_EQ(bar.taxSelector()->currentIndex(), 2);
+        }
+    }
+    d.prompter.boxLike = false;
+
+    // A click on the record button meanwhile is refused once, and records nothing.
+    d.prompter.asked.clear();
+    QTest::mouseClick(bar.recordButton(), Qt::LeftButton);
+    EXPECT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_EQ(Focus(), debit);
+    EXPECT_EQ(d.journal(), StandardBook().journal);
+    EXPECT_EQ(d.session.editState(), EditState::Unchanged);
 }
 
 TEST(EntryBar, TaxCategoryFollowsEachAccountField) {
@@ -500,6 +559,7 @@ TEST(JournalList, SearchVisitsFromTheSelectionAndFindsKanaForms) {
     for (const Message& m : d.prompter.asked) offered.append(m.text.left(64));
     EXPECT_EQ(offered, (QStringList{j[2].left(64), j[3].left(64), j[0].left(64), j[1].left(64)}));
     EXPECT_EQ(d.prompter.last().title, QStringLiteral("検索"));
+    EXPECT_TRUE(d.prompter.last().fixedPitch);
     EXPECT_EQ(d.list().selectedRow(), 1);
     EXPECT_EQ(d.bar().tekiyouField()->text(), QStringLiteral("家賃"));
 
@@ -568,7 +628,9 @@ TEST(JournalList, ButtonsCopyMoveWithinADayAndDelete) {
     EXPECT_EQ(d.session.editState(), EditState::Unchanged);
     d.prompter.answers.push_back(MessageAnswer::Yes);
     d.click(int(JournalButton::Delete));
-    EXPECT_EQ(d.prompter.last().text, QStringLiteral("この行を削除しますか？"));
+    // The question shows the line it deletes, in the journal's fixed pitch.
+    EXPECT_EQ(d.prompter.last().text, original[1].trimmed() + u"\r\n\r\nこの行を削除しますか？"_s);
+    EXPECT_TRUE(d.prompter.last().fixedPitch);
     ASSERT_EQ(d.journal().size(), 3);
     EXPECT_FALSE(d.journal().contains(original[1]));
     EXPECT_EQ(d.list().model()->rowCount(), 3);

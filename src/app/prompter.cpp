@@ -102,7 +102,8 @@ MessageAnswer AskFixedPitch(const Message& message, QWidget* parent) {
     text->setObjectName(QStringLiteral("fixedPitchText"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(false);
-    QFont font = UiFont(10);
+    // 14 pixels at 96 dots per inch: whole pixels for both cell widths.
+    QFont font = UiFont(10.5);
     font.setKerning(false);
     text->setFont(font);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -29,7 +29,9 @@ public:
     // Item height = (1.5 + spacing) x points, rounded half to even. Then the
     // line above the selected one and the selected line again are selected,
     // so the selection scrolls into view; each raises selectedRowChanged.
-    void applyLineSpacing(int listLineSpacing);
+    // Without reselect the selected line is only scrolled into view and
+    // nothing is raised: a layout must not act as the user choosing a line.
+    void applyLineSpacing(int listLineSpacing, bool reselect = true);
     int itemHeight() const;
     static int itemHeightFor(double points, int listLineSpacing);
 

@@ -389,6 +389,29 @@ TEST(EntryBar, AccountTypedByNameIsChosenOrRefused) {
     EXPECT_EQ(d.session.editState(), EditState::Unchanged);
 }
 
+TEST(EntryBar, ResizingKeepsAPostingBeingTyped) {
+    test::TempHome home;
+    Desk d(home);
+    MainWindow& w = d.start();
+    EntryBar& bar = d.bar();
+    ASSERT_EQ(d.list().selectedRow(), 3);
+    bar.focusField(EntryFocus::Day);
+    TypeEnter(QStringLiteral("5/12"));
+    TypeEnter(QStringLiteral("61"));
+    TypeEnter(QStringLiteral("0"));
+    Type(QStringLiteral("家賃途中"));
+    const EntryFields typed = bar.fields();
+    ASSERT_EQ(typed.tekiyou, QStringLiteral("家賃途中"));
+
+    for (const QSize size : {QSize(1300, 800), QSize(900, 600), QSize(1100, 700)}) {
+        w.resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(bar.fields(), typed) << size.width();
+    }
+    EXPECT_EQ(d.list().selectedRow(), 3);
+    EXPECT_EQ(Focus(), bar.tekiyouField());
+}
+
 TEST(EntryBar, TaxCategoryFollowsEachAccountField) {
     test::TempHome home;
     Desk d(home);

@@ -57,6 +57,13 @@ inline Message MoveDownAcrossDay() {
             kMoveTitle};
 }
 
+// The OK button of the quick-entry panel (or Enter in its list) while no
+// pattern is selected.
+inline Message NoPatternToApply() {
+    return {QStringLiteral("引用したい項目を選択してから[Ｏ　　Ｋ]をクリックして下さい"),
+            MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption};
+}
+
 inline Message NoPatternToDelete() {
     return {QStringLiteral("削除したい項目を選択してから[登録削除]をクリックして下さい"),
             MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption};

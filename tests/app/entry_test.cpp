@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -739,6 +740,67 @@ TEST(QuickEntry, PatternRegisteredSavedReopenedAndApplied) {
     EXPECT_EQ(names->count(), 0);
     EXPECT_TRUE(d.session.book().patterns.isEmpty());
     QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(Focus(), bar.dayField());
+}
+
+TEST(QuickEntry, ShownPanelKeepsTheKeyboardAmongWhatCanBeSeen) {
+    test::TempHome home;
+    Desk d(home);
+    AccountBook book = StandardBook();
+    book.patterns = {
+        {QStringLiteral("家賃"), u"61,00,家賃"_s + QString(13, u'　') + u",50000,1"_s}};
+    MainWindow& w = d.start(book);
+    EntryBar& bar = d.bar();
+    QuickEntryPanel* panel = w.quickEntryPanel();
+    bar.focusField(EntryFocus::Tekiyou);
+    d.click(EntryBar::kQuickEntryButton);
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_EQ(Focus(), panel->nameList());
+
+    // Nothing of the bar shows, even in part, from under the panel.
+    for (QWidget* control : bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isVisible()) continue;
+        EXPECT_FALSE(control->geometry().translated(bar.pos()).intersects(panel->geometry()))
+            << control->metaObject()->className();
+    }
+    EXPECT_FALSE(bar.recordButton()->isVisible());
+
+    // Tab goes round what is visible; the tax switch behind the panel is
+    // never reached.
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        ASSERT_TRUE(Focus());
+        EXPECT_TRUE(Focus()->isVisible()) << Focus()->metaObject()->className();
+        reached.insert(Focus());
+    }
+    EXPECT_FALSE(reached.contains(bar.taxSwitchBox()));
+    EXPECT_TRUE(reached.contains(panel->okButton()));
+    EXPECT_TRUE(d.session.book().taxSwitch);
+
+    // Without a selection the OK button says what to do.
+    ASSERT_EQ(panel->selectedRow(), -1);
+    QTest::mouseClick(panel->okButton(), Qt::LeftButton);
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_EQ(d.prompter.last().text,
+              QStringLiteral("引用したい項目を選択してから[Ｏ　　Ｋ]をクリックして下さい"));
+    EXPECT_TRUE(panel->isVisible());
+
+    // Enter in the list applies the name under its cursor.
+    panel->nameList()->setFocus();
+    Enter();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(bar.fields().debit, Kamo(61));
+    EXPECT_EQ(bar.fields().kingaku, QStringLiteral("50000"));
+    EXPECT_EQ(Focus(), bar.recordButton());
+    const QList<QWidget*> uncovered{bar.taxSwitchBox(), bar.recordButton(), bar.dayField()};
+    for (QWidget* control : uncovered) EXPECT_TRUE(control->isVisible());
+
+    // Escape closes the panel and goes back to the date.
+    d.click(EntryBar::kQuickEntryButton);
+    ASSERT_EQ(Focus(), panel->nameList());
+    QTest::keyClick(Focus(), Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(Focus(), bar.dayField());
 }

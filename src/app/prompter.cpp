@@ -99,7 +99,6 @@ MessageAnswer AskFixedPitch(const Message& message, QWidget* parent) {
         row->addWidget(picture);
     }
     auto* text = new QLabel(DisplayText(message.text), &dialog);
-    text->setObjectName(QStringLiteral("fixedPitchText"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(false);
     // 14 pixels at 96 dots per inch: whole pixels for both cell widths.

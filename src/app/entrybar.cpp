@@ -6,6 +6,7 @@
 #include "app/windowrules.h"
 #include "entry/accountfield.h"
 #include "entry/entrydate.h"
+#include "entry/messages.h"
 #include "entry/taxcategory.h"
 #include "model/book.h"
 #include "model/date.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringListModel>
 
 namespace tallimo {
 
@@ -198,7 +201,13 @@ void EntryBar::buildFields() {
         combo->setEditable(true);
         // A typed number is put right on leaving the field; the combo box must
         // neither complete it into another account nor keep it as an item.
-        combo->setCompleter(nullptr);
+        // A typed name offers the accounts it may mean, matched as the field
+        // will match it on leaving, never completed into the text unasked.
+        auto* completer = new QCompleter(new QStringListModel(combo), combo);
+        completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        completer->setCaseSensitivity(Qt::CaseSensitive);
+        completer->setMaxVisibleItems(kAccountListRows);
+        combo->setCompleter(completer);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(kAccountListRows);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -223,6 +232,12 @@ void EntryBar::buildFields() {
         combo->view()->setMinimumWidth(
             combo->view()->fontMetrics().horizontalAdvance(QString(13, QChar(0x3000))) +
             combo->view()->verticalScrollBar()->sizeHint().width());
+        combo->completer()->popup()->setFont(fieldFont);
+        combo->completer()->popup()->setMinimumWidth(combo->view()->minimumWidth());
+        // Ahead of the completer's own filter: Enter keeps its meaning.
+        combo->completer()->popup()->installEventFilter(this);
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                [this, combo](const QString& text) { offerAccounts(combo, text); });
     }
 
     taxSwitch_ = new QCheckBox(QStringLiteral("消費税区分"), this);
@@ -392,6 +407,22 @@ QComboBox* EntryBar::accountField(EntrySide side) const {
     return side == EntrySide::Debit ? debit_ : credit_;
 }
 
+void EntryBar::offerAccounts(QComboBox* field, const QString& text) {
+    QCompleter* completer = field->completer();
+    QStringList offered;
+    if (book_) {
+        for (const int item : AccountCandidates(text, accountItems_, book_->chart))
+            offered.append(accountItems_[item]);
+    }
+    static_cast<QStringListModel*>(completer->model())->setStringList(offered);
+    if (offered.isEmpty()) {
+        completer->popup()->hide();
+    } else {
+        completer->setCompletionPrefix(text);
+        completer->complete();
+    }
+}
+
 bool EntryBar::leaveDay() {
     const DateCheck check = CheckEntryDate(day_->text(), dateReference(), today_());
     day_->setText(check.text);
@@ -401,19 +432,26 @@ bool EntryBar::leaveDay() {
     return false;
 }
 
-void EntryBar::leaveAccount(EntrySide side) {
+bool EntryBar::leaveAccount(EntrySide side) {
     QComboBox* field = accountField(side);
-    if (book_) {
-        if (const auto item =
-                NormalizeAccountField(field->currentText(), accountItems_, book_->chart)) {
-            field->setCurrentIndex(*item);
-            // The same item again does not rewrite a text typed over it.
-            field->setEditText(accountItems_[*item]);
+    field->completer()->popup()->hide();
+    if (book_ && !accountItems_.isEmpty()) {
+        const auto item = NormalizeAccountField(field->currentText(), accountItems_, book_->chart);
+        if (!item) {
+            // Never an account the user did not mean: the text stays to be
+            // put right, and so does the focus.
+            prompter_.ask(entrymsg::AccountNotListed());
+            focusField(side == EntrySide::Debit ? EntryFocus::Debit : EntryFocus::Credit);
+            return false;
         }
+        field->setCurrentIndex(*item);
+        // The same item again does not rewrite a text typed over it.
+        field->setEditText(accountItems_[*item]);
     }
     taxSelector_->setCurrentIndex(ChooseTaxCategory(side, field->currentText(),
                                                     std::max(0, taxSelector_->currentIndex()),
                                                     taxSwitch_->isChecked()));
+    return true;
 }
 
 void EntryBar::popUpRecordMenu() {
@@ -424,6 +462,22 @@ void EntryBar::popUpRecordMenu() {
 }
 
 bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent*>(event))) {
+        for (QComboBox* combo : {debit_, credit_}) {
+            QAbstractItemView* offers = combo->completer()->popup();
+            if (watched != offers) continue;
+            // Enter takes the account chosen in the list, if any, and goes on
+            // to the next field as it does without the list.
+            const QModelIndex chosen = offers->currentIndex();
+            offers->hide();
+            if (chosen.isValid()) {
+                const int item = int(accountItems_.indexOf(chosen.data().toString()));
+                if (item >= 0) combo->setCurrentIndex(item);
+            }
+            focusField(combo == debit_ ? EntryFocus::Credit : EntryFocus::Tekiyou);
+            return true;
+        }
+    }
     const auto isField = [&](QObject* o) {
         return o == day_ || o == debit_ || o == credit_ || o == tekiyou_ || o == kingaku_ ||
                o == debit_->lineEdit() || o == credit_->lineEdit();
@@ -438,6 +492,8 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (IsEnter(key)) {
+            // The accounts offered below a field go when it is left.
+            for (QComboBox* combo : {debit_, credit_}) combo->completer()->popup()->hide();
             if (watched == record_) {
                 if (record_->isEnabled()) {
                     // Shift+Enter is the keyboard's way to the correction.
@@ -490,10 +546,10 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
             // Refused, the date field has taken the focus back with its text
             // selected; the line edit's own focus-out would unselect it.
             if (!leaveDay()) return true;
-        } else if (watched == debit_) {
-            leaveAccount(EntrySide::Debit);
-        } else if (watched == credit_) {
-            leaveAccount(EntrySide::Credit);
+        } else if (watched == debit_ || watched == credit_) {
+            // Refused, the field has taken the focus back.
+            if (!leaveAccount(watched == debit_ ? EntrySide::Debit : EntrySide::Credit))
+                return true;
         }
         entered_ = nullptr;
         return false;
@@ -505,6 +561,12 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
 
+    if (event->type() == QEvent::MouseButtonPress && watched == record_ &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !record_->hasFocus()) {
+        // The press could not take the focus: the field being left refused its
+        // text and kept it. Recording now would only refuse it a second time.
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* widget = static_cast<QWidget*>(watched);

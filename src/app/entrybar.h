@@ -97,7 +97,11 @@ private:
     void buildButtons();
     // False when the date was refused and the field has the focus again.
     bool leaveDay();
-    void leaveAccount(EntrySide side);
+    // False when the text names no single account and the field has the
+    // focus again.
+    bool leaveAccount(EntrySide side);
+    // Offers the accounts a typed name may mean below the field.
+    void offerAccounts(QComboBox* field, const QString& text);
     QDate dateReference() const;
     QComboBox* accountField(EntrySide side) const;
     void showAccountText(QComboBox* field, const QString& text);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QPointer>
 
 namespace tallimo {
 
@@ -158,7 +159,7 @@ void JournalController::copyLine(qsizetype row) {
 }
 
 void JournalController::deleteLine(qsizetype row) {
-    if (p_.prompter->ask(entrymsg::DeleteLineQuestion()) != MessageAnswer::Yes) return;
+    if (p_.prompter->ask(DeleteLineQuestion(p_.book->journal[row])) != MessageAnswer::Yes) return;
     p_.book->journal.removeAt(row);
     const bool wasQuiet = quiet_;
     quiet_ = true;
@@ -212,35 +213,59 @@ void JournalController::quickEntryButton(Qt::MouseButton button) {
     }
     if (p_.panel->isVisible()) {
         closeQuickEntryPanel();
-    } else {
+    } else if (leaveEntryFields()) {
         p_.panel->show();
         p_.panel->raise();
         p_.panel->nameList()->setFocus(Qt::OtherFocusReason);
     }
 }
 
+bool JournalController::leaveEntryFields() {
+    // As the record button's menu does: the field being left puts its text
+    // right first, and one that refuses its text keeps the focus.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !p_.bar->isAncestorOf(focus)) return true;
+    p_.list->setFocus(Qt::OtherFocusReason);
+    focus = QApplication::focusWidget();
+    return !focus || !p_.bar->isAncestorOf(focus);
+}
+
 void JournalController::registerQuickEntry() {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    if (!leaveEntryFields()) return;
+    // Nothing registered: the user goes on where they were.
+    const auto giveBack = [&focus] {
+        if (focus) focus->setFocus(Qt::OtherFocusReason);
+    };
     EntryFields fields = p_.bar->fields();
     const InputRequest request = QuickEntryNameRequest(fields);
     const QString answer = p_.prompter->input(request.prompt, request.title, request.defaultText);
     const QuickEntryRegistration registration = RegisterQuickEntry(fields, answer);
     if (registration.message) {
         p_.prompter->ask(*registration.message);
+        giveBack();
         return;
     }
-    if (!registration.entry) return;
+    if (!registration.entry) {
+        giveBack();
+        return;
+    }
     p_.bar->setFields(fields);
     p_.book->patterns.append(*registration.entry);
     p_.panel->appendName(registration.entry->name);
     p_.panel->show();
     p_.panel->raise();
     p_.panel->selectRow(int(p_.book->patterns.size() - 1));
+    p_.panel->nameList()->setFocus(Qt::OtherFocusReason);
     markModified();
 }
 
 void JournalController::applyQuickEntry() {
     const int row = p_.panel->selectedRow();
-    if (row < 0 || row >= p_.book->patterns.size()) return;
+    if (row < 0 || row >= p_.book->patterns.size()) {
+        p_.prompter->ask(entrymsg::NoPatternToApply());
+        return;
+    }
     EntryFields fields = p_.bar->fields();
     const EntryFocus focus = ApplyQuickEntry(p_.book->patterns[row], p_.bar->accountItems(),
                                              p_.bar->offeredTaxCount(), fields);

@@ -67,6 +67,9 @@ private:
     void move(qsizetype row, MoveDirection direction);
     void setTaxSwitch(bool on);
     void markModified();
+    // Takes the focus out of the entry bar, running the rules of the field
+    // left; false when that field refused its text and kept the focus.
+    bool leaveEntryFields();
 
     Parts p_;
     JournalListState state_;

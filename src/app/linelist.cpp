@@ -82,12 +82,14 @@ int LineList::itemHeight() const {
     return delegate_->height();
 }
 
-void LineList::applyLineSpacing(int listLineSpacing) {
+void LineList::applyLineSpacing(int listLineSpacing, bool reselect) {
     delegate_->setHeight(itemHeightFor(fontSize_, listLineSpacing));
     doItemsLayout();
     viewport()->update();
     const int row = selectedRow();
-    if (row >= 0) {
+    if (row >= 0 && !reselect) {
+        scrollTo(model()->index(row, modelColumn(), rootIndex()));
+    } else if (row >= 0) {
         selectRow(row - 1);
         selectRow(row);
     }

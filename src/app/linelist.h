@@ -32,7 +32,9 @@ public:
     // maximum, so a screen still shows a useful number of rows. Then the
     // line above the selected one and the selected line again are selected,
     // so the selection scrolls into view; each raises selectedRowChanged.
-    void applyLineSpacing(int listLineSpacing);
+    // Without reselect the selected line is only scrolled into view and
+    // nothing is raised: a layout must not act as the user choosing a line.
+    void applyLineSpacing(int listLineSpacing, bool reselect = true);
     int itemHeight() const;
 
     // Room for lines of this many half-width cells (a full-width character

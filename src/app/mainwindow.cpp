@@ -503,7 +503,10 @@ void MainWindow::applyLayout() {
 
     toolbar_->raise();
     fileListPanel_->raise();
-    applyLineSpacing();
+    // Laid out anew, the selected lines only scroll into view: selecting them
+    // again would refill the entry bar over a posting being typed.
+    journal_->applyLineSpacing(settings_.listLineSpacing, /*reselect=*/false);
+    ledger_->applyLineSpacing(settings_.listLineSpacing, /*reselect=*/false);
 }
 
 void MainWindow::setListFontSize(double points) {
@@ -547,6 +550,10 @@ Screen MainWindow::currentScreen() const {
 
 void MainWindow::showScreen(int index) {
     if (index < 0 || index > 2) return;
+    // A user going through the screens with the arrow keys keeps the focus
+    // in the selector, so the next key moves on to the next screen. (Asked
+    // first: hiding a screen hands its focus on to the selector.)
+    const bool browsing = screenSelector_->hasFocus();
     for (int i = 0; i < 3; ++i) screens_[size_t(i)]->setVisible(i == index);
     const SecondRow row = SecondRowFor(Screen(index));
     accountSelector_->setVisible(row.accountSelector);
@@ -557,16 +564,16 @@ void MainWindow::showScreen(int index) {
 
     switch (Screen(index)) {
         case Screen::Journal:
-            if (session_.editState() != EditState::Loading) entryBar_->setFocus();
+            if (session_.editState() != EditState::Loading && !browsing) entryBar_->setFocus();
             break;
         case Screen::Ledger:
             buildLedger();
-            accountSelector_->setFocus();
+            if (!browsing) accountSelector_->setFocus();
             break;
         case Screen::TrialBalance:
             cutOff_->setText(LastPostingDay(session_.book().journal));
             recomputeTrialBalance();
-            cutOff_->setFocus();
+            if (!browsing) cutOff_->setFocus();
             cutOff_->end(false);
             break;
     }

@@ -4,7 +4,9 @@
 #include "app/imagebutton.h"
 #include "app/windowrules.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -50,10 +52,12 @@ QuickEntryPanel::QuickEntryPanel(QWidget* parent) : QFrame(parent) {
     names_->setSelectionMode(QAbstractItemView::SingleSelection);
     names_->viewport()->setMouseTracking(true);
     names_->viewport()->installEventFilter(this);
+    names_->installEventFilter(this);
     connect(names_, &QListWidget::itemDoubleClicked, this, [this] { Q_EMIT applyRequested(); });
 
     ok_ = new QPushButton(QStringLiteral("Ｏ　　Ｋ"), this);
     ok_->setGeometry(Px(3120), Px(3840), Px(1575), Px(375));
+    ok_->installEventFilter(this);
     connect(ok_, &QPushButton::clicked, this, [this] { Q_EMIT applyRequested(); });
 
     hide();
@@ -98,10 +102,55 @@ void QuickEntryPanel::selectRow(int row) {
     names_->scrollToItem(names_->item(row));
 }
 
+void QuickEntryPanel::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    coverBar(true);
+}
+
+void QuickEntryPanel::hideEvent(QHideEvent* event) {
+    coverBar(false);
+    QFrame::hideEvent(event);
+}
+
+void QuickEntryPanel::coverBar(bool cover) {
+    if (!cover) {
+        for (const QPointer<QWidget>& w : std::as_const(covered_))
+            if (w) w->show();
+        covered_.clear();
+        return;
+    }
+    if (!bar_ || bar_->parentWidget() != parentWidget() || !covered_.isEmpty()) return;
+    const QList<QWidget*> controls = bar_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : controls) {
+        if (w->isHidden() || w->isWindow()) continue;
+        if (!w->geometry().translated(bar_->pos()).intersects(geometry())) continue;
+        // A focus hidden away would be handed on by the tab order, into
+        // whatever comes next; the list is where it belongs now.
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == w || w->isAncestorOf(focus))) names_->setFocus(Qt::OtherFocusReason);
+        w->hide();
+        covered_.append(w);
+    }
+}
+
 bool QuickEntryPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == bar_) {
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize) followBar();
         return false;
+    }
+    if (event->type() == QEvent::KeyPress && (watched == names_ || watched == ok_)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == names_ && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            // The name under the list's cursor is the one meant, selected or
+            // not (the list gives its first name the cursor on entering).
+            if (selectedRow() < 0 && names_->currentRow() >= 0) selectRow(names_->currentRow());
+            Q_EMIT applyRequested();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            Q_EMIT commandClicked(kCloseButton);
+            return true;
+        }
     }
     if (event->type() == QEvent::MouseMove) Q_EMIT pointerMoved();
     return QFrame::eventFilter(watched, event);

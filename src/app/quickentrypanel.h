@@ -1,10 +1,15 @@
 // The quick-entry panel of the journal screen: the names of the patterns, the
 // button that applies the selected one, and the two image buttons that close
 // the panel and delete a pattern. The panel keeps its bottom edge on the entry
-// bar's and its left edge on the bar's left, wherever the bar is moved.
+// bar's and its left edge on the bar's left, wherever the bar is moved. While
+// it is shown, the bar's controls it covers, even in part, are hidden: the
+// keyboard cannot reach what the user cannot see, and nothing half covered
+// shows from under it.
 #pragma once
 
 #include <QFrame>
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 
 class QLabel;
@@ -40,7 +45,7 @@ public:
     ImageButton* deleteButton() const { return delete_; }
 
 Q_SIGNALS:
-    void applyRequested();  // double-click on a name, or the OK button
+    void applyRequested();  // double-click on a name, Enter in the list, or the OK button
     // Image1 20 or 21 clicked.
     void commandClicked(int imageIndex);
     void imageButtonHovered(ImageButton* button);
@@ -49,9 +54,12 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void followBar();
+    void coverBar(bool cover);
 
     QWidget* bar_ = nullptr;
     QLabel* title_ = nullptr;
@@ -59,6 +67,7 @@ private:
     QPushButton* ok_ = nullptr;
     ImageButton* close_ = nullptr;
     ImageButton* delete_ = nullptr;
+    QList<QPointer<QWidget>> covered_;  // the bar's controls hidden behind the panel
 };
 
 }  // namespace tallimo

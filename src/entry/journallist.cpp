@@ -87,7 +87,15 @@ std::optional<qsizetype> NextSearchMatch(const Journal& journal, JournalSearch& 
 Message SearchContinueQuestion(QStringView line) {
     return {line.first(qMin<qsizetype>(64, line.size())).toString() + kCrLf + kCrLf +
                 QString(14, kIdeographicSpace) + QStringLiteral("次を検索しますか？"),
-            MessageIcon::None, MessageButtons::YesNo, entrymsg::kSearchTitle};
+            MessageIcon::None, MessageButtons::YesNo, entrymsg::kSearchTitle,
+            /*fixedPitch=*/true};
+}
+
+Message DeleteLineQuestion(QStringView line) {
+    return {TrimTrailingBlanksView(line).toString() + kCrLf + kCrLf +
+                QStringLiteral("この行を削除しますか？"),
+            MessageIcon::Question, MessageButtons::YesNo,
+            JournalButtonToolTip(JournalButton::Delete), /*fixedPitch=*/true};
 }
 
 MoveResult MoveJournalLine(Journal& journal, qsizetype selected, MoveDirection direction) {

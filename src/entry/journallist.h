@@ -58,6 +58,9 @@ std::optional<qsizetype> NextSearchMatch(const Journal& journal, JournalSearch& 
 // focus on the date field.
 Message SearchContinueQuestion(QStringView line);
 
+// The question before the selected line is deleted; it shows the line.
+Message DeleteLineQuestion(QStringView line);
+
 enum class MoveDirection { Up, Down };
 
 struct MoveResult {

@@ -47,11 +47,6 @@ inline Message NothingCorrected() {
             kCorrectionTitle};
 }
 
-inline Message DeleteLineQuestion() {
-    return {QStringLiteral("この行を削除しますか？"), MessageIcon::Question, MessageButtons::YesNo,
-            QStringLiteral("行を削除します")};
-}
-
 inline Message MoveUpAcrossDay() {
     return {QStringLiteral("行の移動は、同日内だけです"), MessageIcon::None, MessageButtons::Ok,
             kMoveTitle};
@@ -60,6 +55,13 @@ inline Message MoveUpAcrossDay() {
 inline Message MoveDownAcrossDay() {
     return {QStringLiteral("行の移動は、同日内までです"), MessageIcon::None, MessageButtons::Ok,
             kMoveTitle};
+}
+
+// The OK button of the quick-entry panel (or Enter in its list) while no
+// pattern is selected.
+inline Message NoPatternToApply() {
+    return {QStringLiteral("引用したい項目を選択してから[Ｏ　　Ｋ]をクリックして下さい"),
+            MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption};
 }
 
 inline Message NoPatternToDelete() {

@@ -20,7 +20,8 @@ RecordPlan stop(Message message, EntryFocus focus) {
 Message correctionQuestion(const QString& oldLine, const QString& newLine) {
     return {oldLine + kCrLf + QStringLiteral(" を") + kCrLf + newLine + kCrLf +
                 QStringLiteral(" に修正しますか？"),
-            MessageIcon::None, MessageButtons::YesNo, entrymsg::kCorrectionTitle};
+            MessageIcon::None, MessageButtons::YesNo, entrymsg::kCorrectionTitle,
+            /*fixedPitch=*/true};
 }
 
 }  // namespace

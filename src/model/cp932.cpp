@@ -201,8 +201,7 @@ QString firstUnencodable(QStringView text) {
 }
 
 QString unencodableMessage(const QString& character) {
-    return QStringLiteral("「%1」はShift_JIS（コードページ932）で保存できない文字です。")
-        .arg(character);
+    return QStringLiteral("「%1」は保存できない文字です。別の文字に置き換えて下さい").arg(character);
 }
 
 }  // namespace tallimo::cp932

@@ -20,7 +20,8 @@ std::optional<QByteArray> encode(QStringView text);
 // string when every character can be held.
 QString firstUnencodable(QStringView text);
 
-// Japanese message naming the character, for refusals.
+// Japanese message naming the character and what to do, for refusals; it
+// speaks of the character, not of code pages.
 QString unencodableMessage(const QString& character);
 
 }  // namespace tallimo::cp932

@@ -19,6 +19,10 @@ struct Message {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     QString title = kMainCaption;
+    // Journal lines shown in the text: a fixed-pitch font, every line whole
+    // (never wrapped), so that lines shown one under the other keep their
+    // columns.
+    bool fixedPitch = false;
 };
 
 }  // namespace tallimo

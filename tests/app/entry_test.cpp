@@ -17,11 +17,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -302,6 +304,7 @@ TEST(EntryBar, CorrectionOnTheSameDayStaysOnAnotherDayMoves) {
     EXPECT_EQ(d.prompter.last().text, StandardBook().journal[1] + u"\r\n を\r\n"_qs + corrected +
                                           u"\r\n に修正しますか？"_qs);
     EXPECT_EQ(d.prompter.last().title, QStringLiteral("修正記帳"));
+    EXPECT_TRUE(d.prompter.last().fixedPitch);
     EXPECT_EQ(d.journal()[1], corrected);
     EXPECT_EQ(d.list().selectedRow(), 1);
     EXPECT_EQ(Focus(), bar.dayField());
@@ -328,6 +331,86 @@ TEST(EntryBar, CorrectionOnTheSameDayStaysOnAnotherDayMoves) {
     EXPECT_EQ(d.list().model()->rowCount(), 4);
     EXPECT_EQ(d.list().model()->index(3, 0).data().toString(), d.journal()[3]);
     EXPECT_EQ(bar.dayField()->text(), QStringLiteral("2024/05/25"));
+}
+
+TEST(EntryBar, AccountTypedByNameIsChosenOrRefused) {
+    test::TempHome home;
+    Desk d(home);
+    d.start();
+    EntryBar& bar = d.bar();
+    QComboBox* debit = bar.debitField();
+    QAbstractItemView* offers = debit->completer()->popup();
+    const auto offered = [&] {
+        QStringList texts;
+        const QAbstractItemModel* m = debit->completer()->model();
+        for (int r = 0; r < m->rowCount(); ++r) texts.append(m->index(r, 0).data().toString());
+        return texts;
+    };
+
+    // Typing a name offers the accounts it may mean; leaving takes the one.
+    bar.focusField(EntryFocus::Debit);
+    Type(QStringLiteral("売上"));
+    EXPECT_TRUE(offers->isVisible());
+    EXPECT_EQ(offered(), (QStringList{Kamo(40), Kamo(41), Kamo(42), Kamo(49)}));
+    Type(QStringLiteral("高２"));
+    EXPECT_EQ(offered(), QStringList{Kamo(41)});
+    TypeEnter(QString());
+    EXPECT_EQ(debit->currentText(), Kamo(41));
+    ASSERT_EQ(Focus(), bar.creditField());
+    TypeEnter(QStringLiteral("りーす"));
+    EXPECT_EQ(bar.creditField()->currentText(), Kamo(67));
+    EXPECT_EQ(Focus(), bar.tekiyouField());
+    EXPECT_TRUE(d.prompter.asked.isEmpty());
+
+    // No account or several: refused, the text and the focus stay, never cash;
+    // also when the message box takes the focus away meanwhile.
+    for (bool boxLike : {false, true}) {
+        for (const QString& typed : {QStringLiteral("売上"), QStringLiteral("xyz")}) {
+            SCOPED_TRACE(typed.toStdString());
+            d.prompter.boxLike = boxLike;
+            d.prompter.asked.clear();
+            bar.taxSelector()->setCurrentIndex(2);
+            bar.focusField(EntryFocus::Debit);
+            TypeEnter(typed);
+            ASSERT_EQ(d.prompter.asked.size(), 1);
+            EXPECT_EQ(d.prompter.last().text, QStringLiteral("勘定科目を一覧から選択して下さい"));
+            EXPECT_EQ(Focus(), debit);
+            EXPECT_EQ(debit->currentText(), typed);
+            EXPECT_EQ(bar.taxSelector()->currentIndex(), 2);
+        }
+    }
+    d.prompter.boxLike = false;
+
+    // A click on the record button meanwhile is refused once, and records nothing.
+    d.prompter.asked.clear();
+    QTest::mouseClick(bar.recordButton(), Qt::LeftButton);
+    EXPECT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_EQ(Focus(), debit);
+    EXPECT_EQ(d.journal(), StandardBook().journal);
+    EXPECT_EQ(d.session.editState(), EditState::Unchanged);
+}
+
+TEST(EntryBar, ResizingKeepsAPostingBeingTyped) {
+    test::TempHome home;
+    Desk d(home);
+    MainWindow& w = d.start();
+    EntryBar& bar = d.bar();
+    ASSERT_EQ(d.list().selectedRow(), 3);
+    bar.focusField(EntryFocus::Day);
+    TypeEnter(QStringLiteral("5/12"));
+    TypeEnter(QStringLiteral("61"));
+    TypeEnter(QStringLiteral("0"));
+    Type(QStringLiteral("家賃途中"));
+    const EntryFields typed = bar.fields();
+    ASSERT_EQ(typed.tekiyou, QStringLiteral("家賃途中"));
+
+    for (const QSize size : {QSize(1300, 800), QSize(900, 600), QSize(1100, 700)}) {
+        w.resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(bar.fields(), typed) << size.width();
+    }
+    EXPECT_EQ(d.list().selectedRow(), 3);
+    EXPECT_EQ(Focus(), bar.tekiyouField());
 }
 
 TEST(EntryBar, TaxCategoryFollowsEachAccountField) {
@@ -500,6 +583,7 @@ TEST(JournalList, SearchVisitsFromTheSelectionAndFindsKanaForms) {
     for (const Message& m : d.prompter.asked) offered.append(m.text.left(64));
     EXPECT_EQ(offered, (QStringList{j[2].left(64), j[3].left(64), j[0].left(64), j[1].left(64)}));
     EXPECT_EQ(d.prompter.last().title, QStringLiteral("検索"));
+    EXPECT_TRUE(d.prompter.last().fixedPitch);
     EXPECT_EQ(d.list().selectedRow(), 1);
     EXPECT_EQ(d.bar().tekiyouField()->text(), QStringLiteral("家賃"));
 
@@ -568,7 +652,9 @@ TEST(JournalList, ButtonsCopyMoveWithinADayAndDelete) {
     EXPECT_EQ(d.session.editState(), EditState::Unchanged);
     d.prompter.answers.push_back(MessageAnswer::Yes);
     d.click(int(JournalButton::Delete));
-    EXPECT_EQ(d.prompter.last().text, QStringLiteral("この行を削除しますか？"));
+    // The question shows the line it deletes, in the journal's fixed pitch.
+    EXPECT_EQ(d.prompter.last().text, original[1].trimmed() + u"\r\n\r\nこの行を削除しますか？"_s);
+    EXPECT_TRUE(d.prompter.last().fixedPitch);
     ASSERT_EQ(d.journal().size(), 3);
     EXPECT_FALSE(d.journal().contains(original[1]));
     EXPECT_EQ(d.list().model()->rowCount(), 3);
@@ -673,6 +759,67 @@ TEST(EntryBar, PastedLineBreakInTheDescriptionIsRecordedAsASpace) {
     ASSERT_EQ(d.journal().size(), 5);
     EXPECT_EQ(LineTekiyou(d.journal()[4]), QStringLiteral("お茶　代") + QString(11, QChar(0x3000)));
     EXPECT_EQ(bar.tekiyouField()->text(), QStringLiteral("お茶 代"));
+}
+
+TEST(QuickEntry, ShownPanelKeepsTheKeyboardAmongWhatCanBeSeen) {
+    test::TempHome home;
+    Desk d(home);
+    AccountBook book = StandardBook();
+    book.patterns = {
+        {QStringLiteral("家賃"), u"61,00,家賃"_s + QString(13, u'　') + u",50000,1"_s}};
+    MainWindow& w = d.start(book);
+    EntryBar& bar = d.bar();
+    QuickEntryPanel* panel = w.quickEntryPanel();
+    bar.focusField(EntryFocus::Tekiyou);
+    d.click(EntryBar::kQuickEntryButton);
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_EQ(Focus(), panel->nameList());
+
+    // Nothing of the bar shows, even in part, from under the panel.
+    for (QWidget* control : bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isVisible()) continue;
+        EXPECT_FALSE(control->geometry().translated(bar.pos()).intersects(panel->geometry()))
+            << control->metaObject()->className();
+    }
+    EXPECT_FALSE(bar.recordButton()->isVisible());
+
+    // Tab goes round what is visible; the tax switch behind the panel is
+    // never reached.
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        ASSERT_TRUE(Focus());
+        EXPECT_TRUE(Focus()->isVisible()) << Focus()->metaObject()->className();
+        reached.insert(Focus());
+    }
+    EXPECT_FALSE(reached.contains(bar.taxSwitchBox()));
+    EXPECT_TRUE(reached.contains(panel->okButton()));
+    EXPECT_TRUE(d.session.book().taxSwitch);
+
+    // Without a selection the OK button says what to do.
+    ASSERT_EQ(panel->selectedRow(), -1);
+    QTest::mouseClick(panel->okButton(), Qt::LeftButton);
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_EQ(d.prompter.last().text,
+              QStringLiteral("引用したい項目を選択してから[Ｏ　　Ｋ]をクリックして下さい"));
+    EXPECT_TRUE(panel->isVisible());
+
+    // Enter in the list applies the name under its cursor.
+    panel->nameList()->setFocus();
+    Enter();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(bar.fields().debit, Kamo(61));
+    EXPECT_EQ(bar.fields().kingaku, QStringLiteral("50000"));
+    EXPECT_EQ(Focus(), bar.recordButton());
+    const QList<QWidget*> uncovered{bar.taxSwitchBox(), bar.recordButton(), bar.dayField()};
+    for (QWidget* control : uncovered) EXPECT_TRUE(control->isVisible());
+
+    // Escape closes the panel and goes back to the date.
+    d.click(EntryBar::kQuickEntryButton);
+    ASSERT_EQ(Focus(), panel->nameList());
+    QTest::keyClick(Focus(), Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(Focus(), bar.dayField());
 }
 
 }  // namespace

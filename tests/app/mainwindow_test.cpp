@@ -138,6 +138,29 @@ TEST(MainWindow, SheetClicksRenameAndSetOpeningBalances) {
     EXPECT_EQ(t.session.book().chart.accounts[0].ZenKuri, QStringLiteral("12000"));
 }
 
+TEST(MainWindow, ArrowKeysOnTheScreenSelectorKeepMovingThroughTheScreens) {
+    Window t;
+    t.prepareFile();
+    MainWindow& w = t.start();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QComboBox* selector = w.screenSelector();
+    selector->setFocus(Qt::TabFocusReason);
+    const std::pair<Qt::Key, int> steps[] = {
+        {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Up, 0}};
+    for (auto [key, screen] : steps) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(selector->currentIndex(), screen);
+        EXPECT_TRUE(w.screenPanel(screen)->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), selector) << screen;
+    }
+    // Chosen from elsewhere, a screen still hands the focus to its first box.
+    w.entryBar()->focusField(EntryFocus::Day);
+    selector->setCurrentIndex(1);
+    EXPECT_EQ(QApplication::focusWidget(), w.accountSelector());
+}
+
 TEST(MainWindow, ListFontAndSpacingFollowTheRules) {
     const std::pair<int, double> widths[] = {{798, 9}, {1064, 12}, {1400, 12}, {700, 7}};
     for (auto [width, points] : widths) EXPECT_EQ(ListFontSizeForWidth(width), points) << width;

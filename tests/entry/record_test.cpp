@@ -177,5 +177,47 @@ TEST(AccountField, NormalizeByNumberNeverByPosition) {
     EXPECT_EQ(SelectAccountByNumber(nonProfit, 83), std::nullopt);
 }
 
+TEST(AccountField, NameSelectsOneAccountOrIsRefused) {
+    ChartOfAccounts chart = test::Chart();
+    chart.accounts[43].KamoName = u"ABC商事"_s;
+    chart.accounts[44].KamoName = u"通信費２"_s;
+    const QStringList items = AccountItems(BusinessType::Corporate, chart);
+    struct Case {
+        const char16_t* typed;
+        std::optional<int> item;  // nullopt: refused
+    };
+    const Case cases[] = {
+        {u"現金", 0},
+        {u"地代", 61},  // the start of one name
+        {u"売上高２", 41},
+        {u"売上高", std::nullopt},  // three names begin so, none is it
+        {u"売上", std::nullopt},
+        {u"通信費", 63},         // several begin so, one is exactly it
+        {u"給料手当", 60},       // exact without its tax mark
+        {u"非課税売上", 46},     // mark after blanks
+        {u"ﾘｰｽ", 67},            // half-width katakana
+        {u"りーす", 67},         // hiragana
+        {u"ABC", 43},            // half-width letters of a full-width name
+        {u"abc", std::nullopt},  // case counts, as in the search
+        {u"現金預金", std::nullopt},
+        {u"＊", std::nullopt},
+        {u"６１", 61},  // full-width digits are a number
+        {u" 61 ", 61},
+        {u"　", 0},  // blank: account 0, as an empty text
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        EXPECT_EQ(NormalizeAccountField(typed, items, chart), c.item) << typed.toStdString();
+    }
+
+    EXPECT_EQ(AccountCandidates(u"売上", items, chart), (QList<int>{40, 41, 42, 49}));
+    EXPECT_EQ(AccountCandidates(u"61", items, chart), (QList<int>{}));
+
+    // Two accounts of one name: neither is chosen.
+    chart.accounts[45].KamoName = u"地代家賃"_s;
+    const QStringList twice = AccountItems(BusinessType::Corporate, chart);
+    EXPECT_EQ(NormalizeAccountField(u"地代家賃", twice, chart), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tallimo

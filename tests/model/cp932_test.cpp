@@ -119,7 +119,7 @@ TEST(Cp932Encode, RefusesWhatTheCodePageCannotHold) {
     EXPECT_EQ(cp932::firstUnencodable(QStringView(lone, 3)), QString(lone[1]));
     EXPECT_EQ(cp932::firstUnencodable(u"現金〜−"), QString());
     EXPECT_EQ(cp932::unencodableMessage(QStringLiteral("😀")),
-              QStringLiteral("「😀」はShift_JIS（コードページ932）で保存できない文字です。"));
+              QStringLiteral("「😀」は保存できない文字です。別の文字に置き換えて下さい"));
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// The real message boxes, shown offscreen and answered by clicking.
+#include "app/prompter.h"
+#include "model/chart.h"
+#include "model/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace tallimo {
+namespace {
+
+// The correction question holds two journal lines, wider than QMessageBox lets
+// a line grow before it wraps: each must stay one row, in a fixed pitch, so
+// that the columns of the old and the new line stand one under the other.
+TEST(QtPrompter, JournalLinesStayWholeInAFixedPitchBox) {
+    const ChartOfAccounts chart = ChartOfAccounts::initial();
+    const QString oldLine = BuildJournalLine(
+        u"2024/05/10"_s, u"1234567"_s, KamoText(61, chart.accounts[61].KamoName),
+        u"家賃５月分　事務所と倉庫"_s, KamoText(0, chart.accounts[0].KamoName), u"課仕10"_s);
+    const QString newLine = QString(oldLine).replace(u"５月"_s, u"６月"_s);
+    const Message question{oldLine + u"\r\n を\r\n"_s + newLine + u"\r\n に修正しますか？"_s,
+                           MessageIcon::None, MessageButtons::YesNo, u"修正記帳"_s,
+                           /*fixedPitch=*/true};
+
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->windowTitle(), u"修正記帳"_s);
+        QLabel* text = nullptr;
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (label->text().contains(oldLine)) text = label;
+        ASSERT_TRUE(text);
+        EXPECT_FALSE(text->wordWrap());
+        // Fixed pitch as the journal counts it: every half-width character one
+        // cell, a full-width character two.
+        const QFontMetricsF fm(text->font());
+        EXPECT_DOUBLE_EQ(fm.horizontalAdvance(u'i'), fm.horizontalAdvance(u'M'));
+        EXPECT_DOUBLE_EQ(fm.horizontalAdvance(u'現'), 2 * fm.horizontalAdvance(u'M'));
+        EXPECT_GE(text->contentsRect().width(), text->fontMetrics().horizontalAdvance(oldLine));
+        EXPECT_EQ(text->text().split(u'\n').size(), 4);
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+            if (b->text() == u"いいえ(&N)"_s) b->click();
+        inspected = true;
+    });
+    EXPECT_EQ(QtPrompter(nullptr).ask(question), MessageAnswer::No);
+    EXPECT_TRUE(inspected);
+}
+
+}  // namespace
+}  // namespace tallimo

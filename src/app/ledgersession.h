@@ -7,6 +7,7 @@
 #include "app/platform.h"
 #include "app/prompter.h"
 #include "model/book.h"
+#include "storage/ledgerfile.h"
 
 #include <QDate>
 #include <QString>
@@ -113,11 +114,15 @@ public:
 
 private:
     QString pathFor(const QString& name) const;
-    bool readInto(const QString& path, bool keepBalances);
+    ReadResult readInto(const QString& path, bool keepBalances);
+    void showReadWarnings(const QString& path, const QStringList& warnings);
+    void reportChartFault(const QString& path, const ReadResult& result);
+    void recoverDamaged(const QString& path, const ReadResult& result, bool keepBalances);
     bool writeBook(const AccountBook& book, const QString& name);
     std::optional<QString> askNewName();
     void showSystemError();
-    void keepDamagedCopy(const QString& path) const;
+    // The path of the copy kept, or empty when it could not be made.
+    QString keepDamagedCopy(const QString& path) const;
 
     Folders folders_;
     Prompter& prompter_;
@@ -126,6 +131,9 @@ private:
     EditState state_ = EditState::Loading;
     QString fileName_ = QStringLiteral("無題");
     QStringList taxItems_;
+    // A file the book does not hold (a chart file was missing, or the file was
+    // damaged and no copy of it could be kept): never written over.
+    QString unreadPath_;
 };
 
 }  // namespace tallimo

@@ -49,7 +49,8 @@ std::optional<AppSettings> ReadSettings(const QString& path) {
         if (n > lines.size()) return std::nullopt;
         return lines[n - 1];
     };
-    if (auto l = line(1)) s.lastFileName = *l;
+    // An empty name is no name: left empty it would name the data folder itself.
+    if (auto l = line(1); l && !TrimBlanks(*l).isEmpty()) s.lastFileName = *l;
     if (auto l = line(2)) s.reservedLine = *l;
     if (auto l = line(3))
         // Only 0 and 1 are in use; any other stored number means spacing on.

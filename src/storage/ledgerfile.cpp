@@ -129,22 +129,22 @@ public:
 
     // A character reading could not make sense of (shown as U+FFFD) or a
     // control character: the book holds it, but it cannot be written back.
-    void unsavable(int line, QStringView text, const QString& place) {
+    // The place is named only when there is one, as this runs for every line.
+    template <typename Place>
+    void unsavable(int line, QStringView text, Place place) {
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            if (u == kUndecodable) {
+            if (u >= 0x20 && u != 0x7F && u != kUndecodable) continue;
+            if (u == kUndecodable)
                 add(line, QStringLiteral("%1に読み取れない文字（%2）があります。"
                                          "保存する前に直して下さい。")
-                              .arg(place, QString(c)));
-                return;
-            }
-            if (u < 0x20 || u == 0x7F) {
+                              .arg(place(), QString(c)));
+            else
                 add(line, QStringLiteral("%1に制御文字（U+%2）があります。"
                                          "保存する前に直して下さい。")
-                              .arg(place)
+                              .arg(place())
                               .arg(int(u), 4, 16, QLatin1Char('0')));
-                return;
-            }
+            return;
         }
     }
 
@@ -187,7 +187,7 @@ void CheckJournalLine(int number, QStringView text, Warnings& warnings) {
         warnings.add(
             number,
             QStringLiteral("仕訳の行が日付で始まっていません（「%1」）。").arg(Shortened(text)));
-    warnings.unsavable(number, text, PostingPlace(text));
+    warnings.unsavable(number, text, [text] { return PostingPlace(text); });
 }
 
 ReadResult EarlyMarker(ReadResult result, int markerLine, int line) {
@@ -383,16 +383,19 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
         const int slot = map[old];
         Account& account = book.chart.accounts[slot];
         account.KamoName = cp932::decode(line);
-        warnings.unsavable(reader.number(), account.KamoName, AccountPlace(slot, account.KamoName));
+        warnings.unsavable(reader.number(), account.KamoName,
+                           [&] { return AccountPlace(slot, account.KamoName); });
         if (!reader.next(line))
             return Failure(result, reader.number() + 1,
                            QStringLiteral("ファイルが勘定科目の途中で終わっています"
                                           "（%1番目の科目の前期繰越がありません）。")
                                .arg(old + 1));
-        const QString balance = cp932::decode(line);
-        warnings.unsavable(reader.number(), balance,
-                           AccountPlace(slot, account.KamoName) + QStringLiteral("の前期繰越"));
-        if (!options.keepBalances) account.ZenKuri = balance;
+        if (!options.keepBalances) {
+            account.ZenKuri = cp932::decode(line);
+            warnings.unsavable(reader.number(), account.ZenKuri, [&] {
+                return AccountPlace(slot, account.KamoName) + QStringLiteral("の前期繰越");
+            });
+        }
     }
     // Slot 85 keeps its fixed name whatever the file says.
     if (book.type == BusinessType::Corporate)
@@ -452,8 +455,9 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
                     return Failure(result, reader.number(),
                                    QStringLiteral("仕訳パターンの行に「/」がありません。"));
                 book.patterns.append({pattern.left(slash), pattern.mid(slash + 1)});
-                warnings.unsavable(reader.number(), pattern,
-                                   QStringLiteral("仕訳パターン「%1」").arg(pattern.left(slash)));
+                warnings.unsavable(reader.number(), pattern, [&] {
+                    return QStringLiteral("仕訳パターン「%1」").arg(pattern.left(slash));
+                });
             }
         } else if (LooksLikePosting(text)) {
             return EarlyMarker(result, markerLine, reader.number());
@@ -469,7 +473,8 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
         const QString text = cp932::decode(line);
         if (LooksLikePosting(text)) return EarlyMarker(result, markerLine, reader.number());
         book.nextYearFile = text;
-        warnings.unsavable(reader.number(), text, QStringLiteral("次年度のファイル名"));
+        warnings.unsavable(reader.number(), text,
+                           [] { return QStringLiteral("次年度のファイル名"); });
     }
 
     // Only blank lines may follow. Anything else is part of the file that

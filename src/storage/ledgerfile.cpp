@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace tallimo {
@@ -109,6 +110,31 @@ QString Shortened(QStringView text) {
     return text.size() <= kShown ? text.toString() : text.left(kShown).toString() + u'…';
 }
 
+// The quick test run on every line, four characters at a time: any lane of
+// a 64-bit word below n, or equal to v. Exact for "any", as the borrow of a
+// lane can only run into a lane that already matched.
+constexpr quint64 kLaneOnes = 0x0001000100010001ULL, kLaneHighs = 0x8000800080008000ULL;
+constexpr quint64 LanesBelow(quint64 x, quint64 n) {
+    return (x - kLaneOnes * n) & ~x & kLaneHighs;
+}
+constexpr quint64 LanesEqual(quint64 x, quint64 v) {
+    return LanesBelow(x ^ (kLaneOnes * v), 1);
+}
+
+bool MayHoldUnsavable(QStringView text) {
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 x;
+        std::memcpy(&x, p + i, sizeof x);
+        if (LanesBelow(x, 0x20) | LanesEqual(x, 0x7F) | LanesEqual(x, kUndecodable)) return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] < 0x20 || p[i] == 0x7F || p[i] == kUndecodable) return true;
+    return false;
+}
+
 // Collects the warnings of one reading. A badly damaged file could give one
 // per line; past a hundred only their number is kept.
 class Warnings {
@@ -132,6 +158,7 @@ public:
     // The place is named only when there is one, as this runs for every line.
     template <typename Place>
     void unsavable(int line, QStringView text, Place place) {
+        if (!MayHoldUnsavable(text)) return;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
             if (u >= 0x20 && u != 0x7F && u != kUndecodable) continue;

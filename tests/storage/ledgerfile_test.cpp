@@ -242,7 +242,8 @@ TEST_F(LedgerFileTest, WithKeepBalancesTheHeldBalancesAndChartStay) {
 
 TEST_F(LedgerFileTest, WhatFollowsTheMarkerIsOptional) {
     // Without the pattern block the patterns held before stay; a line after
-    // the marker that does not open the block is passed over.
+    // the marker that does not open the block is passed over (with a warning
+    // unless it is blank).
     const QList<QStringList> tails = {
         {QStringLiteral("[zubrikaEnd]")},
         {QStringLiteral("[zubrikaEnd]"), QStringLiteral("古い行"), QStringLiteral("翌年度")},

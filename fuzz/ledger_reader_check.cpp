@@ -21,6 +21,22 @@ QString Differences(const AccountBook& a, const AccountBook& b) {
     return {};
 }
 
+// What a clean read must not hold: characters that cannot be written back.
+bool HoldsUnsavable(const AccountBook& book) {
+    const auto bad = [](QStringView text) {
+        for (const QChar c : text)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.unicode() == 0xFFFD) return true;
+        return false;
+    };
+    for (const Account& a : book.chart.accounts)
+        if (bad(a.KamoName) || bad(a.ZenKuri)) return true;
+    for (const QString& line : book.journal)
+        if (bad(line)) return true;
+    for (const QuickEntry& e : book.patterns)
+        if (bad(e.name) || bad(e.pattern)) return true;
+    return bad(book.nextYearFile);
+}
+
 }  // namespace
 
 QString CheckLedgerReader(QByteArrayView data, const QString& chartFolder) {
@@ -33,6 +49,8 @@ QString CheckLedgerReader(QByteArrayView data, const QString& chartFolder) {
         return {};
     }
     if (!result.warnings.isEmpty()) return {};
+    if (HoldsUnsavable(book))
+        return QStringLiteral("read cleanly, but holds a control or undecodable character");
 
     // Read without a word: saving it must work and give the same book back.
     QByteArray bytes;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tallimo needs to build, test and run.
-# Usage: scripts/install-deps.sh [--bench]   (--bench adds ledger and hledger)
+# Usage: scripts/install-deps.sh [--bench] [--fuzz]
+#   --bench adds ledger and hledger; --fuzz adds clang and libFuzzer (only the
+#   fuzz target needs them, the normal build does not)
 set -euo pipefail
 
 packages=(
@@ -10,9 +12,12 @@ packages=(
   fonts-ipafont-gothic fonts-noto-cjk
   xvfb xauth
 )
-if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(ledger hledger time)
-fi
+for option in "$@"; do
+  case "$option" in
+    --bench) packages+=(ledger hledger time) ;;
+    --fuzz) packages+=(clang libclang-rt-dev) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

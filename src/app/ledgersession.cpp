@@ -110,19 +110,60 @@ void LedgerSession::showSystemError() {
     prompter_.ask(Msg(kSystemError, MessageIcon::Error));
 }
 
-bool LedgerSession::readInto(const QString& path, bool keepBalances) {
+ReadResult LedgerSession::readInto(const QString& path, bool keepBalances) {
     ReadOptions options;
     options.keepBalances = keepBalances;
     options.chartFolder = folders_.chart;
     const ReadResult result = ReadLedger(path, book_, options);
-    if (result.ok) MakeBackupCopy(path, folders_.backup());
-    return result.ok;
+    if (!result.ok) return result;
+    unreadPath_.clear();
+    if (result.warnings.isEmpty()) {
+        // Only a file that read without a word may become the backup: the
+        // backup is what a damaged file is recovered from.
+        const WriteResult backup = MakeBackupCopy(path, folders_.backup());
+        if (!backup.ok)
+            prompter_.ask(Msg(QStringLiteral("バックアップファイルを更新できませんでした") + kCrLf +
+                                  backup.message,
+                              MessageIcon::Exclamation));
+    } else {
+        showReadWarnings(path, result.warnings);
+    }
+    return result;
+}
+
+void LedgerSession::showReadWarnings(const QString& path, const QStringList& warnings) {
+    // A message box holds a screenful; the rest is counted.
+    constexpr qsizetype kShown = 15;
+    QStringList lines{QStringLiteral("%1 を読み込みましたが、次の行に問題があります")
+                          .arg(QFileInfo(path).fileName())};
+    lines += warnings.mid(0, kShown);
+    if (warnings.size() > kShown)
+        lines << QStringLiteral("ほか %1 件").arg(warnings.size() - kShown);
+    lines << QStringLiteral("バックアップファイルは更新していません。内容を確かめて下さい");
+    prompter_.ask(Msg(lines.join(kCrLf), MessageIcon::Exclamation));
+}
+
+void LedgerSession::reportChartFault(const QString& path, const ReadResult& result) {
+    // The installation is at fault, not the accounting file: it is neither
+    // replaced by its backup nor written over by what little was read.
+    unreadPath_ = path;
+    prompter_.ask(Msg(result.message + kCrLf + QStringLiteral("プログラムを入れ直して下さい") +
+                          kCrLf +
+                          QStringLiteral("%1 とそのバックアップファイルには手を付けていません")
+                              .arg(QFileInfo(path).fileName()),
+                      MessageIcon::Error));
 }
 
 bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QString* written) {
     const QString clean = CleanLedgerFileName(name);
     if (written) *written = clean;
     const QString path = QDir(folders_.data()).filePath(clean);
+    if (!unreadPath_.isEmpty() && QFileInfo(path) == QFileInfo(unreadPath_)) {
+        prompter_.ask(Msg(clean + QStringLiteral(" は読み込めなかったため、上書きしません") +
+                              kCrLf + QStringLiteral("原因を取り除いてから開き直して下さい"),
+                          MessageIcon::Error, MessageButtons::Ok, kSaveTitle));
+        return false;
+    }
     // Under a changed name the write may meet another file; it is not replaced
     // without asking.
     if (clean != name && QFileInfo::exists(path)) {
@@ -247,46 +288,65 @@ void LedgerSession::openLedger(bool keepBalances) {
     book_.nextYearFile.clear();
     const EditState before = state_;
     state_ = EditState::Loading;
+    // An empty name, or one that names a folder (the data folder itself, its
+    // "Bak"), is no accounting file: the same as none.
+    if (TrimBlanks(fileName_).isEmpty()) fileName_ = kUntitledName;
     const QString path = filePath();
-    if (!QFileInfo::exists(path)) {
+    if (!QFileInfo(path).isFile()) {
         fileName_ = kUntitledName;
-        if (!QFileInfo::exists(filePath())) {
+        if (!QFileInfo(filePath()).isFile()) {
             newLedger();
-        } else if (!readInto(filePath(), keepBalances)) {
-            showSystemError();
-        }
-    } else if (!readInto(path, keepBalances)) {
-        keepDamagedCopy(path);
-        const QString backup = QDir(folders_.backup()).filePath(QFileInfo(path).fileName());
-        if (QFileInfo::exists(backup)) {
-            prompter_.ask(
-                Msg(kDamaged + kCrLf + QStringLiteral("直近のバックアップファイルから読み込みます"),
-                    MessageIcon::Exclamation));
-            // The copy is made beside the damaged file first, so that a failed
-            // copy does not leave the folder without either of them.
-            const QString staged = path + QStringLiteral(".restore");
-            QFile::remove(staged);
-            if (!QFile::copy(backup, staged) || !QFile::remove(path) ||
-                !QFile::rename(staged, path) || !readInto(path, keepBalances)) {
-                QFile::remove(staged);
+        } else if (const ReadResult r = readInto(filePath(), keepBalances); !r.ok) {
+            if (r.chartFault)
+                reportChartFault(filePath(), r);
+            else
                 showSystemError();
-            }
-        } else {
-            prompter_.ask(Msg(kDamaged, MessageIcon::Exclamation));
         }
+    } else if (const ReadResult r = readInto(path, keepBalances); !r.ok) {
+        if (r.chartFault)
+            reportChartFault(path, r);
+        else
+            recoverDamaged(path, r, keepBalances);
     }
     taxItems_ = TaxCategoryItems(fileName_);
     state_ = before == EditState::Loading ? EditState::Loading : EditState::Unchanged;
 }
 
-void LedgerSession::keepDamagedCopy(const QString& path) const {
+void LedgerSession::recoverDamaged(const QString& path, const ReadResult& result,
+                                   bool keepBalances) {
+    const QString kept = keepDamagedCopy(path);
+    const QString backup = QDir(folders_.backup()).filePath(QFileInfo(path).fileName());
+    const bool hasBackup = QFileInfo::exists(backup);
+    QStringList lines{kDamaged};
+    if (hasBackup && !kept.isEmpty())
+        lines << QStringLiteral("直近のバックアップファイルから読み込みます");
+    lines << result.message;
+    if (!kept.isEmpty())
+        lines << QStringLiteral("破損したファイルは次の名前で残してあります：") << kept;
+    else if (hasBackup)
+        // Without a copy of the damaged file, replacing it could lose the
+        // postings made since the backup.
+        lines << QStringLiteral(
+            "破損したファイルの控えを作れなかったため、"
+            "バックアップからの読み込みはしません");
+    prompter_.ask(Msg(lines.join(kCrLf), MessageIcon::Exclamation));
+    // Without a copy, the next save would be all that is left of the file.
+    if (kept.isEmpty()) unreadPath_ = path;
+    if (!hasBackup || kept.isEmpty()) return;
+
+    // The backup replaces the damaged file only as a whole copy, so a failed
+    // copy does not leave the folder without either of them.
+    if (!ReplaceWithCopy(backup, path).ok || !readInto(path, keepBalances).ok) showSystemError();
+}
+
+QString LedgerSession::keepDamagedCopy(const QString& path) const {
     // The damaged file is about to be replaced by its backup, or by whatever
     // part of it could be read at the next save; postings made since the
     // backup may still stand in it, so a copy stays in the backup folder.
     const QString copy =
         QDir(folders_.backup()).filePath(QFileInfo(path).fileName() + kDamagedCopySuffix);
-    QFile::remove(copy);
-    QFile::copy(path, copy);
+    if (!ReplaceWithCopy(path, copy).ok) return {};
+    return copy;
 }
 
 QStringList LedgerSession::dataFileNames() const {

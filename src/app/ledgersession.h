@@ -7,6 +7,7 @@
 #include "app/platform.h"
 #include "app/prompter.h"
 #include "model/book.h"
+#include "storage/ledgerfile.h"
 
 #include <QDate>
 #include <QString>
@@ -114,18 +115,23 @@ public:
 
 private:
     QString pathFor(const QString& name) const;
-    bool readInto(const QString& path, bool keepBalances);
+    ReadResult readInto(const QString& path, bool keepBalances);
+    void showReadWarnings(const QString& path, const QStringList& warnings);
+    void reportChartFault(const QString& path, const ReadResult& result);
+    void recoverDamaged(const QString& path, const ReadResult& result, bool keepBalances);
     // Writes under the name as the writer cleans it (a half-width comma or
     // semicolon, say, becomes full width); *written gets that name. Another
     // file under the cleaned name is replaced only when the user says Yes;
-    // No returns false without a further message.
+    // No returns false without a further message. A file that could not be
+    // read because of the installation is never written over.
     bool writeBook(const AccountBook& book, const QString& name, QString* written = nullptr);
     // After a write: the file name becomes the one written, and the user is
     // told (unless the caller says so in its own message) when it changed.
     void followWrittenName(const QString& written, bool tell = true);
     std::optional<QString> askNewName();
     void showSystemError();
-    void keepDamagedCopy(const QString& path) const;
+    // The path of the copy kept, or empty when it could not be made.
+    QString keepDamagedCopy(const QString& path) const;
 
     Folders folders_;
     Prompter& prompter_;
@@ -134,6 +140,9 @@ private:
     EditState state_ = EditState::Loading;
     QString fileName_ = QStringLiteral("無題");
     QStringList taxItems_;
+    // A file the book does not hold (a chart file was missing, or the file was
+    // damaged and no copy of it could be kept): never written over.
+    QString unreadPath_;
 };
 
 }  // namespace tallimo

@@ -2,7 +2,7 @@
 
 #include "model/cp932.h"
 #include "model/text.h"
-#include "storage/controlcheck.h"
+#include "storage/bookfields.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -50,9 +50,11 @@ std::optional<AppSettings> ReadSettings(const QString& path) {
         if (n > lines.size()) return std::nullopt;
         return lines[n - 1];
     };
-    // A lone CR or a tab inside a line would be refused by the writer at
-    // every close; the two texts are cleaned as they come in.
-    if (auto l = line(1)) s.lastFileName = ReplaceControlCharacters(*l);
+    // An empty name is no name: left empty it would name the data folder itself.
+    // A lone CR or a tab inside a line would be refused by the writer at every
+    // close; the two texts are cleaned as they come in.
+    if (auto l = line(1); l && !TrimBlanks(*l).isEmpty())
+        s.lastFileName = ReplaceControlCharacters(*l);
     if (auto l = line(2)) s.reservedLine = ReplaceControlCharacters(*l);
     // The number is kept as stored, so that it is written back unchanged.
     if (auto l = line(3)) s.listLineSpacing = (*l == kMissing) ? 1 : int(ReadNumber(*l, 0, 255));

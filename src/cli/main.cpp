@@ -191,6 +191,10 @@ bool ReadBook(const QString& path, AccountBook& book, ReadResult* resultOut = nu
     if (resultOut) *resultOut = result;
     // The reader's message names the line where the damage is.
     if (!result.ok) PrintError(QStringLiteral("%1: %2").arg(path, result.message));
+    // Read, but with lines the program would not have written: said on every
+    // command, and check fails on them.
+    for (const QString& warning : result.warnings)
+        PrintError(QStringLiteral("%1: 警告: %2").arg(path, warning));
     return result.ok;
 }
 
@@ -265,7 +269,11 @@ int Check(const QString& path, bool cp932) {
                      .arg(book.journal.first().left(10), LastPostingDay(book.journal));
     if (!book.nextYearFile.isEmpty())
         lines << QStringLiteral("次年度ファイル: %1").arg(book.nextYearFile);
-    return PrintRecords(lines, cp932);
+    if (!result.warnings.isEmpty())
+        lines << QStringLiteral("警告: %1 件（ファイルに問題があります）")
+                     .arg(result.warnings.size());
+    const int printed = PrintRecords(lines, cp932);
+    return result.warnings.isEmpty() ? printed : kFailure;
 }
 
 int JournalCommand(const QString& path, bool cp932) {

@@ -1,6 +1,6 @@
 #include "ledgerfile.h"
 
-#include "controlcheck.h"
+#include "bookfields.h"
 #include "fileerror.h"
 #include "model/cp932.h"
 #include "model/journal.h"
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace tallimo {
@@ -110,6 +111,31 @@ QString Shortened(QStringView text) {
     return text.size() <= kShown ? text.toString() : text.left(kShown).toString() + u'…';
 }
 
+// The quick test run on every line, four characters at a time: any lane of
+// a 64-bit word below n, or equal to v. Exact for "any", as the borrow of a
+// lane can only run into a lane that already matched.
+constexpr quint64 kLaneOnes = 0x0001000100010001ULL, kLaneHighs = 0x8000800080008000ULL;
+constexpr quint64 LanesBelow(quint64 x, quint64 n) {
+    return (x - kLaneOnes * n) & ~x & kLaneHighs;
+}
+constexpr quint64 LanesEqual(quint64 x, quint64 v) {
+    return LanesBelow(x ^ (kLaneOnes * v), 1);
+}
+
+bool MayHoldUnsavable(QStringView text) {
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 x;
+        std::memcpy(&x, p + i, sizeof x);
+        if (LanesBelow(x, 0x20) | LanesEqual(x, 0x7F) | LanesEqual(x, kUndecodable)) return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] < 0x20 || p[i] == 0x7F || p[i] == kUndecodable) return true;
+    return false;
+}
+
 // Collects the warnings of one reading. A badly damaged file could give one
 // per line; past a hundred only their number is kept.
 class Warnings {
@@ -130,22 +156,23 @@ public:
 
     // A character reading could not make sense of (shown as U+FFFD) or a
     // control character: the book holds it, but it cannot be written back.
-    void unsavable(int line, QStringView text, const QString& place) {
+    // The place is named only when there is one, as this runs for every line.
+    template <typename Place>
+    void unsavable(int line, QStringView text, Place place) {
+        if (!MayHoldUnsavable(text)) return;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            if (u == kUndecodable) {
+            if (u >= 0x20 && u != 0x7F && u != kUndecodable) continue;
+            if (u == kUndecodable)
                 add(line, QStringLiteral("%1に読み取れない文字（%2）があります。"
                                          "保存する前に直して下さい。")
-                              .arg(place, QString(c)));
-                return;
-            }
-            if (u < 0x20 || u == 0x7F) {
+                              .arg(place(), QString(c)));
+            else
                 add(line, QStringLiteral("%1に制御文字（U+%2）があります。"
                                          "保存する前に直して下さい。")
-                              .arg(place)
+                              .arg(place())
                               .arg(int(u), 4, 16, QLatin1Char('0')));
-                return;
-            }
+            return;
         }
     }
 
@@ -154,16 +181,6 @@ private:
     QStringList& list_;
     int dropped_ = 0;
 };
-
-QString AccountPlace(int slot, QStringView name) {
-    return QStringLiteral("勘定科目「%1 %2」").arg(KamoNo(slot), TrimBlanks(name));
-}
-
-QString PostingPlace(QStringView line) {
-    if (LineDayKey(line) < 0) return QStringLiteral("仕訳「%1」").arg(Shortened(line));
-    return QStringLiteral("仕訳「%1 %2」")
-        .arg(line.left(col::kDayLen), TrimBlanks(LineTekiyou(line)));
-}
 
 bool IsBlank(QStringView text) {
     return TrimBlanks(text).isEmpty();
@@ -188,7 +205,7 @@ void CheckJournalLine(int number, QStringView text, Warnings& warnings) {
         warnings.add(
             number,
             QStringLiteral("仕訳の行が日付で始まっていません（「%1」）。").arg(Shortened(text)));
-    warnings.unsavable(number, text, PostingPlace(text));
+    warnings.unsavable(number, text, [text] { return PostingPlace(text); });
 }
 
 ReadResult EarlyMarker(ReadResult result, int markerLine, int line) {
@@ -281,7 +298,9 @@ QString FileNameOf(const QString& path) {
 // The refusal of a character the file cannot hold, naming where it stands
 // so the user can find and correct it.
 QString UnsavableMessage(const AccountBook& book, const QString& character) {
-    const QString place = UnsavablePlace(book);
+    const QString place = FirstFieldHolding(book, [](QStringView text) {
+                              return !cp932::firstUnencodable(text).isEmpty();
+                          }).value_or(QString());
     const QString what =
         character == QChar(kUndecodable)
             ? QStringLiteral("読み取れなかった文字（%1）は保存できません。別の文字に直して下さい。")
@@ -384,16 +403,18 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
         const int slot = map[old];
         Account& account = book.chart.accounts[slot];
         account.KamoName = cp932::decode(line);
-        warnings.unsavable(reader.number(), account.KamoName, AccountPlace(slot, account.KamoName));
+        warnings.unsavable(reader.number(), account.KamoName,
+                           [&] { return AccountNamePlace(slot, account.KamoName); });
         if (!reader.next(line))
             return Failure(result, reader.number() + 1,
                            QStringLiteral("ファイルが勘定科目の途中で終わっています"
                                           "（%1番目の科目の前期繰越がありません）。")
                                .arg(old + 1));
-        const QString balance = cp932::decode(line);
-        warnings.unsavable(reader.number(), balance,
-                           AccountPlace(slot, account.KamoName) + QStringLiteral("の前期繰越"));
-        if (!options.keepBalances) account.ZenKuri = balance;
+        if (!options.keepBalances) {
+            account.ZenKuri = cp932::decode(line);
+            warnings.unsavable(reader.number(), account.ZenKuri,
+                               [&] { return OpeningBalancePlace(slot, account.KamoName); });
+        }
     }
     // Slot 85 keeps its fixed name whatever the file says.
     if (book.type == BusinessType::Corporate)
@@ -453,8 +474,9 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
                     return Failure(result, reader.number(),
                                    QStringLiteral("仕訳パターンの行に「/」がありません。"));
                 book.patterns.append({pattern.left(slash), pattern.mid(slash + 1)});
-                warnings.unsavable(reader.number(), pattern,
-                                   QStringLiteral("仕訳パターン「%1」").arg(pattern.left(slash)));
+                warnings.unsavable(reader.number(), pattern, [&] {
+                    return QStringLiteral("仕訳パターン「%1」").arg(pattern.left(slash));
+                });
             }
         } else if (LooksLikePosting(text)) {
             return EarlyMarker(result, markerLine, reader.number());
@@ -470,7 +492,8 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
         const QString text = cp932::decode(line);
         if (LooksLikePosting(text)) return EarlyMarker(result, markerLine, reader.number());
         book.nextYearFile = text;
-        warnings.unsavable(reader.number(), text, QStringLiteral("次年度のファイル名"));
+        warnings.unsavable(reader.number(), text,
+                           [] { return QStringLiteral("次年度のファイル名"); });
     }
 
     // Only blank lines may follow. Anything else is part of the file that
@@ -487,22 +510,6 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
     warnings.finish();
     result.ok = true;
     return result;
-}
-
-QString UnsavablePlace(const AccountBook& book) {
-    const auto bad = [](QStringView text) { return !cp932::firstUnencodable(text).isEmpty(); };
-    for (int s = 0; s < kSlotCount; ++s) {
-        const Account& a = book.chart.accounts[s];
-        if (bad(a.KamoName)) return AccountPlace(s, a.KamoName) + QStringLiteral("の名前");
-        if (bad(a.ZenKuri)) return AccountPlace(s, a.KamoName) + QStringLiteral("の前期繰越");
-    }
-    for (const QString& line : book.journal)
-        if (bad(line)) return PostingPlace(line);
-    for (const QuickEntry& entry : book.patterns)
-        if (bad(entry.name) || bad(entry.pattern))
-            return QStringLiteral("仕訳パターン「%1」").arg(entry.name);
-    if (bad(book.nextYearFile)) return QStringLiteral("次年度のファイル名");
-    return {};
 }
 
 WriteResult EncodeLedger(const AccountBook& book, QByteArray& bytes) {

@@ -39,11 +39,6 @@ ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions&
 // The same for the bytes of a file already in memory.
 ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOptions& options);
 
-// Where in the book the first character stands that cannot be written into
-// the file: "仕訳「2024/04/01 摘要」", "勘定科目「05 普通預金」の名前" and so on.
-// Empty when there is none.
-QString UnsavablePlace(const AccountBook& book);
-
 struct WriteResult {
     bool ok = false;
     QString message;  // Japanese, for the user

@@ -70,6 +70,28 @@ TEST(MainWindow, FirstStartLeadsThroughTypeAndNameToAnOpenFile) {
     EXPECT_EQ(w.focusWidget(), w.entryBar()->dayField());
 }
 
+// A settings file whose last file is an empty line or the backup folder's
+// name: the untitled file opens, with no word about a damaged file.
+TEST(MainWindow, StartUpWithNoUsableLastFileOpensTheUntitledFile) {
+    for (const char* first : {"", "Bak"}) {
+        Window t;
+        t.prepareFile(QStringLiteral("無題"));
+        QFile settings(t.home.folders.settings);
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        QByteArray bytes = settings.readAll();
+        settings.close();
+        bytes.replace(0, bytes.indexOf("\r\n"), first);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(bytes);
+        settings.close();
+
+        MainWindow& w = t.start();
+        EXPECT_EQ(t.prompter.texts(), QStringList()) << first;
+        EXPECT_EQ(w.fileNameField()->text(), QStringLiteral("無題"));
+        EXPECT_EQ(t.session.book().journal.size(), 2);
+    }
+}
+
 TEST(MainWindow, ScreensAndTheCutOff) {
     Window t;
     t.prepareFile();

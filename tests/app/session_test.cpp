@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
 #include <QPushButton>
 
 namespace tallimo {
@@ -280,15 +281,21 @@ TEST(Session, DamagedFileIsRecoveredFromItsBackup) {
     damaged.close();
 
     f.session.openLedger();
-    EXPECT_EQ(f.prompter.texts(),
-              QStringList{QStringLiteral("データファイルが破損しています\r\n"
-                                         "直近のバックアップファイルから読み込みます")});
+    // What is wrong, and where the damaged file is kept.
+    const QString kept = f.home.backup(QStringLiteral("商店2024") + kDamagedCopySuffix);
+    ASSERT_EQ(f.prompter.asked.size(), 1);
+    const QStringList said = f.prompter.last().text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(said.size(), 5) << f.prompter.last().text.toStdString();
+    EXPECT_EQ(said.mid(0, 2),
+              (QStringList{QStringLiteral("データファイルが破損しています"),
+                           QStringLiteral("直近のバックアップファイルから読み込みます")}));
+    EXPECT_TRUE(said[2].contains(QStringLiteral("行目："))) << said[2].toStdString();
+    EXPECT_EQ(said[4], kept);
     EXPECT_EQ(f.session.book().journal.size(), 3);
     EXPECT_EQ(ReadBytes(f.home.data(QStringLiteral("商店2024"))), good);
     EXPECT_EQ(f.session.fileName(), QStringLiteral("商店2024"));
     // What the damaged file held is not thrown away.
-    EXPECT_EQ(ReadBytes(f.home.backup(QStringLiteral("商店2024") + kDamagedCopySuffix)),
-              good.left(good.size() / 3));
+    EXPECT_EQ(ReadBytes(kept), good.left(good.size() / 3));
 }
 
 TEST(Session, DamagedFileWithoutBackupIsReported) {
@@ -298,17 +305,106 @@ TEST(Session, DamagedFileWithoutBackupIsReported) {
     damaged.close();  // empty: not an accounting file
     f.session.setFileName(QStringLiteral("壊れ2024"));
     f.session.openLedger();
-    EXPECT_EQ(f.prompter.texts(), QStringList{QStringLiteral("データファイルが破損しています")});
+    const QString kept = f.home.backup(QStringLiteral("壊れ2024") + kDamagedCopySuffix);
+    ASSERT_EQ(f.prompter.asked.size(), 1);
+    EXPECT_TRUE(f.prompter.last().text.startsWith(
+        QStringLiteral("データファイルが破損しています\r\n1行目：")))
+        << f.prompter.last().text.toStdString();
+    EXPECT_TRUE(f.prompter.last().text.endsWith(kept));
     EXPECT_EQ(f.prompter.last().icon, MessageIcon::Exclamation);
     EXPECT_EQ(f.session.fileName(), QStringLiteral("壊れ2024"));
     // The next save writes what could be read; the damaged file stays aside.
-    EXPECT_TRUE(QFileInfo::exists(f.home.backup(QStringLiteral("壊れ2024") + kDamagedCopySuffix)));
+    EXPECT_TRUE(QFileInfo::exists(kept));
 
     // A damaged backup too: the system error.
     QFile::copy(f.home.data(QStringLiteral("壊れ2024")), f.home.backup(QStringLiteral("壊れ2024")));
     f.session.openLedger();
     EXPECT_EQ(f.prompter.last().text, QStringLiteral("*** シ ス テ ム エ ラ ー で す ***"));
     EXPECT_EQ(f.prompter.last().icon, MessageIcon::Error);
+}
+
+// A missing or short chart file is a fault of the installation: the file is
+// neither replaced by its older backup nor written over, and the message
+// says which chart file is missing and where it was looked for.
+TEST(Session, MissingChartLeavesTheFileAndItsBackupAlone) {
+    for (const bool shortChart : {false, true}) {
+        SCOPED_TRACE(shortChart ? "short chart" : "missing chart");
+        Fixture f;
+        f.writeFile(QStringLiteral("商店2024"), 2);
+        f.session.setFileName(QStringLiteral("商店2024"));
+        f.session.openLedger();  // the backup holds two postings
+        f.writeFile(QStringLiteral("商店2024"), 3);
+        const QByteArray file = ReadBytes(f.home.data(QStringLiteral("商店2024")));
+        const QByteArray backup = ReadBytes(f.home.backup(QStringLiteral("商店2024")));
+        ASSERT_NE(file, backup);
+
+        const QString chart = f.home.program + QStringLiteral("/kamo000.dat");
+        if (shortChart) {
+            QFile c(chart);
+            ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+            c.write("現金\r\n");
+        } else {
+            ASSERT_TRUE(QFile::remove(chart));
+        }
+        f.session.setEditState(EditState::Unchanged);
+        f.session.openLedger();
+        ASSERT_EQ(f.prompter.asked.size(), 1);
+        const Message& said = f.prompter.last();
+        EXPECT_EQ(said.icon, MessageIcon::Error);
+        EXPECT_TRUE(said.text.contains(QStringLiteral("kamo000.dat"))) << said.text.toStdString();
+        EXPECT_TRUE(said.text.contains(QDir(f.home.program).absolutePath()));
+        EXPECT_FALSE(said.text.contains(QStringLiteral("破損")));
+
+        // Saving would write an empty journal over the three postings: refused.
+        EXPECT_FALSE(f.session.saveLedger());
+        EXPECT_EQ(ReadBytes(f.home.data(QStringLiteral("商店2024"))), file);
+        EXPECT_EQ(ReadBytes(f.home.backup(QStringLiteral("商店2024"))), backup);
+        EXPECT_FALSE(
+            QFileInfo::exists(f.home.backup(QStringLiteral("商店2024") + kDamagedCopySuffix)));
+    }
+}
+
+TEST(Session, WarningsAreShownAndTheBackupIsNotRefreshedFromTheFile) {
+    Fixture f;
+    f.writeFile(QStringLiteral("商店2024"), 3);
+    f.session.setFileName(QStringLiteral("商店2024"));
+    f.session.openLedger();
+    EXPECT_TRUE(f.prompter.asked.isEmpty());
+    const QByteArray good = ReadBytes(f.home.backup(QStringLiteral("商店2024")));
+    ASSERT_EQ(good, ReadBytes(f.home.data(QStringLiteral("商店2024"))));
+
+    // An empty line after the first posting (line 176).
+    QByteArray bytes = good;
+    qsizetype at = 0;
+    for (int line = 0; line < 176; ++line) at = bytes.indexOf("\r\n", at) + 2;
+    bytes.insert(at, "\r\n");
+    QFile file(f.home.data(QStringLiteral("商店2024")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    f.session.openLedger();
+    ASSERT_EQ(f.prompter.asked.size(), 1);
+    EXPECT_EQ(f.prompter.last().icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(f.prompter.last().text.contains(QStringLiteral("177行目：")))
+        << f.prompter.last().text.toStdString();
+    EXPECT_EQ(f.session.book().journal.size(), 3);
+    EXPECT_EQ(ReadBytes(f.home.backup(QStringLiteral("商店2024"))), good);
+}
+
+// A last-file name that is empty or names a folder is no file at all: "無題"
+// is opened instead, without a word about damage.
+TEST(Session, EmptyOrFolderNameOpensTheUntitledFile) {
+    for (const char16_t* name : {u"", u"　", u"Bak", u"."}) {
+        Fixture f;
+        f.writeFile(QStringLiteral("無題"), 1);
+        f.session.setFileName(QString::fromUtf16(name));
+        f.session.openLedger();
+        EXPECT_EQ(f.prompter.texts(), QStringList()) << QString::fromUtf16(name).toStdString();
+        EXPECT_EQ(f.session.fileName(), QStringLiteral("無題"));
+        EXPECT_EQ(f.session.book().journal.size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(f.home.backup(QStringLiteral("Bak") + kDamagedCopySuffix)));
+    }
 }
 
 TEST(Session, TaxItemsFollowTheYearOfTheName) {

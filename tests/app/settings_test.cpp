@@ -74,6 +74,16 @@ TEST(Settings, ShortFileKeepsDefaultsForMissingLines) {
     EXPECT_FALSE(ReadSettings(dir.filePath(QStringLiteral("missing.ini"))));
 }
 
+TEST(Settings, EmptyLastFileIsTheUntitledFile) {
+    QTemporaryDir dir;
+    for (const char16_t* first : {u"", u"  ", u"　"}) {
+        const auto s =
+            ReadSettings(WriteRaw(dir, Lines({QString::fromUtf16(first), "", "1", "2"})));
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->lastFileName, QStringLiteral("無題"));
+    }
+}
+
 TEST(Settings, WritesTwentyTwoCp932Lines) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zubrika.ini"));

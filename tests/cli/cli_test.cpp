@@ -249,6 +249,19 @@ TEST_F(CliTest, CheckReportsEachVersionOrTheDamage) {
     EXPECT_TRUE(run.err.contains(QStringLiteral("見つかりません")));
     // Every command refuses a damaged file the same way.
     EXPECT_EQ(Run({QStringLiteral("trial-balance"), damaged}).exitCode, 1);
+
+    // Read, but with a line the program does not write (an empty line among
+    // the postings, line 179): check says so and fails; the others go on.
+    QByteArray warned = bytes;
+    warned.insert(warned.indexOf(marker), "\r\n");
+    const QString odd = WriteBytes(QStringLiteral("空行"), warned);
+    run = Run({QStringLiteral("check"), odd});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("仕訳: 3 件")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("警告: 1 件"))) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("179行目：仕訳の間に空の行")))
+        << run.err.toStdString();
+    EXPECT_EQ(Run({QStringLiteral("journal"), odd}).exitCode, 0);
 }
 
 TEST_F(CliTest, UsageErrors) {

@@ -244,7 +244,8 @@ TEST_F(LedgerFileTest, WithKeepBalancesTheHeldBalancesAndChartStay) {
 
 TEST_F(LedgerFileTest, WhatFollowsTheMarkerIsOptional) {
     // Without the pattern block the patterns held before stay; a line after
-    // the marker that does not open the block is passed over.
+    // the marker that does not open the block is passed over (with a warning
+    // unless it is blank).
     const QList<QStringList> tails = {
         {QStringLiteral("[zubrikaEnd]")},
         {QStringLiteral("[zubrikaEnd]"), QStringLiteral("古い行"), QStringLiteral("翌年度")},
@@ -398,7 +399,7 @@ TEST_F(LedgerFileTest, UnencodableCharacterRefusesAndKeepsTheOldFile) {
     const WriteResult result = WriteLedger(path(), book);
     EXPECT_FALSE(result.ok);
     // Says where the character stands, so the user can find the posting.
-    EXPECT_EQ(result.message, QStringLiteral("仕訳「2024/05/01 お茶😀」：") +
+    EXPECT_EQ(result.message, QStringLiteral("4件目の仕訳「2024/05/01 お茶😀」：") +
                                   cp932::unencodableMessage(QStringLiteral("😀")));
     EXPECT_EQ(contents(), QByteArray("old content\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left behind
@@ -426,7 +427,7 @@ TEST_F(LedgerFileTest, ControlCharactersAreRefusedNamingTheFieldAndKeepTheOldFil
              b.journal.append(BuildJournalLine(u"2024/05/01", u"500", KamoText(0, u"現金"),
                                                u"お茶\r\n代", KamoText(40, u"売上"), {}));
          },
-         u"4件目の仕訳（2024/05/01「お茶 代」）"},
+         u"4件目の仕訳「2024/05/01 お茶 代」"},
         {"pattern name",
          [](AccountBook& b) {
              b.patterns.append({u"家賃\t"_s, u"00,40"_s});
@@ -540,8 +541,11 @@ TEST_F(LedgerFileTest, DamageAndWarningsNameTheLine) {
          u"日付で始まっていません", 2},
         {"undecodable bytes in a posting", undecodable, true, 176,
          u"仕訳「2024/04/01 �」に読み取れない文字", 2},
+        {"a tab in a posting",
+         Encode(FileLines(head, kSlotCount, {a, b, QString(c).replace(21, 1, u'\t')}, tail)), true,
+         178, u"仕訳「2024/04/03 摘要」に制御文字（U+0009）", 3},
         {"undecodable bytes in an account name", badName, true, 12,
-         u"勘定科目「05 �」に読み取れない文字", 1},
+         u"勘定科目No.05の名称「�」に読み取れない文字", 1},
         {"a line passed over after the marker",
          Encode(FileLines(
              head, kSlotCount, {a},
@@ -597,15 +601,16 @@ TEST_F(LedgerFileTest, RefusalNamesTheAccountOrPostingHoldingTheCharacter) {
     QByteArray bytes;
     WriteResult result = EncodeLedger(book, bytes);
     ASSERT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.startsWith(QStringLiteral("勘定科目「05 売掛\uFFFD」の名前：")))
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("勘定科目No.05の名称「売掛\uFFFD」：")))
         << result.message.toStdString();
     EXPECT_TRUE(result.message.contains(QStringLiteral("読み取れなかった文字")));
 
     book = SampleBook();
     book.patterns = {{QStringLiteral("家賃"), QStringLiteral("61,01,家賃😀,80000,1")}};
-    EXPECT_EQ(UnsavablePlace(book), QStringLiteral("仕訳パターン「家賃」"));
-    book.patterns.clear();
-    EXPECT_EQ(UnsavablePlace(book), QString());
+    result = EncodeLedger(book, bytes);
+    ASSERT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("仕訳パターン「家賃」の内容：")))
+        << result.message.toStdString();
 }
 
 TEST_F(LedgerFileTest, AFolderIsNoAccountingFile) {

@@ -1,0 +1,71 @@
+#include "bookfields.h"
+
+#include "model/chart.h"
+#include "model/journal.h"
+#include "model/text.h"
+
+namespace tallimo {
+
+namespace {
+
+// The text as a message may show it: control characters become spaces, so
+// that the message box stays one line per line.
+QString Shown(QStringView text) {
+    return ReplaceControlCharacters(TrimBlanksView(text));
+}
+
+}  // namespace
+
+QString AccountNamePlace(int slot, QStringView name) {
+    return QStringLiteral("勘定科目No.%1の名称「%2」").arg(KamoNo(slot), Shown(name));
+}
+
+QString OpeningBalancePlace(int slot, QStringView name) {
+    return QStringLiteral("勘定科目No.%1「%2」の前期繰越額").arg(KamoNo(slot), Shown(name));
+}
+
+QString PostingPlace(QStringView line, qsizetype index) {
+    constexpr qsizetype kShown = 24;
+    const QString what =
+        LineDayKey(line) < 0
+            ? Shown(line.left(kShown)) + (line.size() > kShown ? QStringLiteral("…") : QString())
+            : Shown(line.left(col::kDayLen)) + u' ' + Shown(LineTekiyou(line));
+    const QString posting = QStringLiteral("仕訳「%1」").arg(what);
+    return index < 0 ? posting : QStringLiteral("%1件目の").arg(index + 1) + posting;
+}
+
+std::optional<QString> FirstFieldHolding(const AccountBook& book,
+                                         const std::function<bool(QStringView)>& holds) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const Account& account = book.chart.accounts[slot];
+        if (holds(account.KamoName)) return AccountNamePlace(slot, account.KamoName);
+        if (holds(account.ZenKuri)) return OpeningBalancePlace(slot, account.KamoName);
+    }
+    for (qsizetype i = 0; i < book.journal.size(); ++i)
+        if (holds(book.journal[i])) return PostingPlace(book.journal[i], i);
+    for (const QuickEntry& entry : book.patterns) {
+        if (holds(entry.name))
+            return QStringLiteral("仕訳パターンの登録名称「%1」").arg(Shown(entry.name));
+        if (holds(entry.pattern))
+            return QStringLiteral("仕訳パターン「%1」の内容").arg(Shown(entry.name));
+    }
+    if (holds(book.nextYearFile))
+        return QStringLiteral("次年度のファイル名「%1」").arg(Shown(book.nextYearFile));
+    return std::nullopt;
+}
+
+QString ControlCharacterMessage(const QString& field) {
+    return QStringLiteral(
+               "%1に改行などの制御文字が含まれているため保存できません。"
+               "この文字を取り除いて下さい")
+        .arg(field);
+}
+
+std::optional<QString> ControlCharacterProblem(const AccountBook& book) {
+    const std::optional<QString> field =
+        FirstFieldHolding(book, [](QStringView text) { return FindControlCharacter(text) >= 0; });
+    if (!field) return std::nullopt;
+    return ControlCharacterMessage(*field);
+}
+
+}  // namespace tallimo

@@ -26,8 +26,8 @@ struct RecordPlan {
     Step step = Step::Stop;
     std::optional<Message> message;            // Stop: the notice; Ask: the question
     EntryFocus focus = EntryFocus::Unchanged;  // Stop: where the focus goes
-    QString line;                        // Ask, Apply: the line to record
-    std::optional<qsizetype> replacing;  // Correction: the row of the line it replaces
+    QString line;                              // Ask, Apply: the line to record
+    std::optional<qsizetype> replacing;        // Correction: the row of the line it replaces
 };
 
 // Checks the fields and builds the line. selected is the row selected in the

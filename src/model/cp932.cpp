@@ -201,7 +201,8 @@ QString firstUnencodable(QStringView text) {
 }
 
 QString unencodableMessage(const QString& character) {
-    return QStringLiteral("「%1」は保存できない文字です。別の文字に置き換えて下さい").arg(character);
+    return QStringLiteral("「%1」は保存できない文字です。別の文字に置き換えて下さい")
+        .arg(character);
 }
 
 }  // namespace tallimo::cp932

@@ -44,8 +44,7 @@ public:
 
     QStringList texts() const {
         QStringList t;
-        for (const Message& m : asked)
-            t.append(m.text);
+        for (const Message& m : asked) t.append(m.text);
         return t;
     }
     const Message& last() const { return asked.last(); }

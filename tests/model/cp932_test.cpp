@@ -81,8 +81,7 @@ TEST(Cp932Encode, AcceptsWhatLinuxInputMethodsType) {
 // Every character the table encodes decodes back to itself, apart from the
 // few that the code page folds onto another character's bytes.
 TEST(Cp932Encode, EveryEncodableCharacterRoundTrips) {
-    const std::set<char16_t> folded = {0x00A2, 0x00A3, 0x00AC, 0x2014,
-                                       0x2016, 0x2212, 0x301C};
+    const std::set<char16_t> folded = {0x00A2, 0x00A3, 0x00AC, 0x2014, 0x2016, 0x2212, 0x301C};
     int encodable = 0;
     for (int u = 0; u < 0x10000; ++u) {
         const QChar ch(static_cast<char16_t>(u));
@@ -103,10 +102,9 @@ TEST(Cp932Encode, RefusesWhatTheCodePageCannotHold) {
         const char16_t* culprit;
     };
     const Case cases[] = {
-        {u"売上😀です", u"😀"},  // a pair of surrogates is one character
-        {u"森鷗外", u"鷗"},    // outside JIS X 0208 and its extensions
-        {u"€10", u"€"},
-        {u"¥1000", u"¥"},  // iconv would fold it onto the backslash
+        {u"売上😀です", u"😀"},                    // a pair of surrogates is one character
+        {u"森鷗外", u"鷗"},                      // outside JIS X 0208 and its extensions
+        {u"€10", u"€"},       {u"¥1000", u"¥"},  // iconv would fold it onto the backslash
         {u"a‾b", u"‾"},
     };
     for (const Case& c : cases) {

@@ -22,8 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -87,77 +85,9 @@ private:
     Select select_;
 };
 
-// --- Pictures of the image buttons ------------------------------------------
-
-void Sheet(QPainter& p, const QRectF& r) {
-    p.setPen(QPen(QColor(60, 60, 60), 1.2));
-    p.setBrush(Qt::white);
-    p.drawRect(r);
-    p.setPen(QPen(QColor(120, 120, 140), 1));
-    for (qreal y = r.top() + 5; y < r.bottom() - 2; y += 4)
-        p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
-}
-
-QIcon CopyPicture() {
-    QPixmap pm = ButtonCanvas(32, 32);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    Sheet(p, QRectF(4, 3, 16, 20));
-    Sheet(p, QRectF(12, 9, 16, 20));
-    return QIcon(pm);
-}
-
-QIcon SearchPicture() {
-    QPixmap pm = ButtonCanvas(32, 32);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 40, 40), 2.5));
-    p.setBrush(QColor(200, 230, 255));
-    p.drawEllipse(QPointF(13, 13), 8, 8);
-    p.setPen(QPen(QColor(110, 70, 30), 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(19, 19), QPointF(28, 28));
-    return QIcon(pm);
-}
-
-QIcon ArrowPicture(bool up) {
-    QPixmap pm = ButtonCanvas(32, 15);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath arrow;
-    if (up) {
-        arrow.moveTo(16, 1);
-        arrow.lineTo(27, 14);
-        arrow.lineTo(5, 14);
-    } else {
-        arrow.moveTo(16, 14);
-        arrow.lineTo(27, 1);
-        arrow.lineTo(5, 1);
-    }
-    arrow.closeSubpath();
-    p.setPen(QPen(QColor(20, 60, 120), 1));
-    p.setBrush(QColor(60, 120, 210));
-    p.drawPath(arrow);
-    return QIcon(pm);
-}
-
-QIcon QuickEntryPicture() {
-    QPixmap pm = ButtonCanvas(53, 32);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 90, 40), 1.2));
-    p.setBrush(QColor(225, 245, 215));
-    p.drawRoundedRect(QRectF(1, 1, 51, 30), 4, 4);
-    QFont font = UiFont(8);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(QColor(30, 80, 30));
-    p.drawText(QRectF(1, 1, 51, 30), Qt::AlignCenter, QStringLiteral("かんたん\n記帳"));
-    return QIcon(pm);
-}
-
 struct ButtonSpec {
     Place place;
-    QIcon (*picture)();
+    ButtonPicture picture;
     const char16_t* toolTip;
 };
 
@@ -282,17 +212,19 @@ void EntryBar::buildButtons() {
     const ButtonSpec specs[] = {
         // The journal list buttons' tool tips are also the titles of their
         // messages, so they come from the entry core.
-        {{9240, 240, 480, 480}, CopyPicture, nullptr},
-        {{9960, 240, 480, 480}, [] { return ButtonIcon(ButtonPicture::Delete); }, nullptr},
-        {{9960, 960, 480, 480}, SearchPicture, nullptr},
-        {{9240, 960, 480, 225}, [] { return ArrowPicture(true); }, nullptr},
-        {{9240, 1200, 480, 225}, [] { return ArrowPicture(false); }, nullptr},
-        {{7920, 180, 795, 480}, QuickEntryPicture, u"マウスの左ボタンで引用/右ボタンで登録"},
+        {{9240, 240, 480, 480}, ButtonPicture::Copy, nullptr},
+        {{9960, 240, 480, 480}, ButtonPicture::Delete, nullptr},
+        {{9960, 960, 480, 480}, ButtonPicture::Search, nullptr},
+        {{9240, 960, 480, 225}, ButtonPicture::Up, nullptr},
+        {{9240, 1200, 480, 225}, ButtonPicture::Down, nullptr},
+        {{7920, 180, 795, 480},
+         ButtonPicture::QuickEntry,
+         u"マウスの左ボタンで引用/右ボタンで登録"},
     };
     for (int i = 0; i < int(std::size(specs)); ++i) {
         const QString toolTip = specs[i].toolTip ? QString::fromUtf16(specs[i].toolTip)
                                                  : JournalButtonToolTip(JournalButton(i));
-        auto* button = new ImageButton(i, specs[i].picture(), toolTip, this);
+        auto* button = new ImageButton(i, ButtonIcon(specs[i].picture), toolTip, this);
         button->setGeometry(specs[i].place.rect());
         button->installEventFilter(this);
         connect(button, &ImageButton::hovered, this,

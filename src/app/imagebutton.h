@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 
+class QPainter;
+
 namespace tallimo {
 
 class ImageButton : public QAbstractButton {
@@ -31,12 +33,35 @@ private:
     bool highlighted_ = false;
 };
 
-// The pictures of the buttons, drawn for 48 pixels (the companion program's
-// is wider): the desktop's icon theme where it has one, else our own.
-enum class ButtonPicture { New, Open, Save, Csv, Print, Companion, Web, Manual, Close, Delete };
+// The pictures of the buttons: SVG drawings in the program's resources, each
+// drawn at the size it names (48 pixels for the toolbar and the panels, wider
+// for the companion program, smaller for the entry bar). Where the desktop's
+// icon theme has a picture of the same meaning, that one is shown instead.
+enum class ButtonPicture {
+    New,
+    Open,
+    Save,
+    Csv,
+    Print,
+    Companion,
+    Web,
+    Manual,
+    Close,
+    Delete,
+    Copy,
+    Search,
+    Up,
+    Down,
+    QuickEntry,
+    YearEnd,
+    Tax,
+};
+inline constexpr int kButtonPictureCount = int(ButtonPicture::Tax) + 1;
+
+// The resource path of a picture's drawing.
+QString ButtonPicturePath(ButtonPicture picture);
 QIcon ButtonIcon(ButtonPicture picture);
-// A transparent picture of the given size in pixels to draw a button on,
-// at twice the resolution for sharp high-density screens.
-QPixmap ButtonCanvas(int width, int height);
+// Draws the picture scaled into the rectangle, for buttons painted by their sheet.
+void DrawButtonPicture(QPainter& p, ButtonPicture picture, const QRectF& rect);
 
 }  // namespace tallimo

@@ -1,5 +1,6 @@
 #include "trialbalancesheet.h"
 
+#include "app/imagebutton.h"
 #include "app/windowrules.h"
 #include "linelist.h"
 #include "model/message.h"
@@ -8,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 #include <limits>
 #include <optional>
@@ -145,60 +145,6 @@ int DrawFitted(QPainter& p, const QRect& rect, const QString& text, Qt::Alignmen
 // figures in neighbouring cells never touch.
 QRect AmountTextRect(const QRect& cell) {
     return cell.adjusted(4, 0, -2, 0);
-}
-
-void DrawYearEndIcon(QPainter& p, const QRect& r) {
-    // A calendar page with an arrow into the next year.
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF page = QRectF(r).adjusted(5, 7, -9, -5);
-    p.setPen(QPen(QColor(40, 40, 40), 1.5));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(page, 3, 3);
-    p.setBrush(QColor(200, 40, 40));
-    p.drawRect(QRectF(page.left(), page.top(), page.width(), 9));
-    p.setBrush(QColor(60, 60, 60));
-    p.drawEllipse(QPointF(page.left() + 8, page.top()), 2, 2);
-    p.drawEllipse(QPointF(page.right() - 8, page.top()), 2, 2);
-    p.setPen(QPen(QColor(160, 160, 160), 1));
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 4; ++col)
-            p.drawRect(QRectF(page.left() + 4 + col * 7.5, page.top() + 13 + row * 7, 4, 3));
-    QPainterPath arrow;
-    const QPointF tip(r.right() - 2, r.top() + 34);
-    arrow.moveTo(tip);
-    arrow.lineTo(tip + QPointF(-11, -9));
-    arrow.lineTo(tip + QPointF(-11, -4));
-    arrow.lineTo(tip + QPointF(-22, -4));
-    arrow.lineTo(tip + QPointF(-22, 4));
-    arrow.lineTo(tip + QPointF(-11, 4));
-    arrow.lineTo(tip + QPointF(-11, 9));
-    arrow.closeSubpath();
-    p.setPen(QPen(QColor(0, 90, 0), 1.2));
-    p.setBrush(QColor(40, 170, 40));
-    p.drawPath(arrow);
-}
-
-void DrawTaxIcon(QPainter& p, const QRect& r) {
-    // A calculator whose display reads "税".
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(r).adjusted(8, 3, -8, -3);
-    p.setPen(QPen(QColor(30, 30, 30), 1.5));
-    p.setBrush(QColor(70, 90, 120));
-    p.drawRoundedRect(body, 4, 4);
-    const QRectF display(body.left() + 4, body.top() + 4, body.width() - 8, 15);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(210, 235, 200));
-    p.drawRect(display);
-    p.setPen(QColor(20, 20, 20));
-    p.setFont(SheetFont(9, true));
-    p.drawText(display, Qt::AlignCenter, QStringLiteral("税"));
-    p.setPen(Qt::NoPen);
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            p.setBrush(col == 2 && row == 2 ? QColor(230, 120, 40) : QColor(235, 235, 235));
-            p.drawRoundedRect(
-                QRectF(body.left() + 4 + col * 8.5, body.top() + 23 + row * 6.5, 6.5, 5), 1, 1);
-        }
 }
 
 }  // namespace
@@ -531,8 +477,8 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
     // The caption shares the first heading's row, which is free on the right.
     p.drawText(QRect(yearEnd.left() - 200, RoundedPx(kFirstHeadingTop), 194, RoundedPx(kRowHeight)),
                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("次年度繰越処理："));
-    DrawYearEndIcon(p, yearEnd);
-    DrawTaxIcon(p, commandRect(kTaxImage, w));
+    DrawButtonPicture(p, ButtonPicture::YearEnd, yearEnd);
+    DrawButtonPicture(p, ButtonPicture::Tax, commandRect(kTaxImage, w));
     if (hovered_ >= 0) {
         p.setCompositionMode(QPainter::CompositionMode_Multiply);
         p.fillRect(commandRect(hovered_, w), kHoverColour);

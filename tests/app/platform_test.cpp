@@ -1,5 +1,5 @@
 #include "app/platform.h"
-#include "apptestsupport.h"
+#include "support/apphome.h"
 #include "model/cp932.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "app/settings.h"
-#include "apptestsupport.h"
+#include "support/apphome.h"
 #include "model/cp932.h"
 
 #include <gtest/gtest.h>

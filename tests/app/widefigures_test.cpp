@@ -3,7 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/trialbalancescreen.h"
 #include "app/trialbalancesheet.h"
-#include "apptestsupport.h"
+#include "support/apphome.h"
 #include "ledger/trialbalance.h"
 #include "storage/ledgerfile.h"
 

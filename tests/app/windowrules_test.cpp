@@ -1,6 +1,6 @@
 #include "app/windowrules.h"
 #include "app/mainwindow.h"
-#include "apptestsupport.h"
+#include "support/apphome.h"
 #include "storage/ledgerfile.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "output/csv.h"
 
 #include "ledger/generalledger.h"
+#include "support/posting.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,14 @@ namespace {
 
 QString Posting(const AccountBook& book, const QString& day, const QString& amount, int debit,
                 const QString& tekiyou, int credit, const QString& tag = {}) {
-    return BuildJournalLine(day, amount, KamoText(debit, book.chart.accounts[debit].KamoName),
-                            tekiyou, KamoText(credit, book.chart.accounts[credit].KamoName), tag);
+    return test::Posting()
+        .under(book.chart)
+        .on(day)
+        .amount(amount)
+        .debit(debit)
+        .credit(credit)
+        .tekiyou(tekiyou)
+        .tag(tag);
 }
 
 TEST(JournalCsv, OneRecordPerLine) {

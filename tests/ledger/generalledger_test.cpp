@@ -8,14 +8,7 @@ namespace {
 
 QString Posting(const AccountBook& book, const QString& day, const QString& amount, int debit,
                 int credit, const QString& tag = {}) {
-    return test::Posting()
-        .under(book.chart)
-        .on(day)
-        .amount(amount)
-        .debit(debit)
-        .credit(credit)
-        .tekiyou(u"仕入れ")
-        .tag(tag);
+    return test::Line(book.chart, day, amount, debit, u"仕入れ", credit, tag);
 }
 
 QString Balance(const QString& ledgerLine) {

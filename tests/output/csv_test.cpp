@@ -10,14 +10,7 @@ namespace {
 
 QString Posting(const AccountBook& book, const QString& day, const QString& amount, int debit,
                 const QString& tekiyou, int credit, const QString& tag = {}) {
-    return test::Posting()
-        .under(book.chart)
-        .on(day)
-        .amount(amount)
-        .debit(debit)
-        .credit(credit)
-        .tekiyou(tekiyou)
-        .tag(tag);
+    return test::Line(book.chart, day, amount, debit, tekiyou, credit, tag);
 }
 
 TEST(JournalCsv, OneRecordPerLine) {

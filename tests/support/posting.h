@@ -77,10 +77,22 @@ private:
 };
 
 // The common short form: a day, an amount, the debit, the description, the
-// credit and the tag.
+// credit and the tag; the account names from `chart`, or from the initial
+// chart.
+inline QString Line(const ChartOfAccounts& chart, QAnyStringView day, QAnyStringView amount,
+                    int debit, QAnyStringView tekiyou, int credit, QAnyStringView tag = {}) {
+    return Posting()
+        .under(chart)
+        .on(day)
+        .amount(amount)
+        .debit(debit)
+        .tekiyou(tekiyou)
+        .credit(credit)
+        .tag(tag);
+}
 inline QString Line(QAnyStringView day, QAnyStringView amount = u"1000", int debit = 0,
                     QAnyStringView tekiyou = u"摘要", int credit = 40, QAnyStringView tag = {}) {
-    return Posting().on(day).amount(amount).debit(debit).tekiyou(tekiyou).credit(credit).tag(tag);
+    return Line(Chart(), day, amount, debit, tekiyou, credit, tag);
 }
 
 // One line per day, each with the description "摘要" and its position as amount.

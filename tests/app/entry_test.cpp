@@ -7,8 +7,9 @@
 #include "app/linelist.h"
 #include "app/mainwindow.h"
 #include "app/quickentrypanel.h"
-#include "apptestsupport.h"
 #include "storage/ledgerfile.h"
+#include "support/book.h"
+#include "support/desk.h"
 
 #include <gtest/gtest.h>
 
@@ -31,31 +32,20 @@ using namespace Qt::StringLiterals;
 namespace tallimo {
 namespace {
 
+using test::Kamo;
+using test::Line;
+
 const QDate kToday(2024, 6, 15);
 const QString kFile = QStringLiteral("商店2024");
 
-QString Kamo(int slot) {
-    static const ChartOfAccounts chart = ChartOfAccounts::initial();
-    return KamoText(slot, chart.accounts[slot].KamoName);
-}
-
-QString Line(const char* day, const char* amount, int debit, const QString& tekiyou, int credit,
-             const QString& tag = {}) {
-    return BuildJournalLine(QString::fromUtf8(day), QString::fromUtf8(amount), Kamo(debit), tekiyou,
-                            Kamo(credit), tag);
-}
-
 // The days 05/01, 05/10, 05/10, 05/20, the tax switch on.
 AccountBook StandardBook() {
-    AccountBook book;
-    book.taxSwitch = true;
-    book.journal = {
-        Line("2024/05/01", "1000", 0, QStringLiteral("売上Ａ"), 40, QStringLiteral("課売10")),
-        Line("2024/05/10", "500", 61, QStringLiteral("家賃"), 0, QStringLiteral("課仕10")),
-        Line("2024/05/10", "300", 0, QStringLiteral("ゲンキン売上"), 40),
-        Line("2024/05/20", "200", 8, QStringLiteral("　売掛"), 40, QStringLiteral("課仕10(80%)")),
-    };
-    return book;
+    return test::Book().taxSwitch().postings({
+        Line("2024/05/01", "1000", 0, u"売上Ａ", 40, u"課売10"),
+        Line("2024/05/10", "500", 61, u"家賃", 0, u"課仕10"),
+        Line("2024/05/10", "300", 0, u"ゲンキン売上", 40),
+        Line("2024/05/20", "200", 8, u"　売掛", 40, u"課仕10(80%)"),
+    });
 }
 
 QWidget* Focus() {
@@ -111,26 +101,17 @@ public:
     }
 };
 
-// One program run: a session and a main window over a shared home folder.
-struct Desk {
-    explicit Desk(test::TempHome& home)
-        : home(home), dialogs(prompter), session(home.folders, prompter, dialogs) {
-        dialogs.dataFolder = home.folders.data();
-    }
+// One program run: a session and a main window, on its own home or a home
+// shared with other runs.
+struct Desk : test::BasicDesk<BoxPrompter> {
+    using BasicDesk::BasicDesk;
 
     MainWindow& start(const std::optional<AccountBook>& book = StandardBook()) {
-        if (book) {
-            EXPECT_TRUE(WriteLedger(home.data(kFile), *book).ok);
-        }
-        test::WriteStartSettings(home, kFile, 1100, 700);
-        window = std::make_unique<MainWindow>(session, prompter);
-        window->startUp(false);
-        window->entryBar()->setToday([] { return kToday; });
-        window->showAsPlaced();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->handleActivation();
-        return *window;
+        if (book)
+            prepareFile(kFile, *book, {1100, 700});
+        else
+            test::WriteStartSettings(home, kFile, 1100, 700);
+        return startShown([](MainWindow& w) { w.entryBar()->setToday([] { return kToday; }); });
     }
 
     EntryBar& bar() { return *window->entryBar(); }
@@ -145,17 +126,10 @@ struct Desk {
         Enter();
     }
     void correct() { bar().recordMenu()->actions().at(1)->trigger(); }
-
-    test::TempHome& home;
-    BoxPrompter prompter;
-    test::ScriptedDialogs dialogs;
-    LedgerSession session;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST(EntryBar, PostingTypedAndRecordedWithEnterAlone) {
-    test::TempHome home;
-    Desk d(home);
+    Desk d;
     MainWindow& w = d.start();
     EntryBar& bar = d.bar();
     // The first activation selected the last line, which filled the bar.
@@ -200,8 +174,7 @@ TEST(EntryBar, PostingTypedAndRecordedWithEnterAlone) {
 }
 
 TEST(EntryBar, RecordingRefusalsShowTheirMessageAndMoveTheFocus) {
-    test::TempHome home;
-    Desk d(home);
+    Desk d;
     d.start();
     EntryBar& bar = d.bar();
     const EntryFields valid{QStringLiteral("2024/05/12"), Kamo(0), Kamo(40), QStringLiteral("売上"),
@@ -283,8 +256,7 @@ TEST(EntryBar, RecordingRefusalsShowTheirMessageAndMoveTheFocus) {
 }
 
 TEST(EntryBar, CorrectionOnTheSameDayStaysOnAnotherDayMoves) {
-    test::TempHome home;
-    Desk d(home);
+    Desk d;
     d.start();
     EntryBar& bar = d.bar();
     d.list().selectRow(1);
@@ -334,8 +306,7 @@ TEST(EntryBar, CorrectionOnTheSameDayStaysOnAnotherDayMoves) {
 }
 
 TEST(EntryBar, AccountTypedByNameIsChosenOrRefused) {
-    test::TempHome home;
-    Desk d(home);
+    Desk d;
     d.start();
     EntryBar& bar = d.bar();
     QComboBox* debit = bar.debitField();
@@ -391,8 +362,7 @@ TEST(EntryBar, AccountTypedByNameIsChosenOrRefused) {
 }
 
 TEST(EntryBar, ResizingKeepsAPostingBeingTyped) {
-    test::TempHome home;
-    Desk d(home);
+    Desk d;
     MainWindow& w = d.start();
     EntryBar& bar = d.bar();
     ASSERT_EQ(d.list().selectedRow(), 3);
@@ -414,8 +384,7 @@ TEST(EntryBar, ResizingKeepsAPostingBeingTyped) {
 }
 
 TEST(EntryBar, TaxCategoryFollowsEachAccountField) {
-    test::TempHome home;
-    Desk d(home);
+    Desk d;
     d.start();
     EntryBar& bar = d.bar();
     struct Case {
@@ -471,8 +440,7 @@ TEST(EntryBar, TaxCategoryFollowsEachAccountField) {
 }
 
 TEST(EntryBar, DateFieldReadsStepsAndRefuses) {
-    test::TempHome home;
-    Desk d(home);
+    Desk d;
     d.start();
     EntryBar& bar = d.bar();
     QLineEdit* day = bar.dayField();
@@ -535,8 +503,7 @@ TEST(EntryBar, DateFieldReadsStepsAndRefuses) {
 }
 
 TEST(JournalList, SelectionFillsTheBar) {
-    test::TempHome home;
-    Desk d(home);
+    Desk d;
     d.start();
     EntryBar& bar = d.bar();
     LineList& list = d.list();
@@ -569,8 +536,7 @@ TEST(JournalList, SelectionFillsTheBar) {
 }
 
 TEST(JournalList, SearchVisitsFromTheSelectionAndFindsKanaForms) {
-    test::TempHome home;
-    Desk d(home);
+    Desk d;
     d.start();
     const Journal& j = d.journal();
 
@@ -610,8 +576,7 @@ TEST(JournalList, SearchVisitsFromTheSelectionAndFindsKanaForms) {
 }
 
 TEST(JournalList, ButtonsCopyMoveWithinADayAndDelete) {
-    test::TempHome home;
-    Desk d(home);
+    Desk d;
     d.start();
     const Journal original = StandardBook().journal;
 
@@ -747,8 +712,7 @@ TEST(QuickEntry, PatternRegisteredSavedReopenedAndApplied) {
 // A cell copied from a spreadsheet keeps its line break in the field; the
 // recorded line must not.
 TEST(EntryBar, PastedLineBreakInTheDescriptionIsRecordedAsASpace) {
-    test::TempHome home;
-    Desk d(home);
+    Desk d;
     d.start();
     EntryBar& bar = d.bar();
     bar.tekiyouField()->setFocus();
@@ -762,8 +726,7 @@ TEST(EntryBar, PastedLineBreakInTheDescriptionIsRecordedAsASpace) {
 }
 
 TEST(QuickEntry, ShownPanelKeepsTheKeyboardAmongWhatCanBeSeen) {
-    test::TempHome home;
-    Desk d(home);
+    Desk d;
     AccountBook book = StandardBook();
     book.patterns = {
         {QStringLiteral("家賃"), u"61,00,家賃"_s + QString(13, u'　') + u",50000,1"_s}};

@@ -10,8 +10,9 @@
 #include "app/quickentrypanel.h"
 #include "app/trialbalancescreen.h"
 #include "app/trialbalancesheet.h"
-#include "apptestsupport.h"
 #include "storage/ledgerfile.h"
+#include "support/book.h"
+#include "support/desk.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,10 @@
 namespace tallimo {
 namespace {
 
+using test::Line;
 using test::NameAttempt;
 
 const QString kFile = QStringLiteral("商店2024");
-
-QString Posting(const char* day, const char* amount, const QString& tekiyou) {
-    return BuildJournalLine(QString::fromUtf8(day), QString::fromUtf8(amount), KamoText(0, u"現金"),
-                            tekiyou, KamoText(40, u"売上高１"), {});
-}
 
 QWidget* Focus() {
     return QApplication::focusWidget();
@@ -49,30 +46,12 @@ void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 }
 
 // One program run over a file with two postings, shown and active.
-struct Desk {
-    Desk() : dialogs(prompter), session(home.folders, prompter, dialogs) {
-        dialogs.dataFolder = home.folders.data();
+struct Desk : test::Desk {
+    MainWindow& start(const Journal& journal = {Line("2024/05/01", "1000", 0, u"売上"),
+                                                Line("2024/05/10", "500", 0, u"家賃")}) {
+        prepareFile(kFile, test::Book().journal(journal), {1000, 600});
+        return startShown();
     }
-    MainWindow& start(Journal journal = {Posting("2024/05/01", "1000", QStringLiteral("売上")),
-                                         Posting("2024/05/10", "500", QStringLiteral("家賃"))}) {
-        AccountBook book;
-        book.journal = journal;
-        EXPECT_TRUE(WriteLedger(home.data(kFile), book).ok);
-        test::WriteStartSettings(home, kFile, 1000, 600);
-        window = std::make_unique<MainWindow>(session, prompter);
-        window->startUp(false);
-        window->showAsPlaced();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->handleActivation();
-        return *window;
-    }
-
-    test::TempHome home;
-    test::ScriptedPrompter prompter;
-    test::ScriptedDialogs dialogs;
-    LedgerSession session;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST(Keyboard, CommandKeysWorkFromAnyFieldAndShowInTheToolTips) {
@@ -127,8 +106,7 @@ TEST(Keyboard, FileListPanelAnswersEnterDeleteAndEscape) {
     Desk d;
     MainWindow& w = d.start();
     for (const char* name : {"別会社2025", "旧会社2020"}) {
-        AccountBook other;
-        other.journal = {Posting("2025/04/01", "9", QStringLiteral("x"))};
+        const AccountBook other = test::Book().posting(Line("2025/04/01", "9", 0, u"x"));
         ASSERT_TRUE(WriteLedger(d.home.data(QString::fromUtf8(name)), other).ok);
     }
     const auto choose = [&w](const QString& name) {
@@ -219,9 +197,9 @@ TEST(Keyboard, RecordButtonCorrectsWithShiftEnterAndOpensItsMenuFromTheKeyboard)
 
 TEST(Keyboard, JournalLinesAndPatternsWithoutTheMouse) {
     Desk d;
-    const Journal lines = {Posting("2024/05/01", "1000", QStringLiteral("売上")),
-                           Posting("2024/05/10", "500", QStringLiteral("家賃")),
-                           Posting("2024/05/10", "80", QStringLiteral("雑費"))};
+    const Journal lines = {Line("2024/05/01", "1000", 0, u"売上"),
+                           Line("2024/05/10", "500", 0, u"家賃"),
+                           Line("2024/05/10", "80", 0, u"雑費")};
     MainWindow& w = d.start(lines);
     EntryBar& bar = *w.entryBar();
     LineList* list = w.journalList();

@@ -3,8 +3,9 @@
 #include "app/linelist.h"
 #include "app/trialbalancescreen.h"
 #include "app/trialbalancesheet.h"
-#include "apptestsupport.h"
 #include "storage/ledgerfile.h"
+#include "support/book.h"
+#include "support/desk.h"
 
 #include <gtest/gtest.h>
 
@@ -18,36 +19,17 @@
 namespace tallimo {
 namespace {
 
+using test::Line;
 using test::NameAttempt;
 
-QString Posting(const QString& day, const QString& amount) {
-    return BuildJournalLine(day, amount, KamoText(0, u"現金"), QStringLiteral("売上"),
-                            KamoText(40, u"売上高１"), {});
-}
-
-struct Window {
-    Window() : dialogs(prompter), session(home.folders, prompter, dialogs) {
-        dialogs.dataFolder = home.folders.data();
-    }
-    // A file with two postings, named in the settings as the last file.
+// A file with two postings, named in the settings as the last file.
+struct Window : test::Desk {
     void prepareFile(const QString& name = QStringLiteral("商店2024")) {
-        AccountBook book;
-        book.journal = {Posting(QStringLiteral("2024/01/10"), QStringLiteral("1000")),
-                        Posting(QStringLiteral("2024/01/31"), QStringLiteral("500"))};
-        ASSERT_TRUE(WriteLedger(home.data(name), book).ok);
-        test::WriteStartSettings(home, name, 1200, 800);
+        BasicDesk::prepareFile(name,
+                               test::Book().postings({Line("2024/01/10", "1000", 0, u"売上"),
+                                                      Line("2024/01/31", "500", 0, u"売上")}),
+                               {1200, 800});
     }
-    MainWindow& start(bool withArguments = false) {
-        window = std::make_unique<MainWindow>(session, prompter);
-        window->startUp(withArguments);
-        return *window;
-    }
-
-    test::TempHome home;
-    test::ScriptedPrompter prompter;
-    test::ScriptedDialogs dialogs;
-    LedgerSession session;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST(MainWindow, FirstStartLeadsThroughTypeAndNameToAnOpenFile) {
@@ -298,8 +280,7 @@ TEST(MainWindow, FileListPanelOpensAFile) {
     t.prepareFile();
     MainWindow& w = t.start();
     w.show();
-    AccountBook other;
-    other.journal = {Posting(QStringLiteral("2025/04/01"), QStringLiteral("9"))};
+    const AccountBook other = test::Book().posting(Line("2025/04/01", "9", 0, u"売上"));
     ASSERT_TRUE(WriteLedger(t.home.data(QStringLiteral("別会社2025")), other).ok);
 
     w.runCommand(1);

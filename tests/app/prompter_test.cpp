@@ -2,6 +2,7 @@
 #include "app/prompter.h"
 #include "model/chart.h"
 #include "model/journal.h"
+#include "support/posting.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,8 @@ namespace {
 // a line grow before it wraps: each must stay one row, in a fixed pitch, so
 // that the columns of the old and the new line stand one under the other.
 TEST(QtPrompter, JournalLinesStayWholeInAFixedPitchBox) {
-    const ChartOfAccounts chart = ChartOfAccounts::initial();
-    const QString oldLine = BuildJournalLine(
-        u"2024/05/10"_s, u"1234567"_s, KamoText(61, chart.accounts[61].KamoName),
-        u"家賃５月分　事務所と倉庫"_s, KamoText(0, chart.accounts[0].KamoName), u"課仕10"_s);
+    const QString oldLine =
+        test::Line(u"2024/05/10", u"1234567", 61, u"家賃５月分　事務所と倉庫", 0, u"課仕10");
     const QString newLine = QString(oldLine).replace(u"５月"_s, u"６月"_s);
     const Message question{oldLine + u"\r\n を\r\n"_s + newLine + u"\r\n に修正しますか？"_s,
                            MessageIcon::None, MessageButtons::YesNo, u"修正記帳"_s,

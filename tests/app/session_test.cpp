@@ -1,7 +1,8 @@
 #include "app/businesstypedialog.h"
 #include "app/ledgersession.h"
-#include "apptestsupport.h"
 #include "storage/ledgerfile.h"
+#include "support/book.h"
+#include "support/desk.h"
 
 #include <gtest/gtest.h>
 
@@ -17,35 +18,17 @@ using test::ReadBytes;
 
 const QString kYear = QString::number(PreselectedYear(QDate::currentDate()));
 
-struct Fixture {
-    explicit Fixture(QStringList charts = {QStringLiteral("kamo000.dat"),
-                                           QStringLiteral("kamo001.dat"),
-                                           QStringLiteral("kamo002.dat")})
-        : home(charts), dialogs(prompter), session(home.folders, prompter, dialogs) {
-        dialogs.dataFolder = home.folders.data();
-    }
+struct Fixture : test::Desk {
+    using BasicDesk::BasicDesk;
     void addPosting(const QString& day, const QString& amount) {
         const AccountBook& b = session.book();
-        InsertByDate(session.book().journal,
-                     BuildJournalLine(day, amount, KamoText(0, b.chart.accounts[0].KamoName),
-                                      QStringLiteral("摘要"),
-                                      KamoText(40, b.chart.accounts[40].KamoName), {}));
+        InsertByDate(session.book().journal, test::Posting().under(b.chart).on(day).amount(amount));
         session.markModified();
     }
     // A file on disk written by the program itself.
     void writeFile(const QString& name, int postings) {
-        AccountBook book;
-        for (int i = 0; i < postings; ++i)
-            book.journal.append(BuildJournalLine(
-                QStringLiteral("2024/04/01"), QString::number(1000 + i), KamoText(0, u"現金"),
-                QStringLiteral("売上"), KamoText(40, u"売上高１"), {}));
-        ASSERT_TRUE(WriteLedger(home.data(name), book).ok);
+        ASSERT_TRUE(WriteLedger(home.data(name), test::Book().sales(postings)).ok);
     }
-
-    test::TempHome home;
-    test::ScriptedPrompter prompter;
-    test::ScriptedDialogs dialogs;
-    LedgerSession session;
 };
 
 TEST(Session, FirstStartWithEmptyDataFolderCreatesTheNamedFile) {
@@ -218,8 +201,7 @@ TEST(Session, FailedSaveSaysSoAndLeavesTheFile) {
 
     // A description code page 932 cannot hold.
     f.session.book().journal.append(
-        BuildJournalLine(QStringLiteral("2024/07/01"), QStringLiteral("1"), KamoText(0, u"現金"),
-                         QStringLiteral("\U0001F600"), KamoText(40, u"売上高１"), {}));
+        test::Posting().on("2024/07/01").amount("1").tekiyou(u"\U0001F600"));
     f.session.markModified();
     EXPECT_FALSE(f.session.saveLedger());
     EXPECT_EQ(f.prompter.last().title, QStringLiteral("保存"));

@@ -1,6 +1,6 @@
 #include "app/settings.h"
-#include "apptestsupport.h"
 #include "model/cp932.h"
+#include "support/apphome.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "app/mainwindow.h"
 #include "app/trialbalancescreen.h"
 #include "app/trialbalancesheet.h"
-#include "apptestsupport.h"
 #include "ledger/trialbalance.h"
-#include "storage/ledgerfile.h"
+#include "support/book.h"
+#include "support/desk.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,7 @@ namespace tallimo {
 namespace {
 
 QString Posting(int debit, int credit, const QString& amount) {
-    const ChartOfAccounts chart = ChartOfAccounts::initial();
-    return BuildJournalLine(QStringLiteral("2024/04/01"), amount,
-                            KamoText(debit, chart.accounts[debit].KamoName), u"大口",
-                            KamoText(credit, chart.accounts[credit].KamoName), {});
+    return test::Posting().debit(debit).credit(credit).amount(amount).tekiyou(u"大口");
 }
 
 // Opening balances of 11 digits and totals of 10 and 11 digits in every
@@ -101,17 +98,14 @@ TEST(WideFigures, TrialBalanceSheetKeepsThemReadable) {
 }
 
 TEST(WideFigures, LedgerListShowsTheWholeBalance) {
-    test::TempHome home;
-    test::ScriptedPrompter prompter;
-    test::ScriptedDialogs dialogs(prompter);
-    LedgerSession session(home.folders, prompter, dialogs);
-    AccountBook book;
-    book.chart.accounts[0].ZenKuri = QStringLiteral("-12345678901");
-    book.journal = {Posting(61, 0, QStringLiteral("1")), Posting(0, 40, QStringLiteral("1"))};
-    ASSERT_TRUE(WriteLedger(home.data(QStringLiteral("大口2024")), book).ok);
-    test::WriteStartSettings(home, QStringLiteral("大口2024"), 1200, 800);
-    MainWindow w(session, prompter);
-    w.startUp(false);
+    test::Desk d;
+    d.prepareFile(
+        QStringLiteral("大口2024"),
+        test::Book()
+            .opening(0, u"-12345678901")
+            .postings({Posting(61, 0, QStringLiteral("1")), Posting(0, 40, QStringLiteral("1"))}),
+        {1200, 800});
+    MainWindow& w = d.start();
     w.show();
     w.screenSelector()->setCurrentIndex(1);
 

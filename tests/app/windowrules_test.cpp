@@ -1,7 +1,7 @@
 #include "app/windowrules.h"
 #include "app/mainwindow.h"
-#include "apptestsupport.h"
 #include "storage/ledgerfile.h"
+#include "support/desk.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +37,8 @@ TEST(FitOntoScreens, PlacementFromTheSettingsLandsOnAScreen) {
 }
 
 TEST(FitOntoScreens, TheWindowComesUpOnTheScreen) {
-    test::TempHome home;
-    test::ScriptedPrompter prompter;
-    test::ScriptedDialogs dialogs(prompter);
-    LedgerSession session(home.folders, prompter, dialogs);
+    test::Desk d;
+    test::TempHome& home = d.home;
     ASSERT_TRUE(WriteLedger(home.data(QStringLiteral("商店2024")), AccountBook{}).ok);
     // Far below and right of any screen, and larger than one.
     AppSettings s;
@@ -52,8 +50,7 @@ TEST(FitOntoScreens, TheWindowComesUpOnTheScreen) {
     s.windowTop = 15 * 700000;
     ASSERT_TRUE(WriteSettings(home.folders.settings, s));
 
-    MainWindow w(session, prompter);
-    w.startUp(false);
+    MainWindow& w = d.start();
     w.showAsPlaced();
     ASSERT_NE(w.screen(), nullptr);
     EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry()))

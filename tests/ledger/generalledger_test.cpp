@@ -1,4 +1,5 @@
 #include "ledger/generalledger.h"
+#include "support/posting.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,7 @@ namespace {
 
 QString Posting(const AccountBook& book, const QString& day, const QString& amount, int debit,
                 int credit, const QString& tag = {}) {
-    return BuildJournalLine(day, amount, KamoText(debit, book.chart.accounts[debit].KamoName),
-                            u"仕入れ", KamoText(credit, book.chart.accounts[credit].KamoName), tag);
+    return test::Line(book.chart, day, amount, debit, u"仕入れ", credit, tag);
 }
 
 QString Balance(const QString& ledgerLine) {

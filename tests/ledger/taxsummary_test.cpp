@@ -1,4 +1,5 @@
 #include "ledger/taxsummary.h"
+#include "support/posting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,7 @@ struct P {
 Journal MakeJournal(const std::vector<P>& postings) {
     Journal journal;
     for (const P& p : postings) {
-        journal.append(BuildJournalLine(QString::fromUtf8(p.day), QString::fromUtf8(p.amount),
-                                        KamoText(0, u"現金"), u"売上", KamoText(40, u"売上高１"),
-                                        QString::fromUtf8(p.tag)));
+        journal.append(test::Line(p.day, p.amount, 0, u"売上", 40, p.tag));
     }
     return journal;
 }

@@ -1,6 +1,7 @@
 #include "output/csv.h"
 
 #include "ledger/generalledger.h"
+#include "support/posting.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,7 @@ namespace {
 
 QString Posting(const AccountBook& book, const QString& day, const QString& amount, int debit,
                 const QString& tekiyou, int credit, const QString& tag = {}) {
-    return BuildJournalLine(day, amount, KamoText(debit, book.chart.accounts[debit].KamoName),
-                            tekiyou, KamoText(credit, book.chart.accounts[credit].KamoName), tag);
+    return test::Line(book.chart, day, amount, debit, tekiyou, credit, tag);
 }
 
 TEST(JournalCsv, OneRecordPerLine) {

@@ -63,13 +63,17 @@ private:
     Prompter& prompter_;
 };
 
+// The chart files of the three business types.
+inline QStringList AllCharts() {
+    return {QStringLiteral("kamo000.dat"), QStringLiteral("kamo001.dat"),
+            QStringLiteral("kamo002.dat")};
+}
+
 // HOME and XDG_CONFIG_HOME in a temporary folder; the program folder holds
 // the chart files (or only some of them).
 class TempHome {
 public:
-    explicit TempHome(QStringList charts = {QStringLiteral("kamo000.dat"),
-                                            QStringLiteral("kamo001.dat"),
-                                            QStringLiteral("kamo002.dat")}) {
+    explicit TempHome(QStringList charts = AllCharts()) {
         home = dir.path() + QStringLiteral("/home");
         program = dir.path() + QStringLiteral("/program");
         QDir().mkpath(home);

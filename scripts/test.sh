@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, checks the formatting, builds everything and runs
+# every test.
 # Set TALLIMO_SANITIZE=1 to build and test under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-format.sh
 build=build
 opts=()
 if [[ "${TALLIMO_SANITIZE:-0}" == 1 ]]; then

@@ -2,6 +2,7 @@
 
 #include "app/fonts.h"
 #include "app/imagebutton.h"
+#include "app/keys.h"
 #include "app/prompter.h"
 #include "app/windowrules.h"
 #include "entry/accountfield.h"
@@ -50,10 +51,6 @@ constexpr int kKingakuLimit = 10;
 // The account lists show a whole KamoText and more of the list at once than
 // the field is wide.
 constexpr int kAccountListRows = 20;
-
-bool IsEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
 
 // Focus that leaves for a message box, another window or a combo box's own
 // drop-down list is not the user leaving the field: the rules wait for that.
@@ -417,9 +414,7 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
 
     if (event->type() == QEvent::KeyPress && (isField(watched) || watched == record_)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == record_ &&
-            (key->key() == Qt::Key_Menu ||
-             (key->key() == Qt::Key_F10 && key->modifiers() & Qt::ShiftModifier))) {
+        if (watched == record_ && IsMenuKey(key)) {
             popUpRecordMenu();
             return true;
         }

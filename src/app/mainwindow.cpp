@@ -4,6 +4,7 @@
 #include "app/fonts.h"
 #include "app/imagebutton.h"
 #include "app/journalcontroller.h"
+#include "app/keys.h"
 #include "app/linelist.h"
 #include "app/linelistmodel.h"
 #include "app/quickentrypanel.h"
@@ -107,12 +108,6 @@ constexpr std::pair<JournalButton, QKeyCombination> kListKeys[] = {
 constexpr QKeyCombination kSearchKey(Qt::ControlModifier, Qt::Key_F);
 constexpr QKeyCombination kPatternsKey(Qt::ControlModifier, Qt::Key_T);
 constexpr QKeyCombination kRegisterPatternKey(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_T);
-
-// The context-menu key, or Shift+F10 where there is none.
-bool IsMenuKey(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Menu ||
-           (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
-}
 
 QString KeyText(QKeyCombination key) {
     return QKeySequence(key).toString(QKeySequence::NativeText);
@@ -834,8 +829,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == fileName_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsEnter(key) || key->key() == Qt::Key_Space) {
             saveAs();
             return true;
         }

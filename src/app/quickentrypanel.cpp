@@ -2,6 +2,7 @@
 
 #include "app/fonts.h"
 #include "app/imagebutton.h"
+#include "app/keys.h"
 #include "app/windowrules.h"
 
 #include <QApplication>
@@ -139,8 +140,9 @@ bool QuickEntryPanel::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() == QEvent::KeyPress && (watched == names_ || watched == ok_)) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == names_ && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        if (watched == names_ && IsEnter(press)) {
             // The name under the list's cursor is the one meant, selected or
             // not (the list gives its first name the cursor on entering).
             if (selectedRow() < 0 && names_->currentRow() >= 0) selectRow(names_->currentRow());

@@ -1,6 +1,7 @@
 #include "accountfield.h"
 
 #include "entry/journallist.h"
+#include "entry/taxcategory.h"
 #include "model/text.h"
 
 namespace tallimo {
@@ -39,10 +40,6 @@ bool StartsWithNumber(QStringView halfWidth) {
 // The name an item shows after its number, without the padding.
 QStringView ItemName(QStringView item) {
     return TrimTrailingBlanksView(item.mid(qMin<qsizetype>(2, item.size())));
-}
-
-bool IsTaxMark(QChar c) {
-    return QStringView(u"＇’，、＃＆※").contains(c);
 }
 
 bool IsExactName(QStringView name, const QStringList& forms) {

@@ -59,6 +59,10 @@ QString TagForRecording(bool taxSwitch, int taxIndex) {
     return TaxCategoryTag(taxIndex);
 }
 
+bool IsTaxMark(QChar c) {
+    return QStringView(u"＇’，、＃＆※").contains(c);
+}
+
 int ChooseTaxCategory(EntrySide side, QStringView accountText, int currentIndex, bool taxSwitch) {
     int c = byNumber(side, AccountNumberOf(accountText));
 

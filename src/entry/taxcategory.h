@@ -32,6 +32,10 @@ int TaxIndexOfTag(QStringView tag, int offeredCount);
 // selected.
 QString TagForRecording(bool taxSwitch, int taxIndex);
 
+// A mark at the end of an account name that chooses the tax category:
+// "＇", "’", "，", "、" (none), "＃", "＆" and "※".
+bool IsTaxMark(QChar c);
+
 // The selection of the tax selector after an account field lost the focus:
 // chosen from the account number and the mark at the end of the field's text.
 // The debit side always decides; the credit side only while "外　" is selected.

@@ -120,14 +120,7 @@ qsizetype LedgerLineJournalIndex(QStringView ledgerLine) {
 
 int LedgerWidthCells(const QStringList& ledgerLines) {
     qsizetype widest = 0;
-    for (const QString& line : ledgerLines) {
-        qsizetype cells = line.size();
-        // Everything outside ASCII and the half-width katakana takes two
-        // cells in the list font.
-        for (const QChar c : line)
-            if (c.unicode() >= 0x80 && !(c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F)) ++cells;
-        widest = std::max(widest, cells);
-    }
+    for (const QString& line : ledgerLines) widest = std::max(widest, CellWidth(line));
     return int(std::min<qsizetype>(widest, std::numeric_limits<int>::max()));
 }
 

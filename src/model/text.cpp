@@ -171,6 +171,13 @@ QStringView TrimTrailingBlanksView(QStringView text) {
     return text;
 }
 
+qsizetype CellWidth(QStringView text) {
+    qsizetype cells = text.size();
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && !isHalfKana(c.unicode())) ++cells;
+    return cells;
+}
+
 QString TrimBlanks(QStringView text) {
     return TrimBlanksView(text).toString();
 }

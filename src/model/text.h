@@ -29,6 +29,10 @@ QStringView TrimBlanksView(QStringView text);
 // The same at the end only.
 QStringView TrimTrailingBlanksView(QStringView text);
 
+// The width of a text in cells of the fixed-pitch font: ASCII and the
+// half-width katakana take one, every other character two.
+qsizetype CellWidth(QStringView text);
+
 // Hiragana <-> katakana (the ranges that have a counterpart).
 QString HiraganaToKatakana(QStringView text);
 QString KatakanaToHiragana(QStringView text);

@@ -16,6 +16,11 @@ QString Shown(QStringView text) {
 
 }  // namespace
 
+QString Shortened(QStringView text) {
+    constexpr qsizetype kShown = 24;
+    return text.size() <= kShown ? text.toString() : text.left(kShown).toString() + u'…';
+}
+
 QString AccountNamePlace(int slot, QStringView name) {
     return QStringLiteral("勘定科目No.%1の名称「%2」").arg(KamoNo(slot), Shown(name));
 }
@@ -25,13 +30,23 @@ QString OpeningBalancePlace(int slot, QStringView name) {
 }
 
 QString PostingPlace(QStringView line, qsizetype index) {
-    constexpr qsizetype kShown = 24;
-    const QString what =
-        LineDayKey(line) < 0
-            ? Shown(line.left(kShown)) + (line.size() > kShown ? QStringLiteral("…") : QString())
-            : Shown(line.left(col::kDayLen)) + u' ' + Shown(LineTekiyou(line));
+    const QString what = LineDayKey(line) < 0
+                             ? Shown(Shortened(line))
+                             : Shown(line.left(col::kDayLen)) + u' ' + Shown(LineTekiyou(line));
     const QString posting = QStringLiteral("仕訳「%1」").arg(what);
     return index < 0 ? posting : QStringLiteral("%1件目の").arg(index + 1) + posting;
+}
+
+QString PatternNamePlace(QStringView name) {
+    return QStringLiteral("仕訳パターンの登録名称「%1」").arg(Shown(name));
+}
+
+QString PatternTextPlace(QStringView name) {
+    return QStringLiteral("仕訳パターン「%1」の内容").arg(Shown(name));
+}
+
+QString NextYearFilePlace(QStringView name) {
+    return QStringLiteral("次年度のファイル名「%1」").arg(Shown(name));
 }
 
 std::optional<QString> FirstFieldHolding(const AccountBook& book,
@@ -44,13 +59,10 @@ std::optional<QString> FirstFieldHolding(const AccountBook& book,
     for (qsizetype i = 0; i < book.journal.size(); ++i)
         if (holds(book.journal[i])) return PostingPlace(book.journal[i], i);
     for (const QuickEntry& entry : book.patterns) {
-        if (holds(entry.name))
-            return QStringLiteral("仕訳パターンの登録名称「%1」").arg(Shown(entry.name));
-        if (holds(entry.pattern))
-            return QStringLiteral("仕訳パターン「%1」の内容").arg(Shown(entry.name));
+        if (holds(entry.name)) return PatternNamePlace(entry.name);
+        if (holds(entry.pattern)) return PatternTextPlace(entry.name);
     }
-    if (holds(book.nextYearFile))
-        return QStringLiteral("次年度のファイル名「%1」").arg(Shown(book.nextYearFile));
+    if (holds(book.nextYearFile)) return NextYearFilePlace(book.nextYearFile);
     return std::nullopt;
 }
 

@@ -14,11 +14,17 @@
 
 namespace tallimo {
 
+// A text cut to the first characters a message shows of it.
+QString Shortened(QStringView text);
+
 QString AccountNamePlace(int slot, QStringView name);
 QString OpeningBalancePlace(int slot, QStringView name);
 // A posting by its date and description (its first characters when it has no
 // date), and by its position in the journal when index is not negative.
 QString PostingPlace(QStringView line, qsizetype index = -1);
+QString PatternNamePlace(QStringView name);
+QString PatternTextPlace(QStringView name);
+QString NextYearFilePlace(QStringView name);
 
 // The first field of the book (account names and opening balances, postings,
 // pattern names and texts, next year's file name) whose text holds what the

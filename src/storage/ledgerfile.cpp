@@ -105,12 +105,6 @@ ReadResult Failure(ReadResult result, int line, const QString& what) {
 // What stands for a byte sequence code page 932 cannot decode.
 constexpr char16_t kUndecodable = 0xFFFD;
 
-// A text cut for a message.
-QString Shortened(QStringView text) {
-    constexpr qsizetype kShown = 24;
-    return text.size() <= kShown ? text.toString() : text.left(kShown).toString() + u'…';
-}
-
 // The quick test run on every line, four characters at a time: any lane of
 // a 64-bit word below n, or equal to v. Exact for "any", as the borrow of a
 // lane can only run into a lane that already matched.
@@ -122,6 +116,8 @@ constexpr quint64 LanesEqual(quint64 x, quint64 v) {
     return LanesBelow(x ^ (kLaneOnes * v), 1);
 }
 
+// Text decoded from code page 932 holds no C1 control and no Unicode line
+// separator, so C0, DEL and U+FFFD are all the quick test looks for.
 bool MayHoldUnsavable(QStringView text) {
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
@@ -162,7 +158,7 @@ public:
         if (!MayHoldUnsavable(text)) return;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            if (u >= 0x20 && u != 0x7F && u != kUndecodable) continue;
+            if (u != kUndecodable && !IsControlCharacter(c)) continue;
             if (u == kUndecodable)
                 add(line, QStringLiteral("%1に読み取れない文字（%2）があります。"
                                          "保存する前に直して下さい。")
@@ -473,10 +469,12 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
                 if (slash < 0)
                     return Failure(result, reader.number(),
                                    QStringLiteral("仕訳パターンの行に「/」がありません。"));
-                book.patterns.append({pattern.left(slash), pattern.mid(slash + 1)});
-                warnings.unsavable(reader.number(), pattern, [&] {
-                    return QStringLiteral("仕訳パターン「%1」").arg(pattern.left(slash));
-                });
+                const QuickEntry& entry =
+                    book.patterns.emplace_back(pattern.left(slash), pattern.mid(slash + 1));
+                warnings.unsavable(reader.number(), entry.name,
+                                   [&] { return PatternNamePlace(entry.name); });
+                warnings.unsavable(reader.number(), entry.pattern,
+                                   [&] { return PatternTextPlace(entry.name); });
             }
         } else if (LooksLikePosting(text)) {
             return EarlyMarker(result, markerLine, reader.number());
@@ -492,8 +490,7 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
         const QString text = cp932::decode(line);
         if (LooksLikePosting(text)) return EarlyMarker(result, markerLine, reader.number());
         book.nextYearFile = text;
-        warnings.unsavable(reader.number(), text,
-                           [] { return QStringLiteral("次年度のファイル名"); });
+        warnings.unsavable(reader.number(), text, [&] { return NextYearFilePlace(text); });
     }
 
     // Only blank lines may follow. Anything else is part of the file that

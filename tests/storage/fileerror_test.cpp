@@ -120,15 +120,23 @@ TEST_F(SmallDisk, ReadOnlyFileSystemIsSaid) {
 TEST(FileErrorWithoutMount, NoPermissionAndAFileInThePathAreSaid) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    AccountBook book;
+    const QString plain = QDir(dir.path()).filePath(QStringLiteral("plain"));
+    Put(plain, "x");
+    WriteResult saved = WriteLedger(QDir(plain).filePath(QStringLiteral("商店2024")), book);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(saved.message.contains(QStringLiteral("フォルダではない")))
+        << saved.message.toStdString();
+
     const QString locked = QDir(dir.path()).filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkpath(locked));
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
     const QString inLocked = QDir(locked).filePath(QStringLiteral("商店2024"));
-    AccountBook book;
-    WriteResult saved;
     if (::geteuid() == 0) {
-        // Root writes anywhere; an ordinary user's effective id for the save.
-        ASSERT_EQ(::seteuid(65534), 0);
+        // Root writes anywhere; an ordinary user's effective id for the save,
+        // where this machine lets root take one.
+        if (::seteuid(65534) != 0)
+            GTEST_SKIP() << "cannot take an ordinary user's id: " << std::strerror(errno);
         saved = WriteLedger(inLocked, book);
         ASSERT_EQ(::seteuid(0), 0);
     } else {
@@ -136,13 +144,6 @@ TEST(FileErrorWithoutMount, NoPermissionAndAFileInThePathAreSaid) {
     }
     EXPECT_FALSE(saved.ok);
     EXPECT_TRUE(saved.message.contains(QStringLiteral("書き込む権限がありません")))
-        << saved.message.toStdString();
-
-    const QString plain = QDir(dir.path()).filePath(QStringLiteral("plain"));
-    Put(plain, "x");
-    saved = WriteLedger(QDir(plain).filePath(QStringLiteral("商店2024")), book);
-    EXPECT_FALSE(saved.ok);
-    EXPECT_TRUE(saved.message.contains(QStringLiteral("フォルダではない")))
         << saved.message.toStdString();
 }
 

@@ -9,6 +9,9 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -326,6 +329,88 @@ TEST(TextPageRenderer, LinesFormFeedsAndTrailingBlanks) {
     TextPageRenderer text(buffer, false);
     EXPECT_FALSE(RunPrintJob(text, [&](PageRenderer& r) { return r.addPage(sheet); }));
     EXPECT_FALSE(text.errorString().isEmpty());
+}
+
+}  // namespace
+}  // namespace tallimo
+
+namespace tallimo {
+namespace {
+
+constexpr double kTwip = 25.4 / 1440;
+
+const PageItem* FindText(const Page& page, const QString& text) {
+    for (const PageItem& item : page.items)
+        if (item.isText() && item.text == text) return &item;
+    return nullptr;
+}
+
+TEST(ComposeTrialBalance, SheetPlacesShiftedByThePrintableWidth) {
+    AccountBook book = test::Book().opening(20, "777").postings({Posting().amount(1200)}).build();
+    book.chart.accounts[3].Visible = false;
+    const TrialBalance tb = RecomputeTrialBalance(book, u"");
+    const struct {
+        double printable;
+        double offset;
+    } cases[] = {{210, 15}, {203, 15}, {200, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printable);
+        EXPECT_DOUBLE_EQ(SheetOffsetMm(c.printable), c.offset);
+        PageList out;
+        ASSERT_TRUE(ComposeTrialBalance(book, tb, u"商店2024"_s, c.printable, out));
+        ASSERT_EQ(out.pages.size(), 1);
+        const Page& page = out.pages[0];
+        // The page header down to the screen name, without column heading
+        // and rule.
+        EXPECT_EQ(page.items[5].text, u"        【　　試　　算　　表　　】");
+        EXPECT_EQ(page.items[8].text, QString());
+        EXPECT_NE(page.items[9].text, kRule);
+
+        // Slot 20 heads the right half: 5160 twips right, 2040 down (x 0.9).
+        const PageItem* number = FindText(page, u"20"_s);
+        ASSERT_TRUE(number);
+        EXPECT_NEAR(number->x, c.offset + 5160 * kTwip, 1e-9);
+        EXPECT_NEAR(number->y, 0.9 * 2040 * kTwip, 1e-9);
+        EXPECT_EQ(number->pointSize, kSheetPointSize);
+        // Its opening balance right-aligned in ten characters at 1680 twips.
+        const PageItem* opening = FindText(page, u"       777"_s);
+        ASSERT_TRUE(opening);
+        EXPECT_NEAR(opening->x, c.offset + (5160 + 1680) * kTwip, 1e-9);
+        // Cash's debit total in its column; a hidden slot is not drawn.
+        const PageItem* cash = FindText(page, u"      1200"_s);
+        ASSERT_TRUE(cash);
+        EXPECT_NEAR(cash->x, c.offset + 2520 * kTwip, 1e-9);
+        EXPECT_NEAR(cash->y, 0.9 * 2040 * kTwip, 1e-9);
+        EXPECT_TRUE(FindText(page, u"02"_s));
+        EXPECT_FALSE(FindText(page, u"03"_s));
+        EXPECT_FALSE(FindText(page, u"86"_s));
+
+        // Rules: the visible group rows but group 11, and the tops of the
+        // four blocks; the first from the number's left edge to 1 mm past
+        // the balance column.
+        int rules = 0;
+        for (const PageItem& item : page.items) rules += !item.isText();
+        int groups = 0;
+        for (int g = 0; g < kGroupCount; ++g) groups += g != 11 && book.chart.groups[g].Visible;
+        EXPECT_EQ(rules, groups + 4);
+        const auto firstBlock = std::find_if(page.items.begin(), page.items.end(), [&](auto& i) {
+            return !i.isText() && std::abs(i.x - c.offset) < 1e-9 &&
+                   std::abs(i.y - 0.9 * 2040 * kTwip) < 1e-9;
+        });
+        ASSERT_NE(firstBlock, page.items.end());
+        EXPECT_NEAR(firstBlock->x2, c.offset + (4200 + 855) * kTwip + 1, 1e-9);
+    }
+}
+
+TEST(ComposeTrialBalance, SecondHeadingOfTheBusinessType) {
+    AccountBook book;
+    book.type = BusinessType::NonProfit;
+    ASSERT_TRUE(LoadChart(BusinessType::NonProfit, QStringLiteral(TALLIMO_DATA_DIR), book.chart));
+    PageList out;
+    ASSERT_TRUE(ComposeTrialBalance(book, RecomputeTrialBalance(book, u""), u"f"_s, 210, out));
+    const PageItem* heading = FindText(out.pages[0], u"【　活　動　計　算　書　】"_s);
+    ASSERT_TRUE(heading);
+    EXPECT_NEAR(heading->y, 0.9 * 7920 * kTwip, 1e-9);
 }
 
 }  // namespace

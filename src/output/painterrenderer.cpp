@@ -8,6 +8,8 @@
 #include <QPageSize>
 #include <QPen>
 
+#include <cmath>
+
 namespace tallimo {
 
 namespace {
@@ -70,14 +72,24 @@ bool PainterPageRenderer::addPage(const Page& page) {
 }
 
 void PainterPageRenderer::drawText(const PageItem& item) {
+    const double xPx = device_.logicalDpiX() / 25.4, yPx = device_.logicalDpiY() / 25.4;
+    const double cellPx = CellWidthMm(item.pointSize) * xPx;
     if (item.pointSize != pointSize_) {
         pointSize_ = item.pointSize;
         const QFont font = ReportFont(pointSize_);
         painter_.setFont(font);
-        ascentPx_ = QFontMetricsF(font, &device_).ascent();
+        const QFontMetricsF metrics(font, &device_);
+        ascentPx_ = metrics.ascent();
+        // A font whose advances are the cells themselves (IPAGothic: a
+        // half-width character half the size, a full-width one the size) may
+        // draw a line in one piece; 0.1 % of a cell leaves less than a tenth
+        // of a cell over the widest line.
+        const auto exact = [&](QChar c, int cells) {
+            return std::abs(metrics.horizontalAdvance(c) - cells * cellPx) < cellPx / 1000;
+        };
+        wholeLines_ = exact(u'0', 1) && exact(u'-', 1) && exact(u'ｱ', 1) && exact(u'あ', 2) &&
+                      exact(kIdeographicSpace, 2);
     }
-    const double xPx = device_.logicalDpiX() / 25.4, yPx = device_.logicalDpiY() / 25.4;
-    const double cellPx = CellWidthMm(item.pointSize) * xPx;
     const double baseline = item.y * yPx + ascentPx_;
     const double left = item.x * xPx;
     const QString& text = item.text;
@@ -89,7 +101,8 @@ void PainterPageRenderer::drawText(const PageItem& item) {
             ++i;
             continue;
         }
-        qsizetype j = i;
+        // Otherwise each stretch between blanks is placed by its cells.
+        qsizetype j = wholeLines_ ? text.size() : i;
         while (j < text.size() && !IsBlank(text[j])) ++j;
         const QStringView run = QStringView(text).mid(i, j - i);
         painter_.drawText(QPointF(left + cells * cellPx, baseline), run.toString());

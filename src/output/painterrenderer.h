@@ -17,10 +17,11 @@ namespace tallimo {
 // character is exactly two half-width cells, with a fall-back of the same kind.
 QFont ReportFont(double pointSize);
 
-// Draws on A4 paper of whatever orientation the device has. A text is placed
-// run by run: each stretch between blanks starts at its cell count times the
-// cell width, so that the columns stay under each other whatever the font's
-// advances. A rule is one device pixel wide.
+// Draws on A4 paper of whatever orientation the device has. A text starts at
+// its cell count times the cell width: in one piece when the font's advances
+// are the cells (checked on the device), otherwise stretch by stretch between
+// blanks, so that the columns stay under each other whatever the font. A rule
+// is one device pixel wide.
 //
 // A printer implements discard() (QPrinter::abort) and nothing else.
 class PainterPageRenderer : public PageRenderer {
@@ -48,6 +49,7 @@ private:
     bool pageStarted_ = false;
     double pointSize_ = 0;
     double ascentPx_ = 0;
+    bool wholeLines_ = false;
     QString error_;
 };
 

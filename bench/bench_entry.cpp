@@ -11,16 +11,16 @@
 //
 // Runs under the offscreen platform; the widgets are real and shown.
 
-#include "app/entrybar.h"
-#include "app/journalcontroller.h"
-#include "app/linelist.h"
-#include "app/linelistmodel.h"
-#include "app/prompter.h"
-#include "app/quickentrypanel.h"
+#include "app/journal/entrybar.h"
+#include "app/journal/journalcontroller.h"
+#include "app/journal/linelist.h"
+#include "app/journal/linelistmodel.h"
+#include "app/journal/quickentrypanel.h"
 #include "benchwidgets.h"
 #include "bookgen.h"
 #include "entry/taxcategory.h"
 #include "ledger/trialbalance.h"
+#include "session/prompter.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

@@ -7,13 +7,13 @@
 // Runs under the offscreen platform; the window is real but never shown on a
 // screen.
 
-#include "app/ledgersession.h"
-#include "app/linelist.h"
-#include "app/mainwindow.h"
-#include "app/platform.h"
-#include "app/prompter.h"
+#include "app/journal/linelist.h"
+#include "app/main/mainwindow.h"
 #include "benchwidgets.h"
 #include "bookgen.h"
+#include "session/appfolders.h"
+#include "session/ledgersession.h"
+#include "session/prompter.h"
 #include "storage/ledgerfile.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // platform.
 #pragma once
 
-#include "app/prompter.h"
+#include "session/prompter.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds everything and runs
-# every test.
-# Set TALLIMO_SANITIZE=1 to build and test under AddressSanitizer and UBSan.
+# every test; then builds again under AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test there too.
+# TALLIMO_SANITIZE=0 skips the sanitizer pass, TALLIMO_SANITIZE=only runs
+# nothing else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/check-format.sh
-build=build
-opts=()
-if [[ "${TALLIMO_SANITIZE:-0}" == 1 ]]; then
-  build=build-asan
-  opts+=(-DTALLIMO_SANITIZE=ON -DTALLIMO_BUILD_BENCH=OFF)
-fi
-cmake -S . -B "$build" -G Ninja "${opts[@]}"
-cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j2
+
+run_suite() {
+  local build=$1
+  shift
+  cmake -S . -B "$build" -G Ninja "$@"
+  cmake --build "$build"
+  ctest --test-dir "$build" --output-on-failure -j2
+}
+
+sanitize=${TALLIMO_SANITIZE:-1}
+if [[ "$sanitize" != only ]]; then
+  run_suite build
+fi
+if [[ "$sanitize" != 0 ]]; then
+  echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  run_suite build-asan -DTALLIMO_SANITIZE=ON -DTALLIMO_BUILD_BENCH=OFF
+fi

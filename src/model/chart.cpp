@@ -1,19 +1,10 @@
 #include "chart.h"
 
-#include "cp932.h"
-#include "linereader.h"
 #include "text.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace tallimo {
 
 namespace {
-
-constexpr int kChartLines = kSlotCount + 1 + kGroupCount;  // names, one ignored line, captions
-
-const QString kHidden = QStringLiteral("＊");
 
 QList<int> SlotRange(int first, int last) {
     QList<int> slots;
@@ -71,7 +62,7 @@ ChartOfAccounts ChartOfAccounts::initial() {
     ChartOfAccounts chart;
     for (int s = 0; s < kSlotCount; ++s) {
         chart.accounts[s].KamoName = QString::fromUtf16(kNames[s]);
-        chart.accounts[s].Visible = chart.accounts[s].KamoName != kHidden;
+        chart.accounts[s].Visible = chart.accounts[s].KamoName != kHiddenMark;
     }
     for (int g = 0; g < kGroupCount; ++g) chart.groups[g].Goukei = QString::fromUtf16(kCaptions[g]);
     chart.secondHeading = SecondStatementHeading(BusinessType::Corporate);
@@ -115,52 +106,6 @@ int SlotToItem(BusinessType type, int slot) {
 
 QString ChartFileName(BusinessType type) {
     return QStringLiteral("kamo%1.dat").arg(static_cast<int>(type), 3, 10, QLatin1Char('0'));
-}
-
-bool LoadChart(BusinessType type, const QString& folder, ChartOfAccounts& chart, QString* error) {
-    const QString name = ChartFileName(type);
-    QFile file(QDir(folder).filePath(name));
-    if (!file.exists()) {
-        if (error)
-            *error = QStringLiteral("科目ファイル「%1」が見つかりません（探した場所：%2）。")
-                         .arg(name, QDir(folder).absolutePath());
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("科目ファイル「%1」を開けません（%2）。")
-                         .arg(name, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    QList<QByteArrayView> lines;
-    LineReader reader(bytes);
-    for (QByteArrayView line; lines.size() < kChartLines && reader.next(line);) lines.append(line);
-    if (lines.size() < kChartLines) {
-        if (error)
-            *error = QStringLiteral(
-                         "科目ファイル「%1」の行が足りません（%2行必要ですが%3行しかありません。"
-                         "場所：%4）。")
-                         .arg(name)
-                         .arg(kChartLines)
-                         .arg(lines.size())
-                         .arg(QDir(folder).absolutePath());
-        return false;
-    }
-
-    for (int s = 0; s < kSlotCount; ++s) {
-        Account& account = chart.accounts[s];
-        account.KamoName = cp932::decode(lines[s]);
-        account.ZenKuri.clear();
-        account.Visible = account.KamoName != kHidden;
-    }
-    for (int g = 0; g < kGroupCount; ++g) {
-        GroupRow& row = chart.groups[g];
-        row.Goukei = cp932::decode(lines[kSlotCount + 1 + g]);
-        row.Visible = row.Goukei != kHidden;
-    }
-    chart.secondHeading = SecondStatementHeading(type);
-    return true;
 }
 
 }  // namespace tallimo

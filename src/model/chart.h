@@ -48,6 +48,9 @@ QString KamoNo(int slot);
 // KamoNo + the name in full width, padded with U+3000 and cut to 10 characters.
 QString KamoText(int slot, QStringView name);
 
+// A name or caption of exactly this hides its row.
+inline const QString kHiddenMark = QStringLiteral("＊");
+
 // The slots an account list of the type shows, in item order (item -> slot).
 const QList<int>& AccountListSlots(BusinessType type);
 // The item that shows the slot, or -1 when the type does not list it.
@@ -55,12 +58,5 @@ int SlotToItem(BusinessType type, int slot);
 
 // "kamo000.dat" .. "kamo002.dat".
 QString ChartFileName(BusinessType type);
-
-// Reads the chart file of the type from the folder into the chart: names,
-// empty opening balances, visibility, group captions and the second heading.
-// On failure returns false, leaves the chart as it was and puts a Japanese
-// description into *error.
-bool LoadChart(BusinessType type, const QString& folder, ChartOfAccounts& chart,
-               QString* error = nullptr);
 
 }  // namespace tallimo

@@ -1,6 +1,7 @@
 #include "ledgerfile.h"
 
 #include "bookfields.h"
+#include "chartfile.h"
 #include "fileerror.h"
 #include "model/cp932.h"
 #include "model/journal.h"

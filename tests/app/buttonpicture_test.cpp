@@ -1,6 +1,6 @@
 // The button pictures: every one loads from the program's resources, keeps the
 // size its buttons are laid out for, and draws something visible.
-#include "app/imagebutton.h"
+#include "app/widgets/imagebutton.h"
 
 #include <gtest/gtest.h>
 #include <QImage>

@@ -1,12 +1,12 @@
 // Bookkeeping on the journal screen, driven through the main window with key
 // presses, clicks and focus changes: the entry bar, the journal list and its
 // buttons, and the quick-entry panel.
-#include "app/entrybar.h"
-#include "app/imagebutton.h"
-#include "app/journalcontroller.h"
-#include "app/linelist.h"
-#include "app/mainwindow.h"
-#include "app/quickentrypanel.h"
+#include "app/journal/entrybar.h"
+#include "app/journal/journalcontroller.h"
+#include "app/journal/linelist.h"
+#include "app/journal/quickentrypanel.h"
+#include "app/main/mainwindow.h"
+#include "app/widgets/imagebutton.h"
 #include "storage/ledgerfile.h"
 #include "support/book.h"
 #include "support/desk.h"

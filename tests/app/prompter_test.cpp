@@ -1,5 +1,5 @@
 // The real message boxes, shown offscreen and answered by clicking.
-#include "app/prompter.h"
+#include "app/dialogs/qtprompter.h"
 #include "model/chart.h"
 #include "model/journal.h"
 #include "support/posting.h"

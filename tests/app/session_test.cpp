@@ -1,5 +1,5 @@
-#include "app/businesstypedialog.h"
-#include "app/ledgersession.h"
+#include "app/dialogs/businesstypedialog.h"
+#include "session/ledgersession.h"
 #include "storage/ledgerfile.h"
 #include "support/book.h"
 #include "support/desk.h"

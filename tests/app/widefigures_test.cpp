@@ -1,8 +1,8 @@
 // Figures of 10 and more digits on the screens: shown whole and readable.
-#include "app/linelist.h"
-#include "app/mainwindow.h"
-#include "app/trialbalancescreen.h"
-#include "app/trialbalancesheet.h"
+#include "app/journal/linelist.h"
+#include "app/main/mainwindow.h"
+#include "app/trialbalance/trialbalancescreen.h"
+#include "app/trialbalance/trialbalancesheet.h"
 #include "ledger/trialbalance.h"
 #include "support/book.h"
 #include "support/desk.h"

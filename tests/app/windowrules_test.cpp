@@ -1,5 +1,5 @@
-#include "app/windowrules.h"
-#include "app/mainwindow.h"
+#include "session/windowrules.h"
+#include "app/main/mainwindow.h"
 #include "storage/ledgerfile.h"
 #include "support/desk.h"
 

@@ -5,6 +5,7 @@
 #include "ledger/generalledger.h"
 #include "model/text.h"
 #include "output/textrenderer.h"
+#include "storage/chartfile.h"
 #include "support/book.h"
 
 #include <QBuffer>

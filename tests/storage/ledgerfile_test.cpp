@@ -2,6 +2,7 @@
 
 #include "model/cp932.h"
 #include "model/journal.h"
+#include "storage/chartfile.h"
 
 #include <QDir>
 #include <QFile>

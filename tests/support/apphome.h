@@ -2,10 +2,10 @@
 // business-type and file-name dialogs answered from a script.
 #pragma once
 
-#include "app/ledgersession.h"
-#include "app/platform.h"
-#include "app/settings.h"
 #include "scriptedprompter.h"
+#include "session/appfolders.h"
+#include "session/ledgersession.h"
+#include "session/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "apphome.h"
 #include "scriptedprompter.h"
 
-#include "app/mainwindow.h"
+#include "app/main/mainwindow.h"
 #include "storage/ledgerfile.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A Prompter that answers from a script and records what was asked.
 #pragma once
 
-#include "app/prompter.h"
+#include "session/prompter.h"
 
 #include <gtest/gtest.h>
 

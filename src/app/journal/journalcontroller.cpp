@@ -1,0 +1,295 @@
+#include "app/journal/journalcontroller.h"
+
+#include "app/journal/entrybar.h"
+#include "app/journal/linelist.h"
+#include "app/journal/linelistmodel.h"
+#include "app/journal/quickentrypanel.h"
+#include "entry/accountfield.h"
+#include "entry/messages.h"
+#include "entry/quickentry.h"
+#include "model/book.h"
+#include "session/ledgersession.h"
+#include "session/prompter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QPointer>
+
+namespace tallimo {
+
+JournalController::JournalController(Parts parts, QObject* parent)
+    : QObject(parent), p_(std::move(parts)) {
+    p_.bar->setBook(p_.book);
+    connect(p_.bar, &EntryBar::recordRequested, this, &JournalController::record);
+    connect(p_.bar, &EntryBar::journalButtonReleased, this, &JournalController::journalButton);
+    connect(p_.bar, &EntryBar::quickEntryReleased, this, &JournalController::quickEntryButton);
+    connect(p_.bar, &EntryBar::taxSwitchChanged, this, &JournalController::setTaxSwitch);
+    connect(p_.list, &LineList::selectedRowChanged, this, &JournalController::fillFromRow);
+    connect(p_.panel, &QuickEntryPanel::applyRequested, this, &JournalController::applyQuickEntry);
+}
+
+void JournalController::bookReplaced() {
+    p_.bar->setBook(p_.book);
+    if (p_.taxItems) p_.bar->setTaxItems(p_.taxItems());
+    p_.bar->setTaxSwitch(p_.book->taxSwitch);
+    QStringList names;
+    names.reserve(p_.book->patterns.size());
+    for (const QuickEntry& entry : std::as_const(p_.book->patterns)) names.append(entry.name);
+    p_.panel->setNames(names);
+}
+
+void JournalController::refillAccountLists() {
+    p_.bar->setAccountItems(AccountItems(p_.book->type, p_.book->chart));
+}
+
+std::optional<qsizetype> JournalController::selected() const {
+    const int row = p_.list->selectedRow();
+    if (row < 0 || row >= p_.book->journal.size()) return std::nullopt;
+    return row;
+}
+
+void JournalController::selectQuietly(qsizetype row) {
+    const bool wasQuiet = quiet_;
+    quiet_ = true;
+    p_.list->selectRow(int(row));
+    quiet_ = wasQuiet;
+}
+
+void JournalController::markModified() {
+    if (p_.markModified) p_.markModified();
+}
+
+// --- Recording ----------------------------------------------------------------
+
+void JournalController::record(EntryMode mode) {
+    EntryFields fields = p_.bar->fields();
+    const std::optional<qsizetype> before = selected();
+    const RecordPlan plan =
+        RecordEntry(fields, mode, before, *p_.book, p_.bar->accountItems(), p_.bar->today());
+    // The cleaned texts are shown whatever the outcome.
+    p_.bar->setFields(fields);
+
+    switch (plan.step) {
+        case RecordPlan::Step::Stop:
+            if (plan.message) p_.prompter->ask(*plan.message);
+            p_.bar->focusField(plan.focus);
+            return;
+        case RecordPlan::Step::Ask:
+            if (p_.prompter->ask(*plan.message) != MessageAnswer::Yes) return;
+            break;
+        case RecordPlan::Step::Apply:
+            break;
+    }
+
+    Journal& journal = p_.book->journal;
+    const qsizetype sizeBefore = journal.size();
+    const RecordResult result = ApplyRecordEntry(journal, plan, before);
+    if (result.index < 0) return;
+
+    {
+        // The list follows the journal; what the model's rows do to the
+        // selection on the way is not the user choosing a line.
+        const bool wasQuiet = quiet_;
+        quiet_ = true;
+        if (journal.size() > sizeBefore) {
+            p_.model->notifyInserted(result.index);
+        } else if (plan.replacing && *plan.replacing == result.index) {
+            p_.model->notifyChanged(result.index);
+        } else if (plan.replacing) {
+            p_.model->notifyRemoved(*plan.replacing);
+            p_.model->notifyInserted(result.index);
+        }
+        quiet_ = wasQuiet;
+    }
+
+    if (result.refill && result.selection) {
+        // A correction selects the recorded line, which fills the bar again.
+        p_.list->selectRow(int(*result.selection));
+    } else {
+        if (result.selection && p_.list->selectedRow() != int(*result.selection))
+            selectQuietly(*result.selection);
+        p_.list->scrollTo(p_.model->index(int(result.index)));
+    }
+    p_.bar->focusField(EntryFocus::Day);
+    markModified();
+}
+
+// --- The journal list -----------------------------------------------------------
+
+void JournalController::fillFromRow(int row) {
+    if (quiet_ || row < 0 || row >= p_.book->journal.size()) return;
+    EntryFields fields = p_.bar->fields();
+    if (FillEntryFromLine(state_, p_.book->journal[row], p_.bar->accountItems(),
+                          p_.bar->offeredTaxCount(), fields)) {
+        p_.bar->setFields(fields);
+    }
+}
+
+void JournalController::journalButton(JournalButton button) {
+    const std::optional<qsizetype> row = selected();
+    if (!row) {
+        p_.prompter->ask(NoSelectedLine(button));
+        return;
+    }
+    switch (button) {
+        case JournalButton::Copy:
+            copyLine(*row);
+            break;
+        case JournalButton::Delete:
+            deleteLine(*row);
+            break;
+        case JournalButton::Search:
+            search(*row);
+            break;
+        case JournalButton::MoveUp:
+            move(*row, MoveDirection::Up);
+            break;
+        case JournalButton::MoveDown:
+            move(*row, MoveDirection::Down);
+            break;
+    }
+}
+
+void JournalController::copyLine(qsizetype row) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(p_.book->journal[row]);
+    QApplication::beep();
+}
+
+void JournalController::deleteLine(qsizetype row) {
+    if (p_.prompter->ask(DeleteLineQuestion(p_.book->journal[row])) != MessageAnswer::Yes) return;
+    p_.book->journal.removeAt(row);
+    const bool wasQuiet = quiet_;
+    quiet_ = true;
+    p_.model->notifyRemoved(row);
+    // The fields keep the deleted line's values, and no line stays selected.
+    p_.list->selectRow(-1);
+    quiet_ = wasQuiet;
+    markModified();
+}
+
+void JournalController::search(qsizetype row) {
+    const InputRequest request = SearchRequest(state_);
+    state_.searchKeyword = p_.prompter->input(request.prompt, request.title, request.defaultText);
+    if (state_.searchKeyword.isEmpty()) return;
+    JournalSearch running = StartSearch(state_.searchKeyword, row);
+    while (const std::optional<qsizetype> match = NextSearchMatch(p_.book->journal, running)) {
+        p_.list->selectRow(int(*match));
+        if (p_.prompter->ask(SearchContinueQuestion(p_.book->journal[*match])) !=
+            MessageAnswer::Yes) {
+            p_.bar->focusField(EntryFocus::Day);
+            return;
+        }
+    }
+}
+
+void JournalController::move(qsizetype row, MoveDirection direction) {
+    const MoveResult result = MoveJournalLine(p_.book->journal, row, direction);
+    if (result.message) {
+        p_.prompter->ask(*result.message);
+        return;
+    }
+    if (!result.moved) return;
+    p_.model->notifyChanged(row);
+    p_.model->notifyChanged(*result.moved);
+    p_.list->selectRow(int(*result.moved));
+    p_.bar->focusField(EntryFocus::Day);
+    markModified();
+}
+
+void JournalController::setTaxSwitch(bool on) {
+    p_.book->taxSwitch = on;
+    markModified();
+}
+
+// --- Quick-entry patterns ---------------------------------------------------------
+
+void JournalController::quickEntryButton(Qt::MouseButton button) {
+    if (button == Qt::RightButton) {
+        registerQuickEntry();
+        return;
+    }
+    if (p_.panel->isVisible()) {
+        closeQuickEntryPanel();
+    } else if (leaveEntryFields()) {
+        p_.panel->show();
+        p_.panel->raise();
+        p_.panel->nameList()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool JournalController::leaveEntryFields() {
+    // As the record button's menu does: the field being left puts its text
+    // right first, and one that refuses its text keeps the focus.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !p_.bar->isAncestorOf(focus)) return true;
+    p_.list->setFocus(Qt::OtherFocusReason);
+    focus = QApplication::focusWidget();
+    return !focus || !p_.bar->isAncestorOf(focus);
+}
+
+void JournalController::registerQuickEntry() {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    if (!leaveEntryFields()) return;
+    // Nothing registered: the user goes on where they were.
+    const auto giveBack = [&focus] {
+        if (focus) focus->setFocus(Qt::OtherFocusReason);
+    };
+    EntryFields fields = p_.bar->fields();
+    const InputRequest request = QuickEntryNameRequest(fields);
+    const QString answer = p_.prompter->input(request.prompt, request.title, request.defaultText);
+    const QuickEntryRegistration registration = RegisterQuickEntry(fields, answer);
+    if (registration.message) {
+        p_.prompter->ask(*registration.message);
+        giveBack();
+        return;
+    }
+    if (!registration.entry) {
+        giveBack();
+        return;
+    }
+    p_.bar->setFields(fields);
+    p_.book->patterns.append(*registration.entry);
+    p_.panel->appendName(registration.entry->name);
+    p_.panel->show();
+    p_.panel->raise();
+    p_.panel->selectRow(int(p_.book->patterns.size() - 1));
+    p_.panel->nameList()->setFocus(Qt::OtherFocusReason);
+    markModified();
+}
+
+void JournalController::applyQuickEntry() {
+    const int row = p_.panel->selectedRow();
+    if (row < 0 || row >= p_.book->patterns.size()) {
+        p_.prompter->ask(entrymsg::NoPatternToApply());
+        return;
+    }
+    EntryFields fields = p_.bar->fields();
+    const EntryFocus focus = ApplyQuickEntry(p_.book->patterns[row], p_.bar->accountItems(),
+                                             p_.bar->offeredTaxCount(), fields);
+    p_.bar->setFields(fields);
+    p_.panel->hide();
+    p_.bar->focusField(focus);
+}
+
+void JournalController::deleteQuickEntry() {
+    const int row = p_.panel->selectedRow();
+    if (row < 0 || row >= p_.book->patterns.size()) {
+        p_.prompter->ask(entrymsg::NoPatternToDelete());
+        return;
+    }
+    if (p_.prompter->ask(DeleteQuickEntryQuestion(p_.book->patterns[row])) == MessageAnswer::Yes) {
+        p_.book->patterns.removeAt(row);
+        p_.panel->removeName(row);
+    }
+    markModified();
+}
+
+void JournalController::closeQuickEntryPanel() {
+    p_.panel->hide();
+    p_.bar->focusField(EntryFocus::Day);
+}
+
+}  // namespace tallimo

@@ -1,0 +1,46 @@
+// Tallimo, the desktop program.
+#include "app/dialogs/filenamedialog.h"
+#include "app/dialogs/qtprompter.h"
+#include "app/main/application.h"
+#include "app/main/mainwindow.h"
+#include "app/widgets/fonts.h"
+#include "session/appfolders.h"
+#include "session/instance.h"
+#include "session/ledgersession.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    tallimo::SetApplicationIdentity();
+    QApplication::setFont(tallimo::UiFont(9));
+    // Qt's own texts (the edit menu of a text box, the print dialogs) in
+    // Japanese, whatever the system's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+    // Only the presence of arguments counts; their text is never used.
+    const bool startedWithArguments = argc > 1;
+
+    const tallimo::Folders folders = tallimo::ResolveFolders(tallimo::ProgramFolder());
+    tallimo::SingleInstance instance(folders.appData);
+    if (!instance.acquire()) return 0;
+
+    tallimo::QtPrompter prompter(nullptr);
+    tallimo::QtLedgerDialogs dialogs(nullptr, prompter, folders.data());
+    tallimo::LedgerSession session(folders, prompter, dialogs);
+    tallimo::MainWindow window(session, prompter);
+
+    tallimo::MessageRelay relay;
+    QObject::connect(&relay, &tallimo::MessageRelay::textReceived, &window,
+                     &tallimo::MainWindow::receiveHandOff);
+
+    window.startUp(startedWithArguments);
+    window.showAsPlaced();
+    tallimo::StartHandOffRelay(relay, prompter);
+    return QApplication::exec();
+}

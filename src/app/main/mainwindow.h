@@ -1,0 +1,156 @@
+// The main window: the toolbar strip with its second row, the three screens
+// in one place, the file-list panel, and the start-up and shut-down of the
+// program around them.
+#pragma once
+
+#include "ledger/accountmaintenance.h"
+#include "ledger/trialbalance.h"
+#include "session/ledgersession.h"
+#include "session/settings.h"
+#include "session/windowrules.h"
+
+#include <QFrame>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QAction;
+class QListWidget;
+class QMenu;
+
+namespace tallimo {
+
+class EntryBar;
+class ImageButton;
+class JournalController;
+class LineList;
+class LineListModel;
+class QuickEntryPanel;
+class TrialBalanceScreen;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    MainWindow(LedgerSession& session, Prompter& prompter, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up from the screens on: lists, folders, settings, placement, the
+    // last file and the version. The window is not shown yet.
+    void startUp(bool startedWithArguments);
+    // Shows the window where the settings placed it.
+    void showAsPlaced();
+
+    // The parts a user works with, for the tests and the next features.
+    QComboBox* screenSelector() const { return screenSelector_; }
+    QComboBox* accountSelector() const { return accountSelector_; }
+    QLineEdit* cutOffBox() const { return cutOff_; }
+    QLineEdit* fileNameField() const { return fileName_; }
+    LineList* journalList() const { return journal_; }
+    LineList* ledgerList() const { return ledger_; }
+    QWidget* screenPanel(int index) const { return screens_[size_t(index)]; }
+    TrialBalanceScreen* trialBalanceScreen() const { return trialScreen_; }
+    EntryBar* entryBar() const { return entryBar_; }
+    QuickEntryPanel* quickEntryPanel() const { return quickEntryPanel_; }
+    JournalController* journalController() const { return journalController_; }
+    QWidget* toolbarStrip() const { return toolbar_; }
+    QFrame* fileListPanel() const { return fileListPanel_; }
+    QListWidget* fileList() const { return fileList_; }
+    ImageButton* imageButton(int index) const;
+    const QStringList& ledgerLines() const { return ledgerLines_; }
+    const TrialBalance& trialBalance() const { return trialBalance_; }
+    const AppSettings& settings() const { return settings_; }
+    int listLineSpacing() const { return settings_.listLineSpacing; }
+    bool firstActivationPending() const { return firstActivationPending_; }
+
+    // Commands.
+    void showScreen(int index);
+    void runCommand(int imageIndex);  // the toolbar's buttons
+    void fileListCommand(int index);  // 0 open, 1 close, 2 delete
+    void saveAs();                    // a click on the file-name field
+    void recomputeTrialBalance();
+    void buildLedger();
+    void toggleListFontSize();
+    void toggleLineSpacing();
+    void handleActivation();
+    void renameAccount(int slot);
+    void changeOpeningBalance(int slot);
+    // A text that arrived on the per-user socket; the hand-off of postings
+    // takes it from here.
+    void receiveHandOff(const QString& text);
+
+Q_SIGNALS:
+    void handOffReceived(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildScreens();
+    void buildFileListPanel();
+    void buildCommandKeys();
+    void applyLayout();
+    void layoutSecondRow();
+    void setListFontSize(double points);
+    void applyLineSpacing();
+    void fillAccountLists();
+    void afterBookReplaced();
+    void openFileListPanel();
+    void closeFileListPanel();
+    void showHoverFrame(int frame, ImageButton* button);
+    void hideHoverFrame();
+    void watchForHoverHide(QWidget* widget);
+    void applyMaintenance(const MaintenanceOutcome& outcome);
+    void reportOverflow(const std::exception& error);
+    Screen currentScreen() const;
+
+    LedgerSession& session_;
+    Prompter& prompter_;
+    AppSettings settings_;
+    bool startedWithArguments_ = false;
+    bool firstActivationPending_ = false;
+    int shownHoverFrame_ = 0;
+    ImageButton* highlighted_ = nullptr;
+
+    QWidget* toolbar_ = nullptr;
+    QLabel* version_ = nullptr;
+    QLabel* band_ = nullptr;
+    QComboBox* screenSelector_ = nullptr;
+    QComboBox* accountSelector_ = nullptr;
+    QLabel* cutOffLabel_ = nullptr;
+    QLineEdit* cutOff_ = nullptr;
+    QLabel* fileNameLabel_ = nullptr;
+    QLineEdit* fileName_ = nullptr;
+    QList<ImageButton*> toolbarButtons_;
+    // The window's command keys; they wait while the file-list panel is up.
+    QList<QAction*> commandKeys_;
+
+    std::array<QWidget*, 3> screens_{};
+    QLabel* journalHeading_ = nullptr;
+    QLabel* ledgerHeading_ = nullptr;
+    LineList* journal_ = nullptr;
+    LineList* ledger_ = nullptr;
+    LineListModel* journalModel_ = nullptr;
+    LineListModel* ledgerModel_ = nullptr;
+    EntryBar* entryBar_ = nullptr;
+    QuickEntryPanel* quickEntryPanel_ = nullptr;
+    JournalController* journalController_ = nullptr;
+    TrialBalanceScreen* trialScreen_ = nullptr;
+    QMenu* listOption_ = nullptr;
+
+    QFrame* fileListPanel_ = nullptr;
+    QListWidget* fileList_ = nullptr;
+    std::array<ImageButton*, 3> fileListButtons_{};
+
+    QStringList ledgerLines_;
+    TrialBalance trialBalance_;
+};
+
+}  // namespace tallimo

@@ -1,0 +1,103 @@
+#include "app/trialbalance/trialbalancescreen.h"
+
+#include "app/trialbalance/trialbalancesheet.h"
+
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace tallimo {
+
+TrialBalanceScreen::TrialBalanceScreen(QWidget* parent)
+    : QWidget(parent),
+      sheet_(new TrialBalanceSheet(this)),
+      vscroll_(new QScrollBar(Qt::Vertical, this)),
+      hscroll_(new QScrollBar(Qt::Horizontal, this)) {
+    setMouseTracking(true);
+    vscroll_->setObjectName(QStringLiteral("VScroll1"));
+    sheet_->setObjectName(QStringLiteral("PictureTaiSon"));
+    vscroll_->setPageStep(kLargeChange);
+    vscroll_->setSingleStep(kSmallChange);
+    vscroll_->setRange(0, 0);
+    connect(vscroll_, &QScrollBar::valueChanged, this, &TrialBalanceScreen::moveSheet);
+    connect(sheet_, &TrialBalanceSheet::currentRowMoved, this, &TrialBalanceScreen::bringIntoView);
+    // Only a sheet widened for long figures can be wider than the screen.
+    hscroll_->setRange(0, 0);
+    hscroll_->hide();
+    connect(hscroll_, &QScrollBar::valueChanged, this,
+            [this](int value) { sheet_->move(-value, sheet_->y()); });
+    connect(sheet_, &TrialBalanceSheet::widthChanged, this, &TrialBalanceScreen::layoutSheet);
+    layoutSheet();
+}
+
+void TrialBalanceScreen::wheelStep(int delta) {
+    if (!vscroll_->isEnabled()) return;
+    const int sign = (delta > 0) - (delta < 0);
+    vscroll_->setValue(std::clamp(vscroll_->value() - sign * kWheelStep, 0, vscroll_->maximum()));
+}
+
+void TrialBalanceScreen::bringIntoView(const QRect& rect) {
+    if (!vscroll_->isEnabled()) return;
+    // The sheet stands at -value; the toolbar covers the screen's top.
+    const int value = vscroll_->value();
+    const int top = rect.top() - value, bottom = rect.bottom() - value;
+    if (top < kScrollBarTop) {
+        vscroll_->setValue(value - (kScrollBarTop - top));
+    } else if (bottom >= height()) {
+        vscroll_->setValue(value + bottom - height() + 1);
+    }
+}
+
+void TrialBalanceScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutSheet();
+}
+
+void TrialBalanceScreen::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    wheelStep(delta.y() != 0 ? delta.y() : 0);
+    event->accept();
+}
+
+void TrialBalanceScreen::mouseMoveEvent(QMouseEvent* event) {
+    Q_EMIT pointerMoved();
+    QWidget::mouseMoveEvent(event);
+}
+
+void TrialBalanceScreen::layoutSheet() {
+    const int barWidth = vscroll_->sizeHint().width();
+    const QSize sheetSize = sheet_->sizeHint();
+    const int wideBy = sheetSize.width() - (width() - barWidth);
+    const int barHeight = wideBy > 0 ? hscroll_->sizeHint().height() : 0;
+    if (wideBy > 0) {
+        hscroll_->setGeometry(0, height() - barHeight, width() - barWidth, barHeight);
+        hscroll_->setRange(0, wideBy);
+        hscroll_->setPageStep(std::max(1, width() - barWidth));
+        hscroll_->show();
+    } else {
+        hscroll_->setValue(0);
+        hscroll_->hide();
+    }
+    const int shownHeight = height() - barHeight;
+    vscroll_->setGeometry(width() - barWidth, kScrollBarTop, barWidth,
+                          std::max(0, shownHeight - kScrollBarTop));
+    const int overflow = sheetSize.height() - shownHeight;
+    if (overflow > 0) {
+        vscroll_->setMaximum(overflow);
+        vscroll_->setEnabled(true);
+    } else {
+        // A sheet that fits is shown from its top; a position left over from
+        // a smaller window would hide its top with no way back.
+        vscroll_->setValue(0);
+        vscroll_->setEnabled(false);
+    }
+    const int left = wideBy > 0 ? -hscroll_->value() : (width() - sheetSize.width()) / 2;
+    sheet_->setGeometry(left, -vscroll_->value(), sheetSize.width(), sheetSize.height());
+}
+
+void TrialBalanceScreen::moveSheet(int value) {
+    sheet_->move(sheet_->x(), -value);
+}
+
+}  // namespace tallimo

@@ -1,0 +1,606 @@
+#include "app/trialbalance/trialbalancesheet.h"
+
+#include "app/journal/linelist.h"
+#include "app/widgets/imagebutton.h"
+#include "model/message.h"
+#include "session/windowrules.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <limits>
+#include <optional>
+
+namespace tallimo {
+
+namespace {
+
+// Design positions in twips.
+constexpr int kRowHeight = 240;
+constexpr int kRightHalf = 5160;
+constexpr int kNumberLeft = 0, kNumberWidth = 227;
+constexpr int kNameLeft = 212, kNameWidth = 1757;
+constexpr int kCaptionLeft = 0, kCaptionWidth = 1995;
+constexpr int kAmountLeft[4] = {1680, 2520, 3360, 4200};
+constexpr int kAmountWidth = 855;
+constexpr int kFirstHeadingTop = 1560, kFirstColumnsTop = 1800;
+constexpr int kSecondHeadingTop = 7920, kSecondColumnsTop = 8160;
+constexpr int kHeadingColumnLeft[5] = {240, 1680, 2520, 3360, 4200};
+// The tax-mark note: 4.233 mm from the left, 279.4 mm from the top.
+constexpr int kNoteLeft = 240, kNoteTop = 15840;
+
+// The buttons stand in a column right of the statements, from the first
+// heading down; the top of the sheet lies under the main window's toolbar.
+constexpr int kButtonSize = 48;  // pixels
+constexpr int kButtonLeft = 692;
+constexpr int kYearEndButtonTop = 104;
+constexpr int kTaxButtonTop = 160;
+
+const QColor kDebitNormalColour(0, 255, 255);
+const QColor kCreditNormalColour(255, 192, 192);
+const QColor kGroupColour(255, 255, 192);
+const QColor kHoverColour(255, 255, 128);
+const QColor kRuleColour(128, 128, 128);
+const QColor kHeadingColour(0, 0, 128);
+
+struct Place {
+    bool right;
+    int top;  // twips
+};
+
+// The sheet's labels stand on twip positions that are not whole pixels;
+// rounding keeps neighbouring rows evenly spaced.
+int RoundedPx(int twips) {
+    return qRound(twips / double(kTwipsPerPixel));
+}
+
+QRect TwipRect(int left, int top, int width, int height) {
+    const int x = RoundedPx(left), y = RoundedPx(top);
+    return QRect(x, y, RoundedPx(left + width) - x, RoundedPx(top + height) - y);
+}
+
+std::optional<Place> SlotPlace(int slot) {
+    if (slot >= 0 && slot <= 19) return Place{false, 2040 + kRowHeight * slot};
+    if (slot >= 20 && slot <= 39) return Place{true, 2040 + kRowHeight * (slot - 20)};
+    if (slot >= 40 && slot <= 49) return Place{false, 8400 + kRowHeight * (slot - 40)};
+    if (slot >= 50 && slot <= 59) return Place{false, 11040 + kRowHeight * (slot - 50)};
+    if (slot >= 60 && slot <= 79) return Place{true, 8400 + kRowHeight * (slot - 60)};
+    switch (slot) {
+        case 80:
+            return Place{true, 13680};
+        case 81:
+            return Place{true, 13920};
+        case 82:
+            return Place{true, 14400};
+        case 83:
+            return Place{true, 14640};
+        case 84:
+            return Place{true, 15120};
+        case 85:
+            return Place{true, 6840};
+        case 86:
+            return Place{false, 14280};
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Place> GroupPlace(int group) {
+    static constexpr Place kPlaces[kGroupCount] = {
+        {false, 6840},  {true, 7320},  {false, 10800}, {false, 13440}, {true, 13200},
+        {false, 13680}, {true, 13440}, {true, 14160},  {true, 14880},  {true, 15360},
+        {true, 15840},  {true, 7080},  {true, 16080},
+    };
+    if (group < 0 || group >= kGroupCount) return std::nullopt;
+    return kPlaces[group];
+}
+
+int HalfOffset(const Place& p) {
+    return p.right ? kRightHalf : 0;
+}
+
+// A rect of the design layout moved for widened amount columns: the right
+// half moves by the four columns of the left one, an amount column by the
+// columns left of it, and an amount column itself grows.
+QRect Widened(QRect r, const Place& p, int column, int widen) {
+    const int shift = (p.right ? 4 * widen : 0) + (column > 0 ? column * widen : 0);
+    r.translate(shift, 0);
+    if (column >= 0) r.setWidth(r.width() + widen);
+    return r;
+}
+
+const QString kColumnHeadings[5] = {
+    QStringLiteral("勘定科目"), QStringLiteral("前期繰越"), QStringLiteral("借方金額"),
+    QStringLiteral("貸方金額"), QStringLiteral("当期残高"),
+};
+
+QFont SheetFont(double points, bool bold = false) {
+    QFont font = LineList::listFont(points);
+    font.setBold(bold);
+    return font;
+}
+
+// Draws a one-line text inside the rectangle; a text wider than the room is
+// narrowed rather than cut or spilled into the next cell. Returns the left
+// edge of the drawn text.
+int DrawFitted(QPainter& p, const QRect& rect, const QString& text, Qt::Alignment align) {
+    if (text.isEmpty()) return rect.right() + 1;
+    const QFontMetrics fm(p.font());
+    const int width = fm.horizontalAdvance(text);
+    if (width <= rect.width()) {
+        p.drawText(rect, int(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
+        return (align & Qt::AlignRight) ? rect.right() + 1 - width : rect.left();
+    }
+    p.save();
+    p.translate(rect.left(), rect.top());
+    p.scale(double(rect.width()) / width, 1.0);
+    p.drawText(QRect(0, 0, width, rect.height()), int(Qt::AlignLeft | Qt::AlignVCenter), text);
+    p.restore();
+    return rect.left();
+}
+
+// The text of an amount cell sits a little inside its cell, so that two long
+// figures in neighbouring cells never touch.
+QRect AmountTextRect(const QRect& cell) {
+    return cell.adjusted(4, 0, -2, 0);
+}
+
+}  // namespace
+
+TrialBalanceSheet::TrialBalanceSheet(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    resize(sizeHint());
+    const ChartOfAccounts chart = ChartOfAccounts::initial();
+    for (int s = 0; s < kSlotCount; ++s) {
+        slots_[s].name = chart.accounts[s].KamoName;
+        slots_[s].zenKuri = chart.accounts[s].ZenKuri;
+        slots_[s].visible = chart.accounts[s].Visible;
+    }
+    for (int g = 0; g < kGroupCount; ++g) {
+        groups_[g].name = chart.groups[g].Goukei;
+        groups_[g].visible = chart.groups[g].Visible;
+    }
+    secondHeading_ = chart.secondHeading;
+    setFocusPolicy(Qt::StrongFocus);
+    current_ = firstVisibleSlot();
+}
+
+QSize TrialBalanceSheet::sizeHint() const {
+    return {RoundedPx(kSheetWidthTwips) + 8 * widen_, kSheetHeight};
+}
+
+QFont TrialBalanceSheet::figureFont() {
+    return SheetFont(LineList::kDesignFontSize);
+}
+
+QRect TrialBalanceSheet::figureRect(int slot, int column) const {
+    const QRect cell = amountRect(slot, column, widen_);
+    return cell.isEmpty() ? cell : AmountTextRect(cell);
+}
+
+QRect TrialBalanceSheet::groupFigureRect(int group, int column) const {
+    const QRect cell = groupAmountRect(group, column, widen_);
+    return cell.isEmpty() ? cell : AmountTextRect(cell);
+}
+
+QString TrialBalanceSheet::taxMarkNote() {
+    return QStringList{
+        QStringLiteral("※勘定科目名称の末尾の記号を付加することで記帳時に"),
+        QStringLiteral("　消費税区分の自動指定以外の指定ができます"),
+        QString(),
+        QStringLiteral("　　[’]または[，]・・消費税対象外"),
+        QStringLiteral("　　[※]・・・・・・・8%(軽減税率適用)"),
+        QStringLiteral("　　[＃]・・・・・・・非課税売上"),
+        QStringLiteral("　　[＆]・・・・・・・免税売上"),
+    }
+        .join(kCrLf);
+}
+
+void TrialBalanceSheet::setFigures(const AccountBook& book, const TrialBalance& figures) {
+    for (int s = 0; s < kSlotCount; ++s) {
+        const Account& a = book.chart.accounts[s];
+        slots_[s] = {a.KamoName,           a.ZenKuri,      figures.Karikata[s],
+                     figures.Kashikata[s], figures.Zan[s], a.Visible};
+    }
+    for (int g = 0; g < kGroupCount; ++g) {
+        const GroupRow& r = book.chart.groups[g];
+        groups_[g] = {r.Goukei,
+                      figures.ZenKuriG[g],
+                      figures.KarikataG[g],
+                      figures.KashikataG[g],
+                      figures.ZanG[g],
+                      r.Visible};
+    }
+    secondHeading_ = book.chart.secondHeading.isEmpty() ? SecondStatementHeading(book.type)
+                                                        : book.chart.secondHeading;
+    // Another business type may hide the current row.
+    if (current_ < 0 || !slots_[current_].visible) current_ = firstVisibleSlot();
+
+    // The widest figure shown decides the width of the amount columns.
+    const QFontMetrics fm(figureFont());
+    int widest = 0;
+    const auto measure = [&](const Row& row) {
+        if (!row.visible) return;
+        for (const QString* cell : {&row.zenKuri, &row.karikata, &row.kashikata, &row.zan})
+            if (!cell->isEmpty()) widest = std::max(widest, fm.horizontalAdvance(*cell));
+    };
+    for (const Row& row : slots_) measure(row);
+    for (const Row& row : groups_) measure(row);
+    const QRect design = AmountTextRect(amountRect(0, 0));
+    const int widen = std::max(0, widest - design.width());
+    if (widen != widen_) {
+        widen_ = widen;
+        resize(sizeHint());
+        updateGeometry();
+        Q_EMIT widthChanged();
+    }
+    update();
+}
+
+QRect TrialBalanceSheet::numberRect(int slot, int widen) {
+    const auto p = SlotPlace(slot);
+    if (!p) return {};
+    return Widened(TwipRect(HalfOffset(*p) + kNumberLeft, p->top, kNumberWidth, kRowHeight), *p, -1,
+                   widen);
+}
+
+QRect TrialBalanceSheet::nameRect(int slot, int widen) {
+    const auto p = SlotPlace(slot);
+    if (!p) return {};
+    return Widened(TwipRect(HalfOffset(*p) + kNameLeft, p->top, kNameWidth, kRowHeight), *p, -1,
+                   widen);
+}
+
+QRect TrialBalanceSheet::openingBalanceRect(int slot, int widen) {
+    return amountRect(slot, 0, widen);
+}
+
+QRect TrialBalanceSheet::amountRect(int slot, int column, int widen) {
+    const auto p = SlotPlace(slot);
+    if (!p || column < 0 || column > 3) return {};
+    return Widened(TwipRect(HalfOffset(*p) + kAmountLeft[column], p->top, kAmountWidth, kRowHeight),
+                   *p, column, widen);
+}
+
+QRect TrialBalanceSheet::groupCaptionRect(int group, int widen) {
+    const auto p = GroupPlace(group);
+    if (!p) return {};
+    return Widened(TwipRect(HalfOffset(*p) + kCaptionLeft, p->top, kCaptionWidth, kRowHeight), *p,
+                   -1, widen);
+}
+
+QRect TrialBalanceSheet::groupAmountRect(int group, int column, int widen) {
+    const auto p = GroupPlace(group);
+    if (!p || column < 0 || column > 3) return {};
+    return Widened(TwipRect(HalfOffset(*p) + kAmountLeft[column], p->top, kAmountWidth, kRowHeight),
+                   *p, column, widen);
+}
+
+QRect TrialBalanceSheet::commandRect(int imageIndex, int widen) {
+    const int left = kButtonLeft + 8 * widen;
+    if (imageIndex == kYearEndImage)
+        return QRect(left, kYearEndButtonTop, kButtonSize, kButtonSize);
+    if (imageIndex == kTaxImage) return QRect(left, kTaxButtonTop, kButtonSize, kButtonSize);
+    return {};
+}
+
+QRect TrialBalanceSheet::editableRowRect(int slot) const {
+    return nameRect(slot, widen_).united(openingBalanceRect(slot, widen_));
+}
+
+int TrialBalanceSheet::openingBalanceSlotAt(QPoint pos) const {
+    for (int s = 0; s < kSlotCount; ++s)
+        if (slots_[s].visible && openingBalanceRect(s, widen_).contains(pos)) return s;
+    return -1;
+}
+
+int TrialBalanceSheet::nameSlotAt(QPoint pos) const {
+    for (int s = 0; s < kSlotCount; ++s) {
+        if (!slots_[s].visible) continue;
+        // The name label runs under the opening balance; there the opening
+        // balance takes the click.
+        QRect r = nameRect(s, widen_);
+        r.setRight(openingBalanceRect(s, widen_).left() - 1);
+        if (r.contains(pos)) return s;
+    }
+    return -1;
+}
+
+int TrialBalanceSheet::commandAt(QPoint pos) const {
+    for (int image : {kYearEndImage, kTaxImage})
+        if (commandRect(image, widen_).contains(pos)) return image;
+    return -1;
+}
+
+int TrialBalanceSheet::firstVisibleSlot() const {
+    for (int s = 0; s < kSlotCount; ++s)
+        if (slots_[s].visible && SlotPlace(s)) return s;
+    return -1;
+}
+
+void TrialBalanceSheet::setCurrentSlot(int slot) {
+    if (slot < 0 || slot >= kSlotCount || !slots_[slot].visible || !SlotPlace(slot)) return;
+    current_ = slot;
+    update();
+    Q_EMIT currentRowMoved(editableRowRect(slot));
+}
+
+int TrialBalanceSheet::slotTowards(int from, int key) const {
+    const auto here = from >= 0 ? SlotPlace(from) : std::nullopt;
+    if (!here) return firstVisibleSlot();
+    int best = from;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int s = 0; s < kSlotCount; ++s) {
+        const auto there = SlotPlace(s);
+        if (s == from || !slots_[s].visible || !there) continue;
+        const int dy = there->top - here->top;
+        const bool sameHalf = there->right == here->right;
+        int distance = 0;
+        switch (key) {
+            case Qt::Key_Up:
+                if (!sameHalf || dy >= 0) continue;
+                distance = -dy;
+                break;
+            case Qt::Key_Down:
+                if (!sameHalf || dy <= 0) continue;
+                distance = dy;
+                break;
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                // The row beside it in the other half, or the nearest one.
+                if (sameHalf || there->right != (key == Qt::Key_Right)) continue;
+                distance = std::abs(dy);
+                break;
+            default:
+                return from;
+        }
+        if (distance < bestDistance) {
+            best = s;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void TrialBalanceSheet::setHoveredCommand(int imageIndex) {
+    if (imageIndex != kYearEndImage && imageIndex != kTaxImage) imageIndex = -1;
+    if (hovered_ == imageIndex) return;
+    hovered_ = imageIndex;
+    update();
+}
+
+void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.setClipRect(event->rect());
+    const QFont cellFont = figureFont();
+    const int w = widen_;
+    p.setFont(cellFont);
+    p.setPen(Qt::black);
+
+    // Statement headings and column headings.
+    p.setFont(SheetFont(10, true));
+    p.setPen(kHeadingColour);
+    p.drawText(TwipRect(0, kFirstHeadingTop, 5000, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               firstHeading_);
+    p.drawText(TwipRect(0, kSecondHeadingTop, 5000, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               secondHeading_);
+    p.setFont(cellFont);
+    p.setPen(Qt::black);
+    for (int top : {kFirstColumnsTop, kSecondColumnsTop})
+        for (int half : {0, kRightHalf})
+            for (int c = 0; c < 5; ++c) {
+                const int width = c == 0 ? kAmountLeft[0] - kHeadingColumnLeft[0] : kAmountWidth;
+                const QRect r =
+                    Widened(TwipRect(half + kHeadingColumnLeft[c], top, width, kRowHeight),
+                            Place{half != 0, top}, c - 1, w);
+                p.drawText(r, (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
+                           kColumnHeadings[c]);
+            }
+
+    // Rules along the top of the first row of each block and of the group rows.
+    p.setPen(kRuleColour);
+    for (int slot : {0, 20, 40, 60}) {
+        const QRect a = numberRect(slot, w), z = amountRect(slot, 3, w);
+        p.drawLine(a.left(), a.top(), z.right() + 4, a.top());
+    }
+    for (int g = 0; g < kGroupCount; ++g) {
+        if (g == 11 || !groups_[g].visible) continue;
+        const QRect a = groupCaptionRect(g, w), z = groupAmountRect(g, 3, w);
+        p.drawLine(a.left(), a.top(), z.right() + 4, a.top());
+    }
+
+    // Group rows.
+    for (int g = 0; g < kGroupCount; ++g) {
+        const Row& row = groups_[g];
+        if (!row.visible) continue;
+        const QRect caption = groupCaptionRect(g, w);
+        if (g != 10 && g != 11) {
+            const QRect band(caption.left(), caption.top() + 1,
+                             groupAmountRect(g, 3, w).right() - caption.left() + 1,
+                             caption.height() - 1);
+            p.fillRect(band, kGroupColour);
+        }
+        p.setPen(Qt::black);
+        const QString cells[4] = {row.zenKuri, row.karikata, row.kashikata, row.zan};
+        int firstAmountLeft = caption.right() + 1;
+        for (int c = 0; c < 4; ++c) {
+            const int left = DrawFitted(p, groupFigureRect(g, c), cells[c], Qt::AlignRight);
+            if (c == 0) firstAmountLeft = std::min(caption.right() + 1, left);
+        }
+        QRect room = caption;
+        room.setRight(firstAmountLeft - 4);
+        DrawFitted(p, room.adjusted(1, 0, 0, 0), row.name, Qt::AlignLeft);
+    }
+
+    // Account rows.
+    for (int s = 0; s < kSlotCount; ++s) {
+        const Row& row = slots_[s];
+        if (!row.visible) continue;
+        const QRect number = numberRect(s, w);
+        p.fillRect(number, DebitNormal(s) ? kDebitNormalColour : kCreditNormalColour);
+        p.setPen(Qt::black);
+        p.drawText(number, Qt::AlignCenter, KamoNo(s));
+        const QString cells[4] = {row.zenKuri, row.karikata, row.kashikata, row.zan};
+        int openingLeft = 0;
+        for (int c = 0; c < 4; ++c) {
+            const int left = DrawFitted(p, figureRect(s, c), cells[c], Qt::AlignRight);
+            if (c == 0) openingLeft = left;
+        }
+        QRect room = nameRect(s, w);
+        room.setRight(std::min(room.right(), openingLeft - 4));
+        DrawFitted(p, room.adjusted(2, 0, 0, 0), row.name, Qt::AlignLeft);
+    }
+
+    // The keyboard's row, around its name and opening balance.
+    if (hasFocus() && current_ >= 0 && slots_[current_].visible) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(editableRowRect(current_).adjusted(1, 1, -1, -1));
+    }
+
+    // The tax-mark note.
+    p.setPen(Qt::blue);
+    p.setFont(cellFont);
+    const QFontMetrics fm(cellFont);
+    int y = RoundedPx(kNoteTop);
+    for (const QString& line : taxMarkNote().split(kCrLf)) {
+        p.drawText(RoundedPx(kNoteLeft), y + fm.ascent(), line);
+        y += fm.lineSpacing();
+    }
+
+    // The buttons: the year-end with its caption, and the tax summary.
+    p.setPen(Qt::black);
+    const QRect yearEnd = commandRect(kYearEndImage, w);
+    // The caption shares the first heading's row, which is free on the right.
+    p.drawText(QRect(yearEnd.left() - 200, RoundedPx(kFirstHeadingTop), 194, RoundedPx(kRowHeight)),
+               Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("次年度繰越処理："));
+    DrawButtonPicture(p, ButtonPicture::YearEnd, yearEnd);
+    DrawButtonPicture(p, ButtonPicture::Tax, commandRect(kTaxImage, w));
+    if (hovered_ >= 0) {
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        p.fillRect(commandRect(hovered_, w), kHoverColour);
+    }
+}
+
+void TrialBalanceSheet::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    const QPoint pos = event->position().toPoint();
+    if (const int image = commandAt(pos); image >= 0) {
+        setHoveredCommand(-1);
+        Q_EMIT commandClicked(image);
+    } else if (const int slot = openingBalanceSlotAt(pos); slot >= 0) {
+        setCurrentSlot(slot);
+        Q_EMIT openingBalanceClicked(slot);
+    } else if (const int named = nameSlotAt(pos); named >= 0) {
+        setCurrentSlot(named);
+        Q_EMIT accountNameClicked(named);
+    }
+    event->accept();
+}
+
+void TrialBalanceSheet::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const int image = commandAt(pos);
+    if (image >= 0) {
+        setCursor(Qt::PointingHandCursor);
+        setHoveredCommand(image);
+        Q_EMIT commandHovered(image);
+    } else {
+        const bool editable = openingBalanceSlotAt(pos) >= 0 || nameSlotAt(pos) >= 0;
+        setCursor(editable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setHoveredCommand(-1);
+        Q_EMIT pointerMoved();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void TrialBalanceSheet::leaveEvent(QEvent* event) {
+    setHoveredCommand(-1);
+    QWidget::leaveEvent(event);
+}
+
+void TrialBalanceSheet::keyPressEvent(QKeyEvent* event) {
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            setCurrentSlot(slotTowards(current_, event->key()));
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (current_ < 0) break;
+            if (shift) {
+                Q_EMIT openingBalanceClicked(current_);
+            } else {
+                Q_EMIT accountNameClicked(current_);
+            }
+            break;
+        case Qt::Key_F2:
+            if (current_ >= 0) Q_EMIT accountNameClicked(current_);
+            break;
+        case Qt::Key_F3:
+            if (current_ >= 0) Q_EMIT openingBalanceClicked(current_);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
+void TrialBalanceSheet::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // Coming to the sheet from the keyboard shows where the keyboard is; a
+    // click must not move the sheet under the pointer before it lands.
+    const Qt::FocusReason reason = event->reason();
+    if (current_ >= 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+        Q_EMIT currentRowMoved(editableRowRect(current_));
+    update();
+}
+
+void TrialBalanceSheet::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+bool TrialBalanceSheet::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        switch (commandAt(help->pos())) {
+            case kYearEndImage:
+                QToolTip::showText(help->globalPos(),
+                                   QStringLiteral("次年度ファイルを作成し繰越処理をします"), this,
+                                   commandRect(kYearEndImage, widen_));
+                return true;
+            case kTaxImage:
+                QToolTip::showText(help->globalPos(), QStringLiteral("消費税関係の計算をします"),
+                                   this, commandRect(kTaxImage, widen_));
+                return true;
+            default:
+                break;
+        }
+        // The rows say how the keyboard edits them too.
+        const QPoint pos = help->pos();
+        if (const int slot = openingBalanceSlotAt(pos); slot >= 0) {
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("前期繰越を入力します (Shift+Enter, F3)"), this,
+                               openingBalanceRect(slot, widen_));
+        } else if (const int named = nameSlotAt(pos); named >= 0) {
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("勘定科目名を変更します (Enter, F2)"), this,
+                               nameRect(named, widen_));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace tallimo

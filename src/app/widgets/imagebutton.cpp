@@ -1,0 +1,131 @@
+#include "app/widgets/imagebutton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+// Q_INIT_RESOURCE names a global symbol, so it cannot be used inside a namespace.
+static void RegisterIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace tallimo {
+
+ImageButton::ImageButton(int index, const QIcon& icon, const QString& toolTip, QWidget* parent)
+    : QAbstractButton(parent), index_(index) {
+    setIcon(icon);
+    setToolTip(toolTip);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+}
+
+void ImageButton::setHighlighted(bool on) {
+    if (highlighted_ == on) return;
+    highlighted_ = on;
+    update();
+}
+
+QSize ImageButton::sizeHint() const {
+    return {48, 48};
+}
+
+void ImageButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    icon().paint(&p, r, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    if (highlighted_ || isDown()) {
+        // Light yellow combined with the picture by a bitwise AND: the picture
+        // shows through, tinted.
+        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        p.fillRect(r, QColor(255, 255, 128));
+    }
+}
+
+void ImageButton::mouseMoveEvent(QMouseEvent* event) {
+    Q_EMIT hovered(index_);
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+void ImageButton::enterEvent(QEnterEvent* event) {
+    Q_EMIT hovered(index_);
+    QAbstractButton::enterEvent(event);
+}
+
+namespace {
+
+constexpr int kScale = 2;  // drawn at twice the size, for sharp high-density screens
+
+const char* ThemeName(ButtonPicture picture) {
+    switch (picture) {
+        case ButtonPicture::New:
+            return "document-new";
+        case ButtonPicture::Open:
+            return "document-open";
+        case ButtonPicture::Save:
+            return "document-save";
+        case ButtonPicture::Csv:
+            return "x-office-spreadsheet";
+        case ButtonPicture::Print:
+            return "document-print";
+        case ButtonPicture::Web:
+            return "applications-internet";
+        case ButtonPicture::Manual:
+            return "help-contents";
+        case ButtonPicture::Close:
+            return "window-close";
+        case ButtonPicture::Delete:
+            return "edit-delete";
+        case ButtonPicture::Companion:
+        case ButtonPicture::Copy:
+        case ButtonPicture::Search:
+        case ButtonPicture::Up:
+        case ButtonPicture::Down:
+        case ButtonPicture::QuickEntry:
+        case ButtonPicture::YearEnd:
+        case ButtonPicture::Tax:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QString ButtonPicturePath(ButtonPicture picture) {
+    // The pictures are compiled into this static library; its resources are
+    // registered on first use, since nothing else keeps them in the link.
+    static const bool registered = [] {
+        RegisterIconResources();
+        return true;
+    }();
+    Q_UNUSED(registered);
+    static const char* const kFiles[kButtonPictureCount] = {
+        "new",    "open", "save",   "csv", "print", "companion",  "web",     "manual", "close",
+        "delete", "copy", "search", "up",  "down",  "quickentry", "yearend", "tax",
+    };
+    return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kFiles[int(picture)]));
+}
+
+QIcon ButtonIcon(ButtonPicture picture) {
+    QSvgRenderer svg(ButtonPicturePath(picture));
+    const QSize size = svg.defaultSize();
+    QIcon drawn;
+    for (const int scale : {1, kScale}) {
+        QPixmap pm(size * scale);
+        pm.setDevicePixelRatio(scale);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+        p.end();
+        drawn.addPixmap(pm);
+    }
+    const char* name = ThemeName(picture);
+    if (!name) return drawn;
+    return QIcon::fromTheme(QString::fromLatin1(name), drawn);
+}
+
+void DrawButtonPicture(QPainter& p, ButtonPicture picture, const QRectF& rect) {
+    QSvgRenderer(ButtonPicturePath(picture)).render(&p, rect);
+}
+
+}  // namespace tallimo

@@ -1,0 +1,120 @@
+#include "session/instance.h"
+
+#include "model/cp932.h"
+#include "storage/folders.h"
+
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
+#include <memory>
+
+namespace tallimo {
+
+SingleInstance::SingleInstance(const QString& appDataFolder)
+    : lock_(std::make_unique<QLockFile>(appDataFolder + QStringLiteral("/tallimo.lock"))) {
+    // A lock left by a crashed run is taken over at once.
+    lock_->setStaleLockTime(0);
+}
+
+bool SingleInstance::acquire() {
+    return lock_->tryLock(0);
+}
+
+MessageRelay::MessageRelay(QObject* parent)
+    : QObject(parent), server_(new QLocalServer(this)), watchdog_(new QTimer(this)) {
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = server_->nextPendingConnection()) accept(socket);
+    });
+    // The server closes itself when accepting fails (no file handles left,
+    // say), or its file may be removed under it; it is started again rather
+    // than left deaf for the rest of the run.
+    watchdog_->setInterval(1000);
+    connect(watchdog_, &QTimer::timeout, this, &MessageRelay::keepListening);
+}
+
+MessageRelay::~MessageRelay() = default;
+
+void MessageRelay::accept(QLocalSocket* socket) {
+    if (open_ >= kMaxConnections) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    ++open_;
+    // The socket stops reading one byte past the limit, so a flood never
+    // grows the buffer further.
+    socket->setReadBufferSize(kMaxMessageBytes + 1);
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    idle->setInterval(idleTimeoutMs_);
+    auto done = std::make_shared<bool>(false);
+    // Ends the connection exactly once: delivers its text or drops it.
+    auto finish = [this, socket, done](bool deliver) {
+        if (*done) return;
+        *done = true;
+        --open_;
+        const QByteArray bytes = socket->readAll();
+        if (bytes.size() > kMaxMessageBytes) deliver = false;
+        if (!deliver) socket->abort();
+        socket->deleteLater();
+        if (deliver) Q_EMIT textReceived(cp932::decode(bytes));
+    };
+    connect(socket, &QLocalSocket::readyRead, this, [socket, idle, finish] {
+        if (socket->bytesAvailable() > kMaxMessageBytes)
+            finish(false);
+        else
+            idle->start();
+    });
+    connect(idle, &QTimer::timeout, this, [finish] { finish(false); });
+    // The text is complete when the sender closes; what arrived stays in the
+    // socket's buffer until then.
+    connect(socket, &QLocalSocket::disconnected, this, [finish] { finish(true); });
+    if (socket->state() == QLocalSocket::UnconnectedState)
+        finish(true);
+    else
+        idle->start();
+}
+
+bool MessageRelay::listen(const QString& path) {
+    path_ = path;
+    QLocalServer::removeServer(path);
+    const bool listening = server_->listen(path);
+    if (listening) watchdog_->start();
+    return listening;
+}
+
+void MessageRelay::keepListening() {
+    if (path_.isEmpty()) return;
+    // A socket whose file was removed (a cleaner of the runtime folder) still
+    // listens, but nobody can reach it any more.
+    if (server_->isListening() && QFileInfo::exists(server_->fullServerName())) return;
+    server_->close();
+    QLocalServer::removeServer(path_);
+    server_->listen(path_);
+}
+
+QString MessageRelay::errorString() const {
+    return server_->errorString();
+}
+
+bool MessageRelay::isListening() const {
+    return server_->isListening();
+}
+
+bool StartHandOffRelay(MessageRelay& relay, Prompter& prompter) {
+    const SocketPlace place = InstanceSocketPlace(true);
+    QString problem = place.problem;
+    if (problem.isEmpty() && !relay.listen(place.path))
+        problem = QStringLiteral("%1: %2").arg(place.path, relay.errorString());
+    if (problem.isEmpty()) return true;
+    prompter.ask(
+        Message{QStringLiteral("他のプログラムから仕訳を受け取る準備ができませんでした。") + kCrLf +
+                    QStringLiteral("受け取り以外はこのまま使えます。") + kCrLf + kCrLf + problem,
+                MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption});
+    return false;
+}
+
+}  // namespace tallimo

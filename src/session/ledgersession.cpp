@@ -1,0 +1,392 @@
+#include "session/ledgersession.h"
+
+#include "entry/taxcategory.h"
+
+#include "model/cp932.h"
+#include "model/text.h"
+#include "session/settings.h"
+#include "storage/chartfile.h"
+#include "storage/ledgerfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tallimo {
+
+namespace {
+
+const QString kSystemError = QStringLiteral("*** シ ス テ ム エ ラ ー で す ***");
+const QString kDamaged = QStringLiteral("データファイルが破損しています");
+const QString kNoSelection = QStringLiteral("ファイルが選択されていません");
+
+Message Msg(const QString& text, MessageIcon icon, MessageButtons buttons = MessageButtons::Ok,
+            const QString& title = kMainCaption) {
+    return Message{text, icon, buttons, title};
+}
+
+// A name the writer had to change: the user learns the name the file has now.
+QString RenamedForSavingNotice(const QString& typed, const QString& written, bool saved = true) {
+    return QStringLiteral("「%1」にはファイル名に使えない文字が含まれているため、").arg(typed) +
+           kCrLf +
+           (saved ? QStringLiteral("「%1」という名前で保存しました")
+                  : QStringLiteral("「%1」という名前で保存します"))
+               .arg(written);
+}
+
+}  // namespace
+
+QList<BusinessType> AvailableBusinessTypes(const QString& chartFolder) {
+    QList<BusinessType> types;
+    for (BusinessType type :
+         {BusinessType::Corporate, BusinessType::Individual, BusinessType::NonProfit})
+        if (QFileInfo::exists(QDir(chartFolder).filePath(ChartFileName(type)))) types.append(type);
+    return types;
+}
+
+int PreselectedYear(QDate today) {
+    return std::clamp(today.year(), kFirstYear, kLastYear);
+}
+
+QString CleanCompanyName(QStringView company) {
+    QString half = ToHalfWidth(ReplaceControlCharacters(company));
+    for (QChar& c : half)
+        if (QStringView(u"\\/:*?<>|\"").contains(c)) c = QChar(0x25A1);  // □
+    return ToFullWidth(half);
+}
+
+bool AcceptFileName(QString& company, int year, const QString& dataFolder, FileNameMode mode,
+                    Prompter& prompter) {
+    if (company.isEmpty()) {
+        prompter.ask(Msg(QStringLiteral("空白です"), MessageIcon::Exclamation, MessageButtons::Ok,
+                         kFileNameCaption));
+        return false;
+    }
+    company = CleanCompanyName(company);
+    // The name goes into the settings file, which is code page 932 text.
+    if (const QString bad = cp932::firstUnencodable(company); !bad.isEmpty()) {
+        prompter.ask(Msg(cp932::unencodableMessage(bad), MessageIcon::Exclamation,
+                         MessageButtons::Ok, kFileNameCaption));
+        return false;
+    }
+    const QString name = company + QString::number(year);
+    if (QFileInfo::exists(QDir(dataFolder).filePath(name))) {
+        if (mode == FileNameMode::NextYear) {
+            prompter.ask(Msg(name + QStringLiteral(" は既に存在しています") + kCrLf +
+                                 QStringLiteral("他のファイル名に変更して下さい"),
+                             MessageIcon::Error, MessageButtons::Ok, kFileNameCaption));
+            return false;
+        }
+        const MessageAnswer answer =
+            prompter.ask(Msg(name + QStringLiteral(" は既に存在しています。上書き保存しますか？"),
+                             MessageIcon::Question, MessageButtons::YesNo, kFileNameCaption));
+        if (answer != MessageAnswer::Yes) return false;
+    }
+    return true;
+}
+
+QStringList TaxCategoryItems(const QString& fileName) {
+    return OfferedTaxTags(OfferedTaxCategoryCount(fileName));
+}
+
+LedgerSession::LedgerSession(Folders folders, Prompter& prompter, LedgerDialogs& dialogs)
+    : folders_(std::move(folders)),
+      prompter_(prompter),
+      dialogs_(dialogs),
+      taxItems_(TaxCategoryItems(fileName_)) {}
+
+QString LedgerSession::pathFor(const QString& name) const {
+    // A name listed from the data folder is taken as it is on disk; any other
+    // name the way the writer stores it, which also keeps it inside the folder.
+    const QString raw = QDir(folders_.data()).filePath(name);
+    if (!name.contains(QLatin1Char('/')) && QFileInfo::exists(raw)) return raw;
+    return QDir(folders_.data()).filePath(CleanLedgerFileName(name));
+}
+
+QString LedgerSession::filePath() const {
+    return pathFor(fileName_);
+}
+
+void LedgerSession::showSystemError() {
+    prompter_.ask(Msg(kSystemError, MessageIcon::Error));
+}
+
+ReadResult LedgerSession::readInto(const QString& path, bool keepBalances) {
+    ReadOptions options;
+    options.keepBalances = keepBalances;
+    options.chartFolder = folders_.chart;
+    const ReadResult result = ReadLedger(path, book_, options);
+    if (!result.ok) return result;
+    unreadPath_.clear();
+    if (result.warnings.isEmpty()) {
+        // Only a file that read without a word may become the backup: the
+        // backup is what a damaged file is recovered from.
+        const WriteResult backup = MakeBackupCopy(path, folders_.backup());
+        if (!backup.ok)
+            prompter_.ask(Msg(QStringLiteral("バックアップファイルを更新できませんでした") + kCrLf +
+                                  backup.message,
+                              MessageIcon::Exclamation));
+    } else {
+        showReadWarnings(path, result.warnings);
+    }
+    return result;
+}
+
+void LedgerSession::showReadWarnings(const QString& path, const QStringList& warnings) {
+    // A message box holds a screenful; the rest is counted.
+    constexpr qsizetype kShown = 15;
+    QStringList lines{QStringLiteral("%1 を読み込みましたが、次の行に問題があります")
+                          .arg(QFileInfo(path).fileName())};
+    lines += warnings.mid(0, kShown);
+    if (warnings.size() > kShown)
+        lines << QStringLiteral("ほか %1 件").arg(warnings.size() - kShown);
+    lines << QStringLiteral("バックアップファイルは更新していません。内容を確かめて下さい");
+    prompter_.ask(Msg(lines.join(kCrLf), MessageIcon::Exclamation));
+}
+
+void LedgerSession::reportChartFault(const QString& path, const ReadResult& result) {
+    // The installation is at fault, not the accounting file: it is neither
+    // replaced by its backup nor written over by what little was read.
+    unreadPath_ = path;
+    prompter_.ask(Msg(result.message + kCrLf + QStringLiteral("プログラムを入れ直して下さい") +
+                          kCrLf +
+                          QStringLiteral("%1 とそのバックアップファイルには手を付けていません")
+                              .arg(QFileInfo(path).fileName()),
+                      MessageIcon::Error));
+}
+
+bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QString* written) {
+    const QString clean = CleanLedgerFileName(name);
+    if (written) *written = clean;
+    const QString path = QDir(folders_.data()).filePath(clean);
+    if (!unreadPath_.isEmpty() && QFileInfo(path) == QFileInfo(unreadPath_)) {
+        prompter_.ask(Msg(clean + QStringLiteral(" は読み込めなかったため、上書きしません") +
+                              kCrLf + QStringLiteral("原因を取り除いてから開き直して下さい"),
+                          MessageIcon::Error, MessageButtons::Ok, kSaveTitle));
+        return false;
+    }
+    // Under a changed name the write may meet another file; it is not replaced
+    // without asking.
+    if (clean != name && QFileInfo::exists(path)) {
+        const MessageAnswer answer =
+            prompter_.ask(Msg(RenamedForSavingNotice(name, clean, false) + kCrLf + clean +
+                                  QStringLiteral(" は既に存在しています。上書き保存しますか？"),
+                              MessageIcon::Exclamation, MessageButtons::YesNo, kSaveTitle));
+        if (answer != MessageAnswer::Yes) return false;
+    }
+    const WriteResult result = WriteLedger(path, book);
+    if (result.ok) return true;
+    QString text = name + QStringLiteral(" を保存できませんでした");
+    if (!result.message.isEmpty()) text += kCrLf + result.message;
+    text += kCrLf + QStringLiteral("保存先のファイルは元のままです");
+    prompter_.ask(Msg(text, MessageIcon::Error, MessageButtons::Ok, kSaveTitle));
+    return false;
+}
+
+bool LedgerSession::promptSave() {
+    if (state_ != EditState::Modified) return true;
+    if (fileName_.isEmpty()) fileName_ = kUntitledName;
+    const MessageAnswer answer =
+        prompter_.ask(Msg(fileName_ + QStringLiteral("　を保存しますか？"),
+                          MessageIcon::Exclamation, MessageButtons::YesNoCancel));
+    if (answer == MessageAnswer::Cancel) return false;
+    if (answer == MessageAnswer::Yes) {
+        QString written;
+        if (!writeBook(book_, fileName_, &written)) return false;
+        followWrittenName(written);
+        state_ = EditState::Unchanged;
+    }
+    return true;
+}
+
+std::optional<QString> LedgerSession::askNewName() {
+    // A short name gets four blanks, so that cutting off the "year" leaves the
+    // whole name as the company; the field keeps them unless renamed.
+    if (fileName_.size() < 4) fileName_ += QString(4, kIdeographicSpace);
+    const QString company = fileName_.left(fileName_.size() - 4);
+    return dialogs_.askFileName(company, PreselectedYear(QDate::currentDate()),
+                                FileNameMode::Naming);
+}
+
+bool LedgerSession::saveAs() {
+    const std::optional<QString> name = askNewName();
+    if (!name) return false;
+    // The book keeps its old name when it cannot be written under the new one,
+    // so the field never names a file that was not written.
+    QString written;
+    if (!writeBook(book_, *name, &written)) return false;
+    fileName_ = *name;
+    followWrittenName(written);
+    state_ = EditState::Unchanged;
+    return true;
+}
+
+void LedgerSession::followWrittenName(const QString& written, bool tell) {
+    // The book now lives under the name the writer gave it; the field, every
+    // later save and the settings' last file follow that name, not the old
+    // file, which still stands on disk as it was.
+    if (written == fileName_) return;
+    const QString typed = fileName_;
+    fileName_ = written;
+    if (tell)
+        prompter_.ask(Msg(RenamedForSavingNotice(typed, written), MessageIcon::Information,
+                          MessageButtons::Ok, kSaveTitle));
+}
+
+bool LedgerSession::newLedger() {
+    const QString oldName = fileName_;
+    const std::optional<BusinessType> type = dialogs_.chooseBusinessType(folders_.chart);
+    if (!type) return false;
+
+    fileName_ = kUntitledName;
+    const std::optional<QString> name = askNewName();
+    if (!name) {
+        fileName_ = oldName;
+        return false;
+    }
+
+    // The new book is made and written aside and only then replaces the open
+    // one: a chart that cannot be read or a file that cannot be written leaves
+    // everything as it was.
+    AccountBook fresh;
+    fresh.type = *type;
+    fresh.patterns = book_.patterns;
+    fresh.taxSwitch = book_.taxSwitch;
+    QString error;
+    if (!LoadChart(*type, folders_.chart, fresh.chart, &error)) {
+        prompter_.ask(Msg(error, MessageIcon::Error));
+        fileName_ = oldName;
+        return false;
+    }
+    QString written;
+    if (!writeBook(fresh, *name, &written)) {
+        fileName_ = oldName;
+        return false;
+    }
+    book_ = std::move(fresh);
+    fileName_ = *name;
+    followWrittenName(written);
+    // The tax list stays as it was until a file is opened.
+    state_ = EditState::Unchanged;
+    return true;
+}
+
+bool LedgerSession::saveLedger() {
+    if (fileName_.isEmpty()) fileName_ = kUntitledName;
+    QString written;
+    if (!writeBook(book_, fileName_, &written)) return false;
+    state_ = EditState::Unchanged;
+    // One message: the new name, when writing changed it, and the save.
+    const QString typed = fileName_;
+    followWrittenName(written, false);
+    QString text = fileName_ + QStringLiteral(" を保存しました");
+    if (typed != fileName_) text = RenamedForSavingNotice(typed, fileName_);
+    prompter_.ask(Msg(text, MessageIcon::Information, MessageButtons::Ok, kSaveTitle));
+    return true;
+}
+
+void LedgerSession::openLedger(bool keepBalances) {
+    book_.nextYearFile.clear();
+    const EditState before = state_;
+    state_ = EditState::Loading;
+    // An empty name, or one that names a folder (the data folder itself, its
+    // "Bak"), is no accounting file: the same as none.
+    if (TrimBlanks(fileName_).isEmpty()) fileName_ = kUntitledName;
+    const QString path = filePath();
+    if (!QFileInfo(path).isFile()) {
+        fileName_ = kUntitledName;
+        if (!QFileInfo(filePath()).isFile()) {
+            newLedger();
+        } else if (const ReadResult r = readInto(filePath(), keepBalances); !r.ok) {
+            if (r.chartFault)
+                reportChartFault(filePath(), r);
+            else
+                showSystemError();
+        }
+    } else if (const ReadResult r = readInto(path, keepBalances); !r.ok) {
+        if (r.chartFault)
+            reportChartFault(path, r);
+        else
+            recoverDamaged(path, r, keepBalances);
+    }
+    taxItems_ = TaxCategoryItems(fileName_);
+    state_ = before == EditState::Loading ? EditState::Loading : EditState::Unchanged;
+}
+
+void LedgerSession::recoverDamaged(const QString& path, const ReadResult& result,
+                                   bool keepBalances) {
+    const QString kept = keepDamagedCopy(path);
+    const QString backup = QDir(folders_.backup()).filePath(QFileInfo(path).fileName());
+    const bool hasBackup = QFileInfo::exists(backup);
+    QStringList lines{kDamaged};
+    if (hasBackup && !kept.isEmpty())
+        lines << QStringLiteral("直近のバックアップファイルから読み込みます");
+    lines << result.message;
+    if (!kept.isEmpty())
+        lines << QStringLiteral("破損したファイルは次の名前で残してあります：") << kept;
+    else if (hasBackup)
+        // Without a copy of the damaged file, replacing it could lose the
+        // postings made since the backup.
+        lines << QStringLiteral(
+            "破損したファイルの控えを作れなかったため、"
+            "バックアップからの読み込みはしません");
+    prompter_.ask(Msg(lines.join(kCrLf), MessageIcon::Exclamation));
+    // Without a copy, the next save would be all that is left of the file.
+    if (kept.isEmpty()) unreadPath_ = path;
+    if (!hasBackup || kept.isEmpty()) return;
+
+    // The backup replaces the damaged file only as a whole copy, so a failed
+    // copy does not leave the folder without either of them.
+    if (!ReplaceWithCopy(backup, path).ok || !readInto(path, keepBalances).ok) showSystemError();
+}
+
+QString LedgerSession::keepDamagedCopy(const QString& path) const {
+    // The damaged file is about to be replaced by its backup, or by whatever
+    // part of it could be read at the next save; postings made since the
+    // backup may still stand in it, so a copy stays in the backup folder.
+    const QString copy =
+        QDir(folders_.backup()).filePath(QFileInfo(path).fileName() + kDamagedCopySuffix);
+    if (!ReplaceWithCopy(path, copy).ok) return {};
+    return copy;
+}
+
+QStringList LedgerSession::dataFileNames() const {
+    return QDir(folders_.data()).entryList(QDir::Files, QDir::Name | QDir::LocaleAware);
+}
+
+LedgerSession::OpenOutcome LedgerSession::openSelectedFile(const QString& selected) {
+    if (!promptSave()) return OpenOutcome::Cancelled;
+    if (selected.isEmpty() || !QFileInfo::exists(QDir(folders_.data()).filePath(selected))) {
+        const QString text =
+            selected.isEmpty() ? kNoSelection : selected + QStringLiteral(" は存在しません");
+        prompter_.ask(
+            Msg(text, MessageIcon::Exclamation, MessageButtons::Ok, QStringLiteral("開く")));
+        return OpenOutcome::Refused;
+    }
+    state_ = EditState::Loading;
+    book_.journal.clear();
+    fileName_ = selected;
+    openLedger(false);
+    state_ = EditState::Unchanged;
+    return OpenOutcome::Opened;
+}
+
+bool LedgerSession::deleteSelectedFile(const QString& selected) {
+    const QString title = QStringLiteral("ファイル削除");
+    if (selected.isEmpty()) {
+        prompter_.ask(Msg(kNoSelection, MessageIcon::Exclamation, MessageButtons::Ok, title));
+        return false;
+    }
+    const MessageAnswer answer =
+        prompter_.ask(Msg(selected + QStringLiteral(" を削除しますか？"), MessageIcon::Exclamation,
+                          MessageButtons::YesNo, title));
+    if (answer != MessageAnswer::Yes) return false;
+    if (!QFile::remove(QDir(folders_.data()).filePath(selected))) {
+        prompter_.ask(Msg(selected + QStringLiteral(" を削除できませんでした"), MessageIcon::Error,
+                          MessageButtons::Ok, title));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tallimo

@@ -1,0 +1,148 @@
+// The open accounting file and its life: new, open with recovery from the
+// backup, save, save under a new name, delete and the save question. No
+// widgets: every question goes through the Prompter, and the two dialogs
+// through LedgerDialogs, so tests can answer both.
+#pragma once
+
+#include "model/book.h"
+#include "session/appfolders.h"
+#include "session/prompter.h"
+#include "storage/ledgerfile.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tallimo {
+
+enum class EditState { Loading = 0, Unchanged = 1, Modified = 2 };
+
+// The file-name dialog names a file (Cancel allowed) or, for the year-end,
+// names the next year's file (no Cancel, an existing name is refused).
+enum class FileNameMode { Naming, NextYear };
+
+inline const QString kFileNameCaption = QStringLiteral("ファイル名 -Tallimo");
+inline const QString kSaveTitle = QStringLiteral("保存");
+// A file that could not be read is kept in the backup folder under its name
+// with this ending before anything replaces it.
+inline const QString kDamagedCopySuffix = QStringLiteral(".破損");
+
+// The two dialogs of the file lifecycle: the business-type choice and the
+// file-name dialog. The desktop shows real windows; tests script them.
+class LedgerDialogs {
+public:
+    virtual ~LedgerDialogs() = default;
+    // The chosen type, or nullopt when the window was closed without a choice.
+    virtual std::optional<BusinessType> chooseBusinessType(const QString& chartFolder) = 0;
+    // Company name plus year as confirmed, or nullopt for Cancel.
+    virtual std::optional<QString> askFileName(const QString& company, int year,
+                                               FileNameMode mode) = 0;
+};
+
+// --- Pieces of the dialogs that need no window ---------------------------
+
+// The business types whose chart file is present, lowest first.
+QList<BusinessType> AvailableBusinessTypes(const QString& chartFolder);
+
+// The years of the file-name dialog and the one preselected for a date (held
+// inside the list when the date lies outside it).
+inline constexpr int kFirstYear = 2000, kLastYear = 2050;
+int PreselectedYear(QDate today);
+
+// A company name as a file name takes it: line breaks and other control
+// characters become spaces, then half width, each of \ / : * ? < > | and the
+// double quote replaced by "□", then full width.
+QString CleanCompanyName(QStringView company);
+
+// The OK button of the file-name dialog: cleans the company name in place and
+// decides whether the dialog may close. Refused: an empty name, a character
+// code page 932 cannot hold, an existing file the user does not want to
+// overwrite (naming mode) or any existing file (next-year mode).
+bool AcceptFileName(QString& company, int year, const QString& dataFolder, FileNameMode mode,
+                    Prompter& prompter);
+
+// The items of the tax-category list: the 13 of every file, plus the four
+// transitional ones when the last four characters of the file name read as a
+// year from 2023 to 2029.
+QStringList TaxCategoryItems(const QString& fileName);
+
+// ---------------------------------------------------------------------------
+
+class LedgerSession {
+public:
+    LedgerSession(Folders folders, Prompter& prompter, LedgerDialogs& dialogs);
+
+    AccountBook& book() { return book_; }
+    const AccountBook& book() const { return book_; }
+    const Folders& folders() const { return folders_; }
+
+    EditState editState() const { return state_; }
+    void setEditState(EditState state) { state_ = state; }
+    void markModified() {
+        if (state_ != EditState::Loading) state_ = EditState::Modified;
+    }
+
+    // The text of the file-name field.
+    const QString& fileName() const { return fileName_; }
+    void setFileName(const QString& name) { fileName_ = name; }
+    QString filePath() const;
+
+    const QStringList& taxItems() const { return taxItems_; }
+
+    // Asks to save when there are unsaved changes. False when the caller is to
+    // stop: the user chose Cancel, or chose Yes and the file could not be
+    // written (the changes would otherwise be lost without a word).
+    bool promptSave();
+    // A new file: business type, name, fresh chart and empty journal. False
+    // when cancelled or when it could not be written; the open book is then
+    // as it was.
+    bool newLedger();
+    // A click on the file-name field. True when the book was written under
+    // the new name.
+    bool saveAs();
+    // The save command, with its message.
+    bool saveLedger();
+    // Opens the file named in the file-name field, recovering from the backup
+    // or creating a new file as needed.
+    void openLedger(bool keepBalances = false);
+
+    // The file-list panel.
+    QStringList dataFileNames() const;
+    enum class OpenOutcome { Opened, Cancelled, Refused };
+    OpenOutcome openSelectedFile(const QString& selected);
+    bool deleteSelectedFile(const QString& selected);
+
+private:
+    QString pathFor(const QString& name) const;
+    ReadResult readInto(const QString& path, bool keepBalances);
+    void showReadWarnings(const QString& path, const QStringList& warnings);
+    void reportChartFault(const QString& path, const ReadResult& result);
+    void recoverDamaged(const QString& path, const ReadResult& result, bool keepBalances);
+    // Writes under the name as the writer cleans it (a half-width comma or
+    // semicolon, say, becomes full width); *written gets that name. Another
+    // file under the cleaned name is replaced only when the user says Yes;
+    // No returns false without a further message. A file that could not be
+    // read because of the installation is never written over.
+    bool writeBook(const AccountBook& book, const QString& name, QString* written = nullptr);
+    // After a write: the file name becomes the one written, and the user is
+    // told (unless the caller says so in its own message) when it changed.
+    void followWrittenName(const QString& written, bool tell = true);
+    std::optional<QString> askNewName();
+    void showSystemError();
+    // The path of the copy kept, or empty when it could not be made.
+    QString keepDamagedCopy(const QString& path) const;
+
+    Folders folders_;
+    Prompter& prompter_;
+    LedgerDialogs& dialogs_;
+    AccountBook book_;
+    EditState state_ = EditState::Loading;
+    QString fileName_ = QStringLiteral("無題");
+    QStringList taxItems_;
+    // A file the book does not hold (a chart file was missing, or the file was
+    // damaged and no copy of it could be kept): never written over.
+    QString unreadPath_;
+};
+
+}  // namespace tallimo

@@ -1,0 +1,153 @@
+#include "session/settings.h"
+#include "model/cp932.h"
+#include "support/apphome.h"
+
+#include <gtest/gtest.h>
+
+namespace tallimo {
+namespace {
+
+using test::ReadBytes;
+
+QString WriteRaw(const QTemporaryDir& dir, const QByteArray& bytes) {
+    const QString path = dir.filePath(QStringLiteral("zubrika.ini"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+QByteArray Lines(const QStringList& lines) {
+    return *cp932::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+TEST(Settings, ReadAppliesMinimumsAndMissingValues) {
+    QTemporaryDir dir;
+    struct Case {
+        QStringList lines;
+        int spacing, state;
+        std::optional<int> width, height, left, top;
+    };
+    const Case cases[] = {
+        {{"会社2024", "x", "0", "0", "8000", "5000", "-200", "30"}, 0, 0, 10000, 6300, 0, 30},
+        {{"会社2024", "", "*****", "*****", "*****", "*****", "*****", "*****"},
+         1,
+         2,
+         {},
+         {},
+         {},
+         {}},
+        {{"会社2024", "", "1", "1", "15000", "9000", "150", "-1"}, 1, 1, 15000, 9000, 150, 0},
+        // Numbers beyond their field are held at its edge rather than wrapped;
+        // a spacing other than 0 or 1 is kept as stored.
+        {{"会社2024", "", "7", "99999", "99999999999", "9000", "0", "0"},
+         7,
+         32767,
+         2147483647,
+         9000,
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        const auto s = ReadSettings(WriteRaw(dir, Lines(c.lines)));
+        ASSERT_TRUE(s);
+        SCOPED_TRACE(c.lines.join(u'|').toStdString());
+        EXPECT_EQ(s->lastFileName, QStringLiteral("会社2024"));
+        EXPECT_EQ(s->listLineSpacing, c.spacing);
+        EXPECT_EQ(s->windowState, c.state);
+        EXPECT_EQ(s->windowWidth, c.width);
+        EXPECT_EQ(s->windowHeight, c.height);
+        EXPECT_EQ(s->windowLeft, c.left);
+        EXPECT_EQ(s->windowTop, c.top);
+    }
+}
+
+TEST(Settings, ShortFileKeepsDefaultsForMissingLines) {
+    QTemporaryDir dir;
+    const auto s = ReadSettings(WriteRaw(dir, *cp932::encode(u"ＡＢ2023\r\nr\r\n0")));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->lastFileName, QStringLiteral("ＡＢ2023"));
+    EXPECT_EQ(s->reservedLine, QStringLiteral("r"));
+    EXPECT_EQ(s->listLineSpacing, 0);
+    EXPECT_EQ(s->windowState, 2);
+    EXPECT_FALSE(s->windowWidth);
+    EXPECT_FALSE(ReadSettings(dir.filePath(QStringLiteral("missing.ini"))));
+}
+
+TEST(Settings, EmptyLastFileIsTheUntitledFile) {
+    QTemporaryDir dir;
+    for (const char16_t* first : {u"", u"  ", u"　"}) {
+        const auto s =
+            ReadSettings(WriteRaw(dir, Lines({QString::fromUtf16(first), "", "1", "2"})));
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->lastFileName, QStringLiteral("無題"));
+    }
+}
+
+TEST(Settings, WritesTwentyTwoCp932Lines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zubrika.ini"));
+    AppSettings s;
+    s.lastFileName = QStringLiteral("山田商店2024");
+    s.reservedLine = QStringLiteral("keep");
+    s.listLineSpacing = 0;
+    s.windowState = 2;
+    s.windowWidth = 20000;
+    s.windowHeight = 12000;
+    s.windowLeft = -120;  // written as the window had it; raised only when read
+    ASSERT_TRUE(WriteSettings(path, s));
+    QStringList expected{
+        QStringLiteral("山田商店2024"), "keep", "0", "2", "20000", "12000", "-120", "0"};
+    for (int i = 0; i < 14; ++i) expected << QStringLiteral("*****");
+    EXPECT_EQ(ReadBytes(path), Lines(expected));
+
+    s.lastFileName.clear();
+    ASSERT_TRUE(WriteSettings(path, s));
+    EXPECT_EQ(ReadSettings(path)->lastFileName, QStringLiteral("無題"));
+}
+
+TEST(Settings, WhatIsReadIsWrittenBack) {
+    QTemporaryDir dir;
+    QStringList lines{"会社2024", "res", "7", "0", "15000", "9000", "150", "30"};
+    for (int i = 0; i < 14; ++i) lines << QStringLiteral("*****");
+    const QString path = WriteRaw(dir, Lines(lines));
+    const auto s = ReadSettings(path);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(WriteSettings(path, *s));
+    EXPECT_EQ(ReadBytes(path), Lines(lines));
+}
+
+TEST(Settings, ControlCharactersAreCleanedOnReadingAndRefusedOnWriting) {
+    QTemporaryDir dir;
+    // A lone CR and a tab stay inside a line when it is read.
+    const auto read = ReadSettings(WriteRaw(dir, *cp932::encode(u"会社\r2024\r\nr\tx\r\n0")));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->lastFileName, QStringLiteral("会社 2024"));
+    EXPECT_EQ(read->reservedLine, QStringLiteral("r x"));
+
+    const QString path = WriteRaw(dir, "old\r\n");
+    for (auto spoil : {+[](AppSettings& s) { s.lastFileName = QStringLiteral("会社\n2024"); },
+                       +[](AppSettings& s) { s.reservedLine = QStringLiteral("\r"); }}) {
+        AppSettings s;
+        spoil(s);
+        QString error;
+        EXPECT_FALSE(WriteSettings(path, s, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("制御文字"))) << error.toStdString();
+        EXPECT_EQ(ReadBytes(path), QByteArray("old\r\n"));
+    }
+}
+
+TEST(Settings, FailedWriteLeavesFileAndSaysWhy) {
+    QTemporaryDir dir;
+    const QString path = WriteRaw(dir, "old\r\n");
+    AppSettings s;
+    s.lastFileName = QStringLiteral("絵文字\U0001F600");
+    QString error;
+    EXPECT_FALSE(WriteSettings(path, s, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadBytes(path), QByteArray("old\r\n"));
+    EXPECT_FALSE(WriteSettings(dir.filePath(QStringLiteral("no/such/zubrika.ini")), s, &error));
+}
+
+}  // namespace
+}  // namespace tallimo

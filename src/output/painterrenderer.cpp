@@ -121,6 +121,7 @@ bool PainterPageRenderer::finish() {
 }
 
 void PainterPageRenderer::discard() {
+    if (painter_.isActive()) abortDevice();
     if (painter_.isActive()) painter_.end();
 }
 

@@ -23,7 +23,14 @@ QFont ReportFont(double pointSize);
 // blanks, so that the columns stay under each other whatever the font. A rule
 // is one device pixel wide.
 //
-// A printer implements discard() (QPrinter::abort) and nothing else.
+// A printer needs nothing more than abortDevice():
+//   class PrinterRenderer : public PainterPageRenderer {
+//   public:
+//       explicit PrinterRenderer(QPrinter& p) : PainterPageRenderer(p), printer_(p) {}
+//   protected:
+//       void abortDevice() override { printer_.abort(); }
+//       QPrinter& printer_;
+//   };
 class PainterPageRenderer : public PageRenderer {
 public:
     explicit PainterPageRenderer(QPagedPaintDevice& device) : device_(device) {}
@@ -39,6 +46,9 @@ protected:
     // The device's margins are set before the paper (a printer keeps its
     // own); the PDF file chooses some.
     virtual void setUpLayout() {}
+    // Called by discard() while the painter is still active: a printer drops
+    // the job here instead of sending what was drawn.
+    virtual void abortDevice() {}
     void fail(QString message) { error_ = std::move(message); }
 
 private:

@@ -126,11 +126,9 @@ TEST(LineListModel, AMillionLinesWithoutAWidgetPerLine) {
     EXPECT_TRUE(list.viewport()->rect().intersects(list.visualRect(model.index(999'999))));
     EXPECT_LT(list.findChildren<QWidget*>().size(), 20);
 
-    // The owner changes the list, then tells the model.
-    lines.insert(10, QStringLiteral("挿入"));
-    model.notifyInserted(10);
-    lines.removeAt(0);
-    model.notifyRemoved(0);
+    // The model changes the list itself.
+    model.apply(JournalEdit::insert(10, QStringLiteral("挿入")));
+    model.apply(JournalEdit::remove(0));
     EXPECT_EQ(model.rowCount(), 1'000'000);
     EXPECT_EQ(model.index(9).data().toString(), QStringLiteral("挿入"));
     EXPECT_EQ(list.selectedRow(), 999'999);

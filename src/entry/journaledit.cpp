@@ -47,17 +47,13 @@ bool DayOrder::sorted(const Journal& journal) {
 }
 
 void DayOrder::edited(const Journal& journal, const JournalEdit& edit) {
-    switch (edit.kind) {
-        case JournalEdit::Kind::Insert:
-        case JournalEdit::Kind::Replace:
-            if (state_ == State::Sorted && !fitsBetweenNeighbours(journal, edit.row))
-                state_ = State::Unsorted;
-            else if (state_ == State::Unsorted)
-                state_ = State::Unknown;  // the edit may have mended it
-            break;
-        case JournalEdit::Kind::Remove:
-            if (state_ == State::Unsorted) state_ = State::Unknown;
-            break;
+    if (state_ == State::Sorted) {
+        if (edit.kind != JournalEdit::Kind::Remove && !fitsBetweenNeighbours(journal, edit.row))
+            state_ = State::Unsorted;
+    } else if (state_ == State::Unsorted && edit.kind != JournalEdit::Kind::Insert) {
+        // Taking a line out or changing one may have mended the order; adding
+        // one never does.
+        state_ = State::Unknown;
     }
 }
 

@@ -26,7 +26,7 @@ const AccountBook& Book(qsizetype postings) {
 QString BookFile(qsizetype postings) {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench%1").arg(postings));
-    if (!QFileInfo::exists(path) && !WriteLedger(path, Book(postings)).ok) return {};
+    if (!QFileInfo::exists(path) && !WriteLedger(path, Book(postings)).ok()) return {};
     return path;
 }
 
@@ -45,8 +45,8 @@ void BM_ReadLedger(benchmark::State& state) {
     for (auto _ : state) {
         AccountBook book;
         const ReadResult result = ReadLedger(path, book, options);
-        if (!result.ok) {
-            state.SkipWithError(qPrintable(result.message));
+        if (!result.ok()) {
+            state.SkipWithError(qPrintable(result.message()));
             break;
         }
         benchmark::DoNotOptimize(book.journal.size());

@@ -86,12 +86,12 @@ bool WriteStdout(QByteArrayView bytes) {
 int PrintRecords(const QStringList& records, bool cp932) {
     bool written = true;
     if (cp932) {
-        const CsvBytes csv = EncodeCsv(records);
-        if (!csv.ok) {
-            PrintError(csv.message);
+        const Result<QByteArray> csv = EncodeCsv(records);
+        if (!csv) {
+            PrintError(csv.message());
             return kFailure;
         }
-        written = WriteStdout(csv.bytes);
+        written = WriteStdout(*csv);
     } else {
         // A journal of a million postings is streamed in pieces rather than
         // joined into one more copy of itself.
@@ -181,8 +181,8 @@ const CommandShape* FindCommand(const QString& name) {
 bool ReadBook(const QString& path, AccountBook& book, ReadResult* resultOut = nullptr) {
     // Looked at before the reader opens it: a named pipe would block the
     // open, /dev/zero would fill the memory.
-    if (const auto refusal = RegularFileRefusal(path, FileUse::Read)) {
-        PrintError(*refusal);
+    if (const Result<void> usable = CheckRegularFile(path, FileUse::Read); !usable) {
+        PrintError(usable.message());
         return false;
     }
     ReadOptions options;
@@ -190,12 +190,12 @@ bool ReadBook(const QString& path, AccountBook& book, ReadResult* resultOut = nu
     const ReadResult result = ReadLedger(path, book, options);
     if (resultOut) *resultOut = result;
     // The reader's message names the line where the damage is.
-    if (!result.ok) PrintError(QStringLiteral("%1: %2").arg(path, result.message));
+    if (!result.ok()) PrintError(QStringLiteral("%1: %2").arg(path, result.message()));
     // Read, but with lines the program would not have written: said on every
     // command, and check fails on them.
     for (const QString& warning : result.warnings)
         PrintError(QStringLiteral("%1: 警告: %2").arg(path, warning));
-    return result.ok;
+    return result.ok();
 }
 
 std::optional<QString> ParseCutoff(const Arguments& args, QString& cutoff) {
@@ -336,15 +336,15 @@ int Migrate(const QString& in, const QString& out) {
                 .arg(DataFolder()));
     // Writing replaces what lies at the path (through a link, its target):
     // never a device, a pipe or a folder.
-    if (const auto refusal = RegularFileRefusal(out, FileUse::Write)) {
-        PrintError(*refusal);
+    if (const Result<void> usable = CheckRegularFile(out, FileUse::Write); !usable) {
+        PrintError(usable.message());
         return kFailure;
     }
     AccountBook book;
     if (!ReadBook(in, book)) return kFailure;
-    const WriteResult result = WriteLedger(out, book);
-    if (!result.ok) {
-        PrintError(QStringLiteral("%1: %2").arg(out, result.message));
+    const Result<void> result = WriteLedger(out, book);
+    if (!result) {
+        PrintError(QStringLiteral("%1: %2").arg(out, result.message()));
         return kFailure;
     }
     return kOk;

@@ -96,24 +96,22 @@ TEST(TrialBalanceCsv, VisibleRowsInExportOrder) {
 }
 
 TEST(EncodeCsv, CodePage932WithCrLf) {
-    const CsvBytes empty = EncodeCsv({});
-    EXPECT_TRUE(empty.ok);
-    EXPECT_TRUE(empty.bytes.isEmpty());
+    const Result<QByteArray> empty = EncodeCsv({});
+    ASSERT_TRUE(empty.ok());
+    EXPECT_TRUE(empty->isEmpty());
 
-    const CsvBytes csv = EncodeCsv({"a,b", "日付,～"});
-    ASSERT_TRUE(csv.ok);
-    EXPECT_EQ(csv.bytes, QByteArray("a,b\r\n\x93\xfa\x95\x74,\x81\x60\r\n"));
+    const Result<QByteArray> csv = EncodeCsv({"a,b", "日付,～"});
+    ASSERT_TRUE(csv.ok());
+    EXPECT_EQ(*csv, QByteArray("a,b\r\n\x93\xfa\x95\x74,\x81\x60\r\n"));
 
-    const CsvBytes refused = EncodeCsv({"a", QStringLiteral("絵文字😀")});
-    EXPECT_FALSE(refused.ok);
-    EXPECT_TRUE(refused.bytes.isEmpty());
-    EXPECT_TRUE(refused.message.contains(QStringLiteral("😀"))) << refused.message.toStdString();
+    const Result<QByteArray> refused = EncodeCsv({"a", QStringLiteral("絵文字😀")});
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("😀"))) << refused.message().toStdString();
 
-    const CsvBytes broken = EncodeCsv({"a", QStringLiteral("2024/05/01,お茶\t代")});
-    EXPECT_FALSE(broken.ok);
-    EXPECT_TRUE(broken.bytes.isEmpty());
-    EXPECT_TRUE(broken.message.startsWith(QStringLiteral("2行目「2024/05/01,お茶 代」")))
-        << broken.message.toStdString();
+    const Result<QByteArray> broken = EncodeCsv({"a", QStringLiteral("2024/05/01,お茶\t代")});
+    EXPECT_FALSE(broken.ok());
+    EXPECT_TRUE(broken.message().startsWith(QStringLiteral("2行目「2024/05/01,お茶 代」")))
+        << broken.message().toStdString();
 }
 
 TEST(CsvFileName, DesktopFileScreenAndAccount) {

@@ -442,11 +442,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (session_.fileName().isEmpty()) session_.setFileName(kUntitledName);
     settings_.lastFileName = session_.fileName();
-    QString error;
     // A settings file that cannot be written costs only the window placement
     // and the last file name; the user is told, and the program still ends.
-    if (!WriteSettings(session_.folders().settings, settings_, &error))
-        prompter_.ask(Message{error, MessageIcon::Error, MessageButtons::Ok, kMainCaption});
+    if (const Result<void> saved = WriteSettings(session_.folders().settings, settings_); !saved)
+        prompter_.ask(
+            Message{saved.message(), MessageIcon::Error, MessageButtons::Ok, kMainCaption});
     event->accept();
 }
 

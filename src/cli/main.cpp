@@ -358,13 +358,13 @@ int Send(const QString& text) {
         PrintError(cp932::unencodableMessage(cp932::firstUnencodable(text)));
         return kFailure;
     }
-    const SocketPlace place = InstanceSocketPlace(false);
-    if (place.path.isEmpty()) {
-        PrintError(QStringLiteral("送れませんでした: %1").arg(place.problem));
+    const Result<QString> place = InstanceSocketPlace(false);
+    if (!place) {
+        PrintError(QStringLiteral("送れませんでした: %1").arg(place.message()));
         return kFailure;
     }
     QLocalSocket socket;
-    socket.connectToServer(place.path);
+    socket.connectToServer(*place);
     if (!socket.waitForConnected(3000)) {
         PrintError(QStringLiteral("Tallimo が起動していないため、送れませんでした"));
         return kFailure;

@@ -509,8 +509,7 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
 }
 
 Result<QByteArray> EncodeLedger(const AccountBook& book) {
-    if (const std::optional<QString> problem = ControlCharacterProblem(book))
-        return Failure{*problem};
+    if (Result<void> fields = CheckControlCharacters(book); !fields) return fields.failure();
     QByteArray bytes;
     bytes.reserve(book.journal.size() * 120 + 8192);
     LineEncoder out(&bytes);
@@ -523,8 +522,7 @@ Result<void> WriteLedger(const QString& path, const AccountBook& book) {
     // The new content goes to a temporary file that replaces the old one only
     // once it is complete; a refused character or a failed write discards it.
     // Checked before the temporary file exists: nothing on disk is touched.
-    if (const std::optional<QString> problem = ControlCharacterProblem(book))
-        return Failure{*problem};
+    if (Result<void> fields = CheckControlCharacters(book); !fields) return fields.failure();
     QSaveFile file(path);
     auto failure = [&](int error) {
         const QString reason = WriteFailureReason(error, file, QFileInfo(path).absolutePath());

@@ -60,7 +60,7 @@ void BM_RecomputeTrialBalance(benchmark::State& state) {
     const AccountBook& book = Book(state.range(0));
     const QString cutOff = LastPostingDay(book.journal);
     for (auto _ : state) {
-        TrialBalance tb = RecomputeTrialBalance(book, cutOff);
+        Result<TrialBalance> tb = RecomputeTrialBalance(book, cutOff);
         benchmark::DoNotOptimize(tb);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -68,6 +68,12 @@ void PrintError(const QString& message) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
+// A failure of the work on a file, said with the file's name in front.
+int Failed(const QString& path, const Failure& failure) {
+    PrintError(QStringLiteral("%1: %2").arg(path, failure.message));
+    return kFailure;
+}
+
 int UsageError(const QString& message) {
     if (!message.isEmpty()) PrintError(message);
     std::fputs(kUsageText, stderr);
@@ -301,7 +307,9 @@ int LedgerCommand(const QString& path, const QString& slotText, bool cp932) {
         return UsageError(
             QStringLiteral("勘定科目番号 %1 はこの事業種類（%2）の科目一覧にありません")
                 .arg(KamoNo(*slot), BusinessTypeText(book.type)));
-    return PrintRecords(LedgerCsv(BuildLedger(book, *slot)), cp932);
+    const Result<QStringList> ledger = BuildLedger(book, *slot);
+    if (!ledger) return Failed(path, ledger.failure());
+    return PrintRecords(LedgerCsv(*ledger), cp932);
 }
 
 int TrialBalanceCommand(const QString& path, const QString& cutoffArg, bool cp932) {
@@ -309,15 +317,18 @@ int TrialBalanceCommand(const QString& path, const QString& cutoffArg, bool cp93
     if (!ReadBook(path, book)) return kFailure;
     // As when the trial-balance screen is chosen: up to the last posting's day.
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
-    const TrialBalance tb = RecomputeTrialBalance(book, cutoff);
-    return PrintRecords(TrialBalanceCsv(book, tb), cp932);
+    const Result<TrialBalance> tb = RecomputeTrialBalance(book, cutoff);
+    if (!tb) return Failed(path, tb.failure());
+    return PrintRecords(TrialBalanceCsv(book, *tb), cp932);
 }
 
 int Tax(const QString& path, const QString& cutoffArg, bool cp932) {
     AccountBook book;
     if (!ReadBook(path, book)) return kFailure;
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
-    const TaxSummary summary = SummariseTax(book.journal, cutoff);
+    const Result<TaxSummary> summed = SummariseTax(book.journal, cutoff);
+    if (!summed) return Failed(path, summed.failure());
+    const TaxSummary& summary = *summed;
     QStringList records;
     for (const TaxBox& box : TaxBoxes()) {
         if (box.transitional && !summary.showTransitional) continue;
@@ -408,8 +419,6 @@ int Run(const QStringList& argv) {
         if (cmd == u"tax") return Tax(op[0], cutoff, args.cp932);
         if (cmd == u"migrate") return Migrate(op[0], op[1]);
         return Send(op[0]);
-    } catch (const AmountOverflow& e) {
-        PrintError(QStringLiteral("%1: %2").arg(op[0], QString::fromUtf8(e.what())));
     } catch (const std::exception& e) {
         PrintError(QStringLiteral("%1: 処理できませんでした（%2）")
                        .arg(op[0], QString::fromUtf8(e.what())));

@@ -574,18 +574,17 @@ void MainWindow::showScreen(int index) {
     }
 }
 
-void MainWindow::reportOverflow(const std::exception& error) {
-    prompter_.ask(Message{QString::fromUtf8(error.what()), MessageIcon::Error, MessageButtons::Ok,
-                          kMainCaption});
+void MainWindow::reportOverflow(const Failure& failure) {
+    prompter_.ask(Message{failure.message, MessageIcon::Error, MessageButtons::Ok, kMainCaption});
 }
 
 void MainWindow::recomputeTrialBalance() {
-    try {
-        trialBalance_ = RecomputeTrialBalance(session_.book(), cutOff_->text());
-    } catch (const AmountOverflow& e) {
+    if (Result<TrialBalance> figures = RecomputeTrialBalance(session_.book(), cutOff_->text())) {
+        trialBalance_ = std::move(*figures);
+    } else {
         // No figure rather than a wrong one.
         trialBalance_ = TrialBalance{};
-        reportOverflow(e);
+        reportOverflow(figures.failure());
     }
     trialScreen_->sheet()->setFigures(session_.book(), trialBalance_);
 }
@@ -593,16 +592,16 @@ void MainWindow::recomputeTrialBalance() {
 void MainWindow::buildLedger() {
     const QString item = accountSelector_->currentText();
     const int slot = std::max(0, AccountNumberOf(item));
-    try {
-        ledgerLines_ = BuildLedger(session_.book(), slot);
-        // A wide balance widens its lines; the list scrolls to their end.
-        ledger_->setMinimumLineCells(LedgerWidthCells(ledgerLines_));
-    } catch (const AmountOverflow& e) {
+    Result<QStringList> lines = BuildLedger(session_.book(), slot);
+    if (!lines) {
         ledgerLines_.clear();
         ledgerModel_->notifyReset();
-        reportOverflow(e);
+        reportOverflow(lines.failure());
         return;
     }
+    ledgerLines_ = std::move(*lines);
+    // A wide balance widens its lines; the list scrolls to their end.
+    ledger_->setMinimumLineCells(LedgerWidthCells(ledgerLines_));
     ledgerModel_->notifyReset();
 }
 

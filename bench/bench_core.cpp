@@ -26,7 +26,7 @@ const AccountBook& Book(qsizetype postings) {
 QString BookFile(qsizetype postings) {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench%1").arg(postings));
-    if (!QFileInfo::exists(path) && !WriteLedger(path, Book(postings)).ok) return {};
+    if (!QFileInfo::exists(path) && !WriteLedger(path, Book(postings)).ok()) return {};
     return path;
 }
 
@@ -45,8 +45,8 @@ void BM_ReadLedger(benchmark::State& state) {
     for (auto _ : state) {
         AccountBook book;
         const ReadResult result = ReadLedger(path, book, options);
-        if (!result.ok) {
-            state.SkipWithError(qPrintable(result.message));
+        if (!result.ok()) {
+            state.SkipWithError(qPrintable(result.message()));
             break;
         }
         benchmark::DoNotOptimize(book.journal.size());
@@ -60,7 +60,7 @@ void BM_RecomputeTrialBalance(benchmark::State& state) {
     const AccountBook& book = Book(state.range(0));
     const QString cutOff = LastPostingDay(book.journal);
     for (auto _ : state) {
-        TrialBalance tb = RecomputeTrialBalance(book, cutOff);
+        Result<TrialBalance> tb = RecomputeTrialBalance(book, cutOff);
         benchmark::DoNotOptimize(tb);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

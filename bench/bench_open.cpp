@@ -51,7 +51,7 @@ struct Desk {
         folders = ResolveFolders(ProgramFolder());
         CreateDataFolders(folders);
         const QString book = QDir(folders.data()).filePath(kBookName);
-        ok = WriteLedger(book, bench::GenerateBook(kPostings)).ok;
+        ok = WriteLedger(book, bench::GenerateBook(kPostings)).ok();
         session = std::make_unique<LedgerSession>(folders, prompter, dialogs);
         window = std::make_unique<MainWindow>(*session, prompter);
         window->startUp(false);

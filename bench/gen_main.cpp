@@ -25,9 +25,9 @@ int main(int argc, char* argv[]) {
     const QString journalPath = QString::fromLocal8Bit(argv[3]);
 
     const tallimo::AccountBook book = tallimo::bench::GenerateBook(n, seed);
-    const tallimo::WriteResult written = tallimo::WriteLedger(bookPath, book);
-    if (!written.ok) {
-        std::fprintf(stderr, "%s: %s\n", argv[2], qPrintable(written.message));
+    const tallimo::Result<void> written = tallimo::WriteLedger(bookPath, book);
+    if (!written.ok()) {
+        std::fprintf(stderr, "%s: %s\n", argv[2], qPrintable(written.message()));
         return 1;
     }
     QFile journal(journalPath);

@@ -43,9 +43,9 @@ QString CheckLedgerReader(QByteArrayView data, const QString& chartFolder) {
     const ReadOptions options{false, chartFolder};
     AccountBook book;
     const ReadResult result = ReadLedgerData(data, book, options);
-    if (!result.ok) {
-        if (result.message.isEmpty()) return QStringLiteral("a failure without a message");
-        if (result.chartFault) return QStringLiteral("chart files missing: ") + result.message;
+    if (!result.ok()) {
+        if (result.message().isEmpty()) return QStringLiteral("a failure without a message");
+        if (result.chartFault) return QStringLiteral("chart files missing: ") + result.message();
         return {};
     }
     if (!result.warnings.isEmpty()) return {};
@@ -53,12 +53,11 @@ QString CheckLedgerReader(QByteArrayView data, const QString& chartFolder) {
         return QStringLiteral("read cleanly, but holds a control or undecodable character");
 
     // Read without a word: saving it must work and give the same book back.
-    QByteArray bytes;
-    const WriteResult written = EncodeLedger(book, bytes);
-    if (!written.ok) return QStringLiteral("read cleanly, but cannot be saved: ") + written.message;
+    const Result<QByteArray> bytes = EncodeLedger(book);
+    if (!bytes) return QStringLiteral("read cleanly, but cannot be saved: ") + bytes.message();
     AccountBook again;
-    const ReadResult reread = ReadLedgerData(bytes, again, options);
-    if (!reread.ok) return QStringLiteral("its saved form fails to read: ") + reread.message;
+    const ReadResult reread = ReadLedgerData(*bytes, again, options);
+    if (!reread.ok()) return QStringLiteral("its saved form fails to read: ") + reread.message();
     if (!reread.warnings.isEmpty())
         return QStringLiteral("its saved form reads with warnings: ") + reread.warnings.first();
     if (const QString diff = Differences(book, again); !diff.isEmpty())

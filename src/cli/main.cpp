@@ -89,6 +89,12 @@ void PrintError(const QString& message) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
+// A failure of the work on a file, said with the file's name in front.
+int Failed(const QString& path, const Failure& failure) {
+    PrintError(QStringLiteral("%1: %2").arg(path, failure.message));
+    return kFailure;
+}
+
 int UsageError(const QString& message) {
     if (!message.isEmpty()) PrintError(message);
     std::fputs(kUsageText, stderr);
@@ -107,12 +113,12 @@ bool WriteStdout(QByteArrayView bytes) {
 int PrintRecords(const QStringList& records, bool cp932) {
     bool written = true;
     if (cp932) {
-        const CsvBytes csv = EncodeCsv(records);
-        if (!csv.ok) {
-            PrintError(csv.message);
+        const Result<QByteArray> csv = EncodeCsv(records);
+        if (!csv) {
+            PrintError(csv.message());
             return kFailure;
         }
-        written = WriteStdout(csv.bytes);
+        written = WriteStdout(*csv);
     } else {
         // A journal of a million postings is streamed in pieces rather than
         // joined into one more copy of itself.
@@ -237,8 +243,8 @@ const CommandShape* FindCommand(const QString& name) {
 bool ReadBook(const QString& path, AccountBook& book, ReadResult* resultOut = nullptr) {
     // Looked at before the reader opens it: a named pipe would block the
     // open, /dev/zero would fill the memory.
-    if (const auto refusal = RegularFileRefusal(path, FileUse::Read)) {
-        PrintError(*refusal);
+    if (const Result<void> usable = CheckRegularFile(path, FileUse::Read); !usable) {
+        PrintError(usable.message());
         return false;
     }
     ReadOptions options;
@@ -246,12 +252,12 @@ bool ReadBook(const QString& path, AccountBook& book, ReadResult* resultOut = nu
     const ReadResult result = ReadLedger(path, book, options);
     if (resultOut) *resultOut = result;
     // The reader's message names the line where the damage is.
-    if (!result.ok) PrintError(QStringLiteral("%1: %2").arg(path, result.message));
+    if (!result.ok()) PrintError(QStringLiteral("%1: %2").arg(path, result.message()));
     // Read, but with lines the program would not have written: said on every
     // command, and check fails on them.
     for (const QString& warning : result.warnings)
         PrintError(QStringLiteral("%1: 警告: %2").arg(path, warning));
-    return result.ok;
+    return result.ok();
 }
 
 std::optional<QString> ParseCutoff(const Arguments& args, QString& cutoff) {
@@ -357,7 +363,9 @@ int LedgerCommand(const QString& path, const QString& slotText, bool cp932) {
         return UsageError(
             QStringLiteral("勘定科目番号 %1 はこの事業種類（%2）の科目一覧にありません")
                 .arg(KamoNo(*slot), BusinessTypeText(book.type)));
-    return PrintRecords(LedgerCsv(BuildLedger(book, *slot)), cp932);
+    const Result<QStringList> ledger = BuildLedger(book, *slot);
+    if (!ledger) return Failed(path, ledger.failure());
+    return PrintRecords(LedgerCsv(*ledger), cp932);
 }
 
 int TrialBalanceCommand(const QString& path, const QString& cutoffArg, bool cp932) {
@@ -365,15 +373,18 @@ int TrialBalanceCommand(const QString& path, const QString& cutoffArg, bool cp93
     if (!ReadBook(path, book)) return kFailure;
     // As when the trial-balance screen is chosen: up to the last posting's day.
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
-    const TrialBalance tb = RecomputeTrialBalance(book, cutoff);
-    return PrintRecords(TrialBalanceCsv(book, tb), cp932);
+    const Result<TrialBalance> tb = RecomputeTrialBalance(book, cutoff);
+    if (!tb) return Failed(path, tb.failure());
+    return PrintRecords(TrialBalanceCsv(book, *tb), cp932);
 }
 
 int Tax(const QString& path, const QString& cutoffArg, bool cp932) {
     AccountBook book;
     if (!ReadBook(path, book)) return kFailure;
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
-    const TaxSummary summary = SummariseTax(book.journal, cutoff);
+    const Result<TaxSummary> summed = SummariseTax(book.journal, cutoff);
+    if (!summed) return Failed(path, summed.failure());
+    const TaxSummary& summary = *summed;
     QStringList records;
     for (const TaxBox& box : TaxBoxes()) {
         if (box.transitional && !summary.showTransitional) continue;
@@ -392,15 +403,15 @@ int Migrate(const QString& in, const QString& out) {
                 .arg(DataFolder()));
     // Writing replaces what lies at the path (through a link, its target):
     // never a device, a pipe or a folder.
-    if (const auto refusal = RegularFileRefusal(out, FileUse::Write)) {
-        PrintError(*refusal);
+    if (const Result<void> usable = CheckRegularFile(out, FileUse::Write); !usable) {
+        PrintError(usable.message());
         return kFailure;
     }
     AccountBook book;
     if (!ReadBook(in, book)) return kFailure;
-    const WriteResult result = WriteLedger(out, book);
-    if (!result.ok) {
-        PrintError(QStringLiteral("%1: %2").arg(out, result.message));
+    const Result<void> result = WriteLedger(out, book);
+    if (!result) {
+        PrintError(QStringLiteral("%1: %2").arg(out, result.message()));
         return kFailure;
     }
     return kOk;
@@ -414,13 +425,13 @@ int Send(const QString& text) {
         PrintError(cp932::unencodableMessage(cp932::firstUnencodable(text)));
         return kFailure;
     }
-    const SocketPlace place = InstanceSocketPlace(false);
-    if (place.path.isEmpty()) {
-        PrintError(QStringLiteral("送れませんでした: %1").arg(place.problem));
+    const Result<QString> place = InstanceSocketPlace(false);
+    if (!place) {
+        PrintError(QStringLiteral("送れませんでした: %1").arg(place.message()));
         return kFailure;
     }
     QLocalSocket socket;
-    socket.connectToServer(place.path);
+    socket.connectToServer(*place);
     if (!socket.waitForConnected(3000)) {
         PrintError(QStringLiteral("Tallimo が起動していないため、送れませんでした"));
         return kFailure;
@@ -504,8 +515,8 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
             return UsageError(
                 QStringLiteral("データフォルダ（%1）には書き込みません。別の場所を指定してください")
                     .arg(DataFolder()));
-        if (const auto refusal = RegularFileRefusal(*args.pdf, FileUse::Write)) {
-            PrintError(*refusal);
+        if (const Result<void> usable = CheckRegularFile(*args.pdf, FileUse::Write); !usable) {
+            PrintError(usable.message());
             return kFailure;
         }
     }
@@ -521,6 +532,24 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
     const PrintPeriod period = AdjustPrintPeriod(book.journal, from, to);
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
 
+    // The figures first: a sum out of range is told before any page exists.
+    std::optional<TrialBalance> figures;
+    std::optional<TaxSummary> taxTotals;
+    if (*report == Report::TrialBalance) {
+        Result<TrialBalance> computed = RecomputeTrialBalance(book, cutoff);
+        if (!computed) {
+            PrintError(computed.message());
+            return kFailure;
+        }
+        figures = std::move(*computed);
+    } else if (*report == Report::Tax) {
+        Result<TaxSummary> computed = SummariseTax(book.journal, cutoff);
+        if (!computed) {
+            PrintError(computed.message());
+            return kFailure;
+        }
+        taxTotals = std::move(*computed);
+    }
     const auto compose = [&](PageRenderer& renderer) {
         switch (*report) {
             case Report::Journal:
@@ -530,10 +559,10 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
             case Report::Ledgers:
                 return ComposeAllLedgers(book, fileName, period, renderer);
             case Report::TrialBalance:
-                return ComposeTrialBalance(book, RecomputeTrialBalance(book, cutoff), fileName,
-                                           renderer.printableWidthMm(), renderer);
+                return ComposeTrialBalance(book, *figures, fileName, renderer.printableWidthMm(),
+                                           renderer);
             case Report::Tax:
-                return ComposeTaxSheet(SummariseTax(book.journal, cutoff), fileName, renderer);
+                return ComposeTaxSheet(*taxTotals, fileName, renderer);
         }
         return false;
     };
@@ -604,8 +633,6 @@ int Run(const QStringList& argv) {
         if (cmd == u"tax") return Tax(op[0], cutoff, args.cp932);
         if (cmd == u"migrate") return Migrate(op[0], op[1]);
         return Send(op[0]);
-    } catch (const AmountOverflow& e) {
-        PrintError(QStringLiteral("%1: %2").arg(op[0], QString::fromUtf8(e.what())));
     } catch (const std::exception& e) {
         PrintError(QStringLiteral("%1: 処理できませんでした（%2）")
                        .arg(op[0], QString::fromUtf8(e.what())));

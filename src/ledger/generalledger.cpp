@@ -59,7 +59,8 @@ const QString kNoAmount = QStringLiteral("         0 ");
 
 }  // namespace
 
-QStringList BuildLedger(const AccountBook& book, int slot) {
+// Throws AmountOverflow.
+static QStringList Built(const AccountBook& book, int slot) {
     // The slot comes from the number at the start of the chosen list item.
     if (slot < 0 || slot >= kSlotCount) slot = 0;
     const bool debitNormal = DebitNormal(slot);
@@ -100,6 +101,10 @@ QStringList BuildLedger(const AccountBook& book, int slot) {
         ledger.append(line);
     }
     return ledger;
+}
+
+Result<QStringList> BuildLedger(const AccountBook& book, int slot) {
+    return WithinAmountRange([&] { return Built(book, slot); });
 }
 
 QStringView LedgerLineBalance(QStringView ledgerLine) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/book.h"
+#include "model/result.h"
 
 #include <QStringList>
 
@@ -10,8 +11,8 @@ namespace tallimo {
 // The opening line followed by one LedgerLine per posting of the slot, in
 // journal order, over the whole journal. A balance or position wider than its
 // ten columns is kept whole and moves what follows it to the right. A slot outside 0-86 is taken as
-// slot 0. Throws AmountOverflow when the running balance leaves the range of FixedAmount.
-QStringList BuildLedger(const AccountBook& book, int slot);
+// slot 0. Fails when the running balance leaves the range of FixedAmount.
+Result<QStringList> BuildLedger(const AccountBook& book, int slot);
 
 // The running balance of a ledger line, whole however wide it is.
 QStringView LedgerLineBalance(QStringView ledgerLine);

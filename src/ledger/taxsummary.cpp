@@ -58,7 +58,8 @@ int BoxOfTag(QStringView tag) {
 
 }  // namespace
 
-TaxSummary SummariseTax(const Journal& journal, QStringView cutOffDate) {
+// Throws AmountOverflow.
+static TaxSummary Summed(const Journal& journal, QStringView cutOffDate) {
     TaxSummary summary;
     for (const TaxBox& box : TaxBoxes()) summary.amounts[box.box] = FixedAmount();
 
@@ -81,6 +82,10 @@ TaxSummary SummariseTax(const Journal& journal, QStringView cutOffDate) {
         }
     }
     return summary;
+}
+
+Result<TaxSummary> SummariseTax(const Journal& journal, QStringView cutOffDate) {
+    return WithinAmountRange([&] { return Summed(journal, cutOffDate); });
 }
 
 QString TaxBoxText(const TaxSummary& summary, int box) {

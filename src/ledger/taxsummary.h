@@ -28,8 +28,8 @@ struct TaxSummary {
 
 // Sums the amounts of the postings on or before cutOffDate by box. An empty or
 // invalid cutOffDate counts every posting. The caller shows nothing for an empty
-// journal. Throws AmountOverflow.
-TaxSummary SummariseTax(const Journal& journal, QStringView cutOffDate);
+// journal. Fails when a sum leaves the range of FixedAmount.
+Result<TaxSummary> SummariseTax(const Journal& journal, QStringView cutOffDate);
 
 // The text of a box as the window shows it: its total with PlainNumberText ("0"
 // without postings); empty for the transitional boxes while they are hidden and

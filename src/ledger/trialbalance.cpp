@@ -65,7 +65,8 @@ SlotSums SumPostings(const Journal& journal, QStringView cutOffDate) {
 
 }  // namespace
 
-TrialBalance RecomputeTrialBalance(const AccountBook& book, QStringView cutOffDate) {
+// Throws AmountOverflow.
+static TrialBalance Computed(const AccountBook& book, QStringView cutOffDate) {
     TrialBalance tb;  // every cell starts empty
 
     const SlotSums sums = SumPostings(book.journal, cutOffDate);
@@ -166,6 +167,10 @@ TrialBalance RecomputeTrialBalance(const AccountBook& book, QStringView cutOffDa
         tb.ZanG[11] = QStringLiteral(")");
     }
     return tb;
+}
+
+Result<TrialBalance> RecomputeTrialBalance(const AccountBook& book, QStringView cutOffDate) {
+    return WithinAmountRange([&] { return Computed(book, cutOffDate); });
 }
 
 QString LastPostingDay(const Journal& journal) {

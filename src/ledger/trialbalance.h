@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/book.h"
+#include "model/result.h"
 
 #include <QString>
 #include <QStringView>
@@ -19,9 +20,8 @@ struct TrialBalance {
 
 // Counts the postings on or before cutOffDate (all of them when it is empty, or
 // when it is not a valid date; with a valid cut-off, a line whose day cannot be
-// read is not counted). Throws AmountOverflow when a sum leaves the
-// range of FixedAmount.
-TrialBalance RecomputeTrialBalance(const AccountBook& book, QStringView cutOffDate);
+// read is not counted). Fails when a sum leaves the range of FixedAmount.
+Result<TrialBalance> RecomputeTrialBalance(const AccountBook& book, QStringView cutOffDate);
 
 // The default cut-off: the day of the last posting, empty for an empty journal.
 QString LastPostingDay(const Journal& journal);

@@ -1,6 +1,8 @@
 // Exact money arithmetic: a signed 64-bit count of ten-thousandths.
 #pragma once
 
+#include "model/result.h"
+
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -9,11 +11,24 @@
 namespace tallimo {
 
 // Thrown when a sum or a conversion leaves the range of FixedAmount. The
-// message is meant for the user.
+// message is meant for the user. Arithmetic has no other way out of an
+// expression; the computations that sum amounts catch it with
+// WithinAmountRange and return a Failure instead.
 class AmountOverflow : public std::runtime_error {
 public:
     AmountOverflow();
 };
+
+// Runs a computation on amounts: its value, or the failure of a sum that left
+// the range.
+template <typename Compute>
+auto WithinAmountRange(Compute&& compute) -> Result<decltype(compute())> {
+    try {
+        return compute();
+    } catch (const AmountOverflow& overflow) {
+        return Failure{QString::fromUtf8(overflow.what())};
+    }
+}
 
 class FixedAmount {
 public:

@@ -104,32 +104,24 @@ QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb) {
     return records;
 }
 
-CsvBytes EncodeCsv(const QStringList& records) {
+Result<QByteArray> EncodeCsv(const QStringList& records) {
     // A line break inside a record would make two records of one; a posting
     // read from an old file may still hold a tab or another control character.
     for (qsizetype i = 0; i < records.size(); ++i) {
         if (FindControlCharacter(records[i]) < 0) continue;
-        CsvBytes refused;
-        refused.message =
+        return Failure{
             QStringLiteral("%1行目「%2」に改行などの制御文字が含まれているため書き出せません")
                 .arg(i + 1)
-                .arg(ReplaceControlCharacters(records[i]));
-        return refused;
+                .arg(ReplaceControlCharacters(records[i]))};
     }
     QString text;
     for (const QString& record : records) {
         text += record;
         text += QStringLiteral("\r\n");
     }
-    CsvBytes result;
     std::optional<QByteArray> bytes = cp932::encode(text);
-    if (!bytes) {
-        result.message = cp932::unencodableMessage(cp932::firstUnencodable(text));
-        return result;
-    }
-    result.ok = true;
-    result.bytes = std::move(*bytes);
-    return result;
+    if (!bytes) return Failure{cp932::unencodableMessage(cp932::firstUnencodable(text))};
+    return std::move(*bytes);
 }
 
 QString CsvFileName(const QString& desktopFolder, const QString& ledgerFileName,

@@ -3,6 +3,7 @@
 
 #include "ledger/trialbalance.h"
 #include "model/book.h"
+#include "model/result.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,16 +15,10 @@ QStringList JournalCsv(const Journal& journal);
 QStringList LedgerCsv(const QStringList& ledgerLines);
 QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb);
 
-// Records joined with CR LF (every line ended) and encoded in code page 932;
-// nullopt-like failure is reported through ok=false with a Japanese message:
-// a character code page 932 cannot hold, or a record holding a line break or
-// another control character (named by its line).
-struct CsvBytes {
-    bool ok = false;
-    QByteArray bytes;
-    QString message;
-};
-CsvBytes EncodeCsv(const QStringList& records);
+// Records joined with CR LF (every line ended) and encoded in code page 932.
+// Fails on a character code page 932 cannot hold, or on a record holding a
+// line break or another control character (named by its line).
+Result<QByteArray> EncodeCsv(const QStringList& records);
 
 // The path of the export file: the desktop folder, "/", the ledger file's name,
 // "-", the screen's item text without its brackets and full-width spaces, and

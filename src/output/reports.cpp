@@ -208,6 +208,16 @@ PrintPeriod AdjustPrintPeriod(const Journal& journal, QDate from, QDate to) {
     return {from, to};
 }
 
+namespace {
+// Composition stops at a sum out of range as the figures do: the callers
+// catch the overflow around the whole job.
+QStringList LedgerOrThrow(const AccountBook& book, int slot) {
+    Result<QStringList> ledger = BuildLedger(book, slot);
+    if (!ledger) throw AmountOverflow();
+    return std::move(*ledger);
+}
+}  // namespace
+
 bool ComposeJournal(const Journal& journal, const QString& fileName, PrintPeriod period,
                     PageSink& sink) {
     LineWriter out(sink);
@@ -222,7 +232,7 @@ bool ComposeJournal(const Journal& journal, const QString& fileName, PrintPeriod
 bool ComposeLedger(const AccountBook& book, int slot, const QString& fileName, PrintPeriod period,
                    PageSink& sink) {
     if (slot < 0 || slot >= kSlotCount) slot = 0;
-    const QStringList ledger = BuildLedger(book, slot);
+    const QStringList ledger = LedgerOrThrow(book, slot);
     LineWriter out(sink);
     LineReport report(out, fileName, LedgerTitle(book, slot), &kLedgerHeading);
     if (!LedgerPages(ledger, period, book.journal, report)) return false;
@@ -239,7 +249,7 @@ bool ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPe
         // The row of the slot itself decides, also for the net assets brought
         // forward that a non-profit book lists after slot 81.
         if (!book.chart.accounts[slot].Visible) continue;
-        const QStringList ledger = BuildLedger(book, slot);
+        const QStringList ledger = LedgerOrThrow(book, slot);
         if (ledger.size() <= 1) continue;
         if (printed && !out.newPage()) return false;
         printed = true;

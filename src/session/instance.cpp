@@ -78,12 +78,13 @@ void MessageRelay::accept(QLocalSocket* socket) {
         idle->start();
 }
 
-bool MessageRelay::listen(const QString& path) {
+Result<void> MessageRelay::listen(const QString& path) {
     path_ = path;
     QLocalServer::removeServer(path);
-    const bool listening = server_->listen(path);
-    if (listening) watchdog_->start();
-    return listening;
+    if (!server_->listen(path))
+        return Failure{QStringLiteral("%1: %2").arg(path, server_->errorString())};
+    watchdog_->start();
+    return {};
 }
 
 void MessageRelay::keepListening() {
@@ -96,20 +97,15 @@ void MessageRelay::keepListening() {
     server_->listen(path_);
 }
 
-QString MessageRelay::errorString() const {
-    return server_->errorString();
-}
-
 bool MessageRelay::isListening() const {
     return server_->isListening();
 }
 
 bool StartHandOffRelay(MessageRelay& relay, Prompter& prompter) {
-    const SocketPlace place = InstanceSocketPlace(true);
-    QString problem = place.problem;
-    if (problem.isEmpty() && !relay.listen(place.path))
-        problem = QStringLiteral("%1: %2").arg(place.path, relay.errorString());
-    if (problem.isEmpty()) return true;
+    const Result<QString> place = InstanceSocketPlace(true);
+    const Result<void> listening = place ? relay.listen(*place) : Result<void>(place.failure());
+    if (listening) return true;
+    const QString problem = listening.message();
     prompter.ask(
         Message{QStringLiteral("他のプログラムから仕訳を受け取る準備ができませんでした。") + kCrLf +
                     QStringLiteral("受け取り以外はこのまま使えます。") + kCrLf + kCrLf + problem,

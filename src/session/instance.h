@@ -2,6 +2,7 @@
 // socket, through which other programs hand work to the running program.
 #pragma once
 
+#include "model/result.h"
 #include "session/prompter.h"
 
 #include <QLockFile>
@@ -44,8 +45,8 @@ public:
     // Listens at the socket's full path, accessible to the current user only.
     // A stale socket of a crashed run is removed first: the single-instance
     // lock already tells that no other instance is listening.
-    bool listen(const QString& path);
-    QString errorString() const;
+    // A failure names the path and why.
+    Result<void> listen(const QString& path);
     bool isListening() const;
     // The connections held now.
     int connectionCount() const { return open_; }

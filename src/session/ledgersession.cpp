@@ -116,15 +116,15 @@ ReadResult LedgerSession::readInto(const QString& path, bool keepBalances) {
     options.keepBalances = keepBalances;
     options.chartFolder = folders_.chart;
     const ReadResult result = ReadLedger(path, book_, options);
-    if (!result.ok) return result;
+    if (!result.ok()) return result;
     unreadPath_.clear();
     if (result.warnings.isEmpty()) {
         // Only a file that read without a word may become the backup: the
         // backup is what a damaged file is recovered from.
-        const WriteResult backup = MakeBackupCopy(path, folders_.backup());
-        if (!backup.ok)
+        const Result<void> backup = MakeBackupCopy(path, folders_.backup());
+        if (!backup)
             prompter_.ask(Msg(QStringLiteral("バックアップファイルを更新できませんでした") + kCrLf +
-                                  backup.message,
+                                  backup.message(),
                               MessageIcon::Exclamation));
     } else {
         showReadWarnings(path, result.warnings);
@@ -148,7 +148,7 @@ void LedgerSession::reportChartFault(const QString& path, const ReadResult& resu
     // The installation is at fault, not the accounting file: it is neither
     // replaced by its backup nor written over by what little was read.
     unreadPath_ = path;
-    prompter_.ask(Msg(result.message + kCrLf + QStringLiteral("プログラムを入れ直して下さい") +
+    prompter_.ask(Msg(result.message() + kCrLf + QStringLiteral("プログラムを入れ直して下さい") +
                           kCrLf +
                           QStringLiteral("%1 とそのバックアップファイルには手を付けていません")
                               .arg(QFileInfo(path).fileName()),
@@ -174,10 +174,10 @@ bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QStr
                               MessageIcon::Exclamation, MessageButtons::YesNo, kSaveTitle));
         if (answer != MessageAnswer::Yes) return false;
     }
-    const WriteResult result = WriteLedger(path, book);
-    if (result.ok) return true;
+    const Result<void> result = WriteLedger(path, book);
+    if (result) return true;
     QString text = name + QStringLiteral(" を保存できませんでした");
-    if (!result.message.isEmpty()) text += kCrLf + result.message;
+    if (!result.message().isEmpty()) text += kCrLf + result.message();
     text += kCrLf + QStringLiteral("保存先のファイルは元のままです");
     prompter_.ask(Msg(text, MessageIcon::Error, MessageButtons::Ok, kSaveTitle));
     return false;
@@ -252,9 +252,8 @@ bool LedgerSession::newLedger() {
     fresh.type = *type;
     fresh.patterns = book_.patterns;
     fresh.taxSwitch = book_.taxSwitch;
-    QString error;
-    if (!LoadChart(*type, folders_.chart, fresh.chart, &error)) {
-        prompter_.ask(Msg(error, MessageIcon::Error));
+    if (const Result<void> chart = LoadChart(*type, folders_.chart, fresh.chart); !chart) {
+        prompter_.ask(Msg(chart.message(), MessageIcon::Error));
         fileName_ = oldName;
         return false;
     }
@@ -297,13 +296,13 @@ void LedgerSession::openLedger(bool keepBalances) {
         fileName_ = kUntitledName;
         if (!QFileInfo(filePath()).isFile()) {
             newLedger();
-        } else if (const ReadResult r = readInto(filePath(), keepBalances); !r.ok) {
+        } else if (const ReadResult r = readInto(filePath(), keepBalances); !r.ok()) {
             if (r.chartFault)
                 reportChartFault(filePath(), r);
             else
                 showSystemError();
         }
-    } else if (const ReadResult r = readInto(path, keepBalances); !r.ok) {
+    } else if (const ReadResult r = readInto(path, keepBalances); !r.ok()) {
         if (r.chartFault)
             reportChartFault(path, r);
         else
@@ -321,7 +320,7 @@ void LedgerSession::recoverDamaged(const QString& path, const ReadResult& result
     QStringList lines{kDamaged};
     if (hasBackup && !kept.isEmpty())
         lines << QStringLiteral("直近のバックアップファイルから読み込みます");
-    lines << result.message;
+    lines << result.message();
     if (!kept.isEmpty())
         lines << QStringLiteral("破損したファイルは次の名前で残してあります：") << kept;
     else if (hasBackup)
@@ -337,7 +336,7 @@ void LedgerSession::recoverDamaged(const QString& path, const ReadResult& result
 
     // The backup replaces the damaged file only as a whole copy, so a failed
     // copy does not leave the folder without either of them.
-    if (!ReplaceWithCopy(backup, path).ok || !readInto(path, keepBalances).ok) showSystemError();
+    if (!ReplaceWithCopy(backup, path) || !readInto(path, keepBalances).ok()) showSystemError();
 }
 
 QString LedgerSession::keepDamagedCopy(const QString& path) const {
@@ -346,7 +345,7 @@ QString LedgerSession::keepDamagedCopy(const QString& path) const {
     // backup may still stand in it, so a copy stays in the backup folder.
     const QString copy =
         QDir(folders_.backup()).filePath(QFileInfo(path).fileName() + kDamagedCopySuffix);
-    if (!ReplaceWithCopy(path, copy).ok) return {};
+    if (!ReplaceWithCopy(path, copy)) return {};
     return copy;
 }
 

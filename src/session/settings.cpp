@@ -66,11 +66,8 @@ std::optional<AppSettings> ReadSettings(const QString& path) {
     return s;
 }
 
-bool WriteSettings(const QString& path, const AppSettings& s, QString* error) {
-    const auto fail = [error](const QString& message) {
-        if (error) *error = message;
-        return false;
-    };
+Result<void> WriteSettings(const QString& path, const AppSettings& s) {
+    const auto fail = [](const QString& message) { return Failure{message}; };
     if (FindControlCharacter(s.lastFileName) >= 0)
         return fail(
             ControlCharacterMessage(QStringLiteral("設定ファイルの最後に開いたファイル名")));
@@ -93,7 +90,7 @@ bool WriteSettings(const QString& path, const AppSettings& s, QString* error) {
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
         return fail(QStringLiteral("設定ファイル %1 を書き込めませんでした（%2）")
                         .arg(path, file.errorString()));
-    return true;
+    return {};
 }
 
 }  // namespace tallimo

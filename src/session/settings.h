@@ -2,6 +2,8 @@
 // the lists and the placement of the main window.
 #pragma once
 
+#include "model/result.h"
+
 #include <QString>
 #include <optional>
 
@@ -26,9 +28,8 @@ struct AppSettings {
 std::optional<AppSettings> ReadSettings(const QString& path);
 
 // Writes the 22 lines in code page 932 with CR LF, replacing the file
-// atomically. False with a Japanese description in *error when it cannot, or
-// when a text holds a line break or another control character (the file is
-// then left as it was).
-bool WriteSettings(const QString& path, const AppSettings& settings, QString* error = nullptr);
+// atomically. Fails when it cannot, or when a text holds a line break or
+// another control character (the file is then left as it was).
+Result<void> WriteSettings(const QString& path, const AppSettings& settings);
 
 }  // namespace tallimo

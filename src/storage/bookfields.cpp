@@ -73,11 +73,11 @@ QString ControlCharacterMessage(const QString& field) {
         .arg(field);
 }
 
-std::optional<QString> ControlCharacterProblem(const AccountBook& book) {
+Result<void> CheckControlCharacters(const AccountBook& book) {
     const std::optional<QString> field =
         FirstFieldHolding(book, [](QStringView text) { return FindControlCharacter(text) >= 0; });
-    if (!field) return std::nullopt;
-    return ControlCharacterMessage(*field);
+    if (!field) return {};
+    return Failure{ControlCharacterMessage(*field)};
 }
 
 }  // namespace tallimo

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/book.h"
+#include "model/result.h"
 
 #include <QString>
 #include <QStringView>
@@ -32,9 +33,8 @@ QString NextYearFilePlace(QStringView name);
 std::optional<QString> FirstFieldHolding(const AccountBook& book,
                                          const std::function<bool(QStringView)>& holds);
 
-// A Japanese message naming the first field of the book that holds a control
-// character, or nullopt when there is none.
-std::optional<QString> ControlCharacterProblem(const AccountBook& book);
+// Fails naming the first field of the book that holds a control character.
+Result<void> CheckControlCharacters(const AccountBook& book);
 
 // The same message for a field described by the caller ("設定ファイルの…").
 QString ControlCharacterMessage(const QString& field);

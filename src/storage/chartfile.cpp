@@ -13,36 +13,27 @@ namespace {
 constexpr int kChartLines = kSlotCount + 1 + kGroupCount;
 }  // namespace
 
-bool LoadChart(BusinessType type, const QString& folder, ChartOfAccounts& chart, QString* error) {
+Result<void> LoadChart(BusinessType type, const QString& folder, ChartOfAccounts& chart) {
     const QString name = ChartFileName(type);
     QFile file(QDir(folder).filePath(name));
-    if (!file.exists()) {
-        if (error)
-            *error = QStringLiteral("科目ファイル「%1」が見つかりません（探した場所：%2）。")
-                         .arg(name, QDir(folder).absolutePath());
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("科目ファイル「%1」を開けません（%2）。")
-                         .arg(name, file.errorString());
-        return false;
-    }
+    if (!file.exists())
+        return Failure{QStringLiteral("科目ファイル「%1」が見つかりません（探した場所：%2）。")
+                           .arg(name, QDir(folder).absolutePath())};
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{
+            QStringLiteral("科目ファイル「%1」を開けません（%2）。").arg(name, file.errorString())};
     const QByteArray bytes = file.readAll();
     QList<QByteArrayView> lines;
     LineReader reader(bytes);
     for (QByteArrayView line; lines.size() < kChartLines && reader.next(line);) lines.append(line);
-    if (lines.size() < kChartLines) {
-        if (error)
-            *error = QStringLiteral(
-                         "科目ファイル「%1」の行が足りません（%2行必要ですが%3行しかありません。"
-                         "場所：%4）。")
-                         .arg(name)
-                         .arg(kChartLines)
-                         .arg(lines.size())
-                         .arg(QDir(folder).absolutePath());
-        return false;
-    }
+    if (lines.size() < kChartLines)
+        return Failure{
+            QStringLiteral("科目ファイル「%1」の行が足りません（%2行必要ですが%3行しかありません。"
+                           "場所：%4）。")
+                .arg(name)
+                .arg(kChartLines)
+                .arg(lines.size())
+                .arg(QDir(folder).absolutePath())};
 
     for (int s = 0; s < kSlotCount; ++s) {
         Account& account = chart.accounts[s];
@@ -56,7 +47,7 @@ bool LoadChart(BusinessType type, const QString& folder, ChartOfAccounts& chart,
         row.Visible = row.Goukei != kHiddenMark;
     }
     chart.secondHeading = SecondStatementHeading(type);
-    return true;
+    return {};
 }
 
 }  // namespace tallimo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/chart.h"
+#include "model/result.h"
 
 #include <QString>
 
@@ -11,9 +12,7 @@ namespace tallimo {
 
 // Reads the chart file of the type from the folder into the chart: names,
 // empty opening balances, visibility, group captions and the second heading.
-// On failure returns false, leaves the chart as it was and puts a Japanese
-// description into *error.
-bool LoadChart(BusinessType type, const QString& folder, ChartOfAccounts& chart,
-               QString* error = nullptr);
+// On failure leaves the chart as it was and says why.
+Result<void> LoadChart(BusinessType type, const QString& folder, ChartOfAccounts& chart);
 
 }  // namespace tallimo

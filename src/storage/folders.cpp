@@ -66,13 +66,12 @@ bool PrivateFolderStat(const struct stat& st) {
 // A socket's path must fit the address of a local socket.
 constexpr qsizetype kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
 
-SocketPlace PlaceIn(const QString& folder) {
+Result<QString> PlaceIn(const QString& folder) {
     const QString path = folder + QStringLiteral("/tallimo.sock");
     if (QFile::encodeName(path).size() > kMaxSocketPath)
-        return {
-            {},
+        return Failure{
             QStringLiteral("フォルダ「%1」の名前が長すぎて、受け取り口を作れません").arg(folder)};
-    return {path, {}};
+    return path;
 }
 
 }  // namespace
@@ -83,7 +82,7 @@ bool IsPrivateFolder(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && PrivateFolderStat(st);
 }
 
-SocketPlace InstanceSocketPlace(bool create) {
+Result<QString> InstanceSocketPlace(bool create) {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) {
         // The session sets it up for this user alone; a link to such a folder
@@ -98,9 +97,8 @@ SocketPlace InstanceSocketPlace(bool create) {
     if (create) {
         QDir().mkpath(UserConfigFolder());
         if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-            return {{},
-                    QStringLiteral("フォルダ「%1」を作れません（%2）")
-                        .arg(folder, QString::fromLocal8Bit(std::strerror(errno)))};
+            return Failure{QStringLiteral("フォルダ「%1」を作れません（%2）")
+                               .arg(folder, QString::fromLocal8Bit(std::strerror(errno)))};
         struct stat st {};
         // A folder of ours that others could enter is closed to them again;
         // anything else in its place is not used.
@@ -112,10 +110,10 @@ SocketPlace InstanceSocketPlace(bool create) {
     // connection then fails as for a program that is not running.
     if (!create && !QFileInfo::exists(folder)) return PlaceIn(folder);
     if (!IsPrivateFolder(folder))
-        return {{},
-                QStringLiteral(
-                    "「%1」がこのユーザーだけが入れるフォルダではないため、受け取り口を置けません")
-                    .arg(folder)};
+        return Failure{
+            QStringLiteral(
+                "「%1」がこのユーザーだけが入れるフォルダではないため、受け取り口を置けません")
+                .arg(folder)};
     return PlaceIn(folder);
 }
 

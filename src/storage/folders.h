@@ -4,6 +4,8 @@
 // must agree on all of these, so both take them from here.
 #pragma once
 
+#include "model/result.h"
+
 #include <QString>
 
 namespace tallimo {
@@ -30,17 +32,14 @@ QString UserConfigFolder();
 // may enter (mode 0700).
 bool IsPrivateFolder(const QString& path);
 
-// Where the running desktop program listens for hand-offs and where a sender
-// connects. A socket in a folder others can write to could be taken by
-// another user first, so it lives in $XDG_RUNTIME_DIR when that is a private
-// folder, else in the private folder "socket" under the settings folder.
-struct SocketPlace {
-    QString path;     // the socket's full path; empty when there is no place
-    QString problem;  // Japanese, why there is none
-};
+// The socket's full path where the running desktop program listens for
+// hand-offs and where a sender connects, or why there is none. A socket in a
+// folder others can write to could be taken by another user first, so it
+// lives in $XDG_RUNTIME_DIR when that is a private folder, else in the
+// private folder "socket" under the settings folder.
 // create: the listener makes the fallback folder (mode 0700) when it is
 // missing, and takes back one of its own that others could enter; a sender
 // only looks.
-SocketPlace InstanceSocketPlace(bool create);
+Result<QString> InstanceSocketPlace(bool create);
 
 }  // namespace tallimo

@@ -96,10 +96,9 @@ void RenumberAccount(QString& line, int column, const SlotMap& map, int oldSlots
     line.replace(column, 2, KamoNo(map[old]));
 }
 
-ReadResult Failure(ReadResult result, int line, const QString& what) {
-    result.ok = false;
+ReadResult Failed(ReadResult result, int line, const QString& what) {
     result.line = line;
-    result.message = line > 0 ? QStringLiteral("%1行目：%2").arg(line).arg(what) : what;
+    result.failure = Failure{line > 0 ? QStringLiteral("%1行目：%2").arg(line).arg(what) : what};
     return result;
 }
 
@@ -206,10 +205,10 @@ void CheckJournalLine(int number, QStringView text, Warnings& warnings) {
 }
 
 ReadResult EarlyMarker(ReadResult result, int markerLine, int line) {
-    return Failure(result, line,
-                   QStringLiteral("仕訳の終わりを示す行（%1行目）の後に仕訳があります。"
-                                  "終わりの行が早すぎ、後の仕訳が読み込まれません。")
-                       .arg(markerLine));
+    return Failed(result, line,
+                  QStringLiteral("仕訳の終わりを示す行（%1行目）の後に仕訳があります。"
+                                 "終わりの行が早すぎ、後の仕訳が読み込まれません。")
+                      .arg(markerLine));
 }
 
 // Collects the lines of the file and encodes them a piece at a time into a
@@ -314,17 +313,17 @@ ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions&
 
     const QFileInfo info(path);
     if (!info.exists())
-        return Failure(result, 0,
-                       QStringLiteral("ファイル「%1」が見つかりません。").arg(FileNameOf(path)));
+        return Failed(result, 0,
+                      QStringLiteral("ファイル「%1」が見つかりません。").arg(FileNameOf(path)));
     if (info.isDir())
-        return Failure(result, 0,
-                       QStringLiteral("「%1」はフォルダです。会計ファイルではありません。")
-                           .arg(FileNameOf(path)));
+        return Failed(result, 0,
+                      QStringLiteral("「%1」はフォルダです。会計ファイルではありません。")
+                          .arg(FileNameOf(path)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Failure(result, 0,
-                       QStringLiteral("ファイル「%1」を開けません（%2）。")
-                           .arg(FileNameOf(path), file.errorString()));
+        return Failed(result, 0,
+                      QStringLiteral("ファイル「%1」を開けません（%2）。")
+                          .arg(FileNameOf(path), file.errorString()));
     // A large file is mapped rather than copied; files are replaced by
     // renaming, so the mapped content cannot change under the reader.
     QByteArray owned;
@@ -347,14 +346,14 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
     QByteArrayView line;
 
     // Version line and layout.
-    if (!reader.next(line)) return Failure(result, 1, QStringLiteral("ファイルが空です。"));
+    if (!reader.next(line)) return Failed(result, 1, QStringLiteral("ファイルが空です。"));
     bool ver503 = false;
     if (line == "Ver503") {
         ver503 = true;
         if (!reader.next(line))
-            return Failure(result, 2,
-                           QStringLiteral("ファイルが勘定科目の途中で終わっています"
-                                          "（1番目の科目名がありません）。"));
+            return Failed(result, 2,
+                          QStringLiteral("ファイルが勘定科目の途中で終わっています"
+                                         "（1番目の科目名がありません）。"));
     }
     int slots = kSlotCount;
     BusinessType type = book.type;
@@ -362,16 +361,16 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
         result.format = LedgerFormat::Current;
         book.type = type;
         if (!options.keepBalances) {
-            QString chartError;
-            if (!LoadChart(type, options.chartFolder, book.chart, &chartError)) {
+            if (const Result<void> chart = LoadChart(type, options.chartFolder, book.chart);
+                !chart) {
                 result.chartFault = true;
-                return Failure(result, 0, chartError);
+                return Failed(result, 0, chart.message());
             }
         }
         if (!reader.next(line))
-            return Failure(result, reader.number() + 1,
-                           QStringLiteral("ファイルが勘定科目の途中で終わっています"
-                                          "（1番目の科目名がありません）。"));
+            return Failed(result, reader.number() + 1,
+                          QStringLiteral("ファイルが勘定科目の途中で終わっています"
+                                         "（1番目の科目名がありません）。"));
     } else {
         slots = ver503 ? 57 : 47;
         result.format = ver503 ? LedgerFormat::Ver503 : LedgerFormat::Oldest47;
@@ -393,20 +392,20 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
     }
     for (int old = 0; old < slots; ++old) {
         if (old > 0 && !reader.next(line))
-            return Failure(result, reader.number() + 1,
-                           QStringLiteral("ファイルが勘定科目の途中で終わっています"
-                                          "（%1番目の科目名がありません）。")
-                               .arg(old + 1));
+            return Failed(result, reader.number() + 1,
+                          QStringLiteral("ファイルが勘定科目の途中で終わっています"
+                                         "（%1番目の科目名がありません）。")
+                              .arg(old + 1));
         const int slot = map[old];
         Account& account = book.chart.accounts[slot];
         account.KamoName = cp932::decode(line);
         warnings.unsavable(reader.number(), account.KamoName,
                            [&] { return AccountNamePlace(slot, account.KamoName); });
         if (!reader.next(line))
-            return Failure(result, reader.number() + 1,
-                           QStringLiteral("ファイルが勘定科目の途中で終わっています"
-                                          "（%1番目の科目の前期繰越がありません）。")
-                               .arg(old + 1));
+            return Failed(result, reader.number() + 1,
+                          QStringLiteral("ファイルが勘定科目の途中で終わっています"
+                                         "（%1番目の科目の前期繰越がありません）。")
+                              .arg(old + 1));
         if (!options.keepBalances) {
             account.ZenKuri = cp932::decode(line);
             warnings.unsavable(reader.number(), account.ZenKuri,
@@ -448,9 +447,9 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
         book.journal.append(std::move(text));
     }
     if (!marker)
-        return Failure(result, reader.number() + 1,
-                       QStringLiteral("仕訳の終わりを示す行（[zubrikaEnd]）がないまま"
-                                      "ファイルが終わっています。"));
+        return Failed(result, reader.number() + 1,
+                      QStringLiteral("仕訳の終わりを示す行（[zubrikaEnd]）がないまま"
+                                     "ファイルが終わっています。"));
     const int markerLine = reader.number();
 
     // Quick-entry patterns, when the file has the block. The line after the
@@ -461,15 +460,15 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
             book.patterns.clear();
             for (;;) {
                 if (!reader.next(line))
-                    return Failure(result, reader.number() + 1,
-                                   QStringLiteral("仕訳パターンの終わり（}）がないまま"
-                                                  "ファイルが終わっています。"));
+                    return Failed(result, reader.number() + 1,
+                                  QStringLiteral("仕訳パターンの終わり（}）がないまま"
+                                                 "ファイルが終わっています。"));
                 const QString pattern = cp932::decode(line);
                 if (pattern == kPatternsEnd) break;
                 const qsizetype slash = pattern.indexOf(u'/');
                 if (slash < 0)
-                    return Failure(result, reader.number(),
-                                   QStringLiteral("仕訳パターンの行に「/」がありません。"));
+                    return Failed(result, reader.number(),
+                                  QStringLiteral("仕訳パターンの行に「/」がありません。"));
                 const QuickEntry& entry =
                     book.patterns.emplace_back(pattern.left(slash), pattern.mid(slash + 1));
                 warnings.unsavable(reader.number(), entry.name,
@@ -500,41 +499,34 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
         const QString text = cp932::decode(line);
         if (IsBlank(text)) continue;
         if (LooksLikePosting(text)) return EarlyMarker(result, markerLine, reader.number());
-        return Failure(result, reader.number(),
-                       QStringLiteral("ファイルの終わりの空行の間に読めない行「%1」があります。")
-                           .arg(Shortened(text)));
+        return Failed(result, reader.number(),
+                      QStringLiteral("ファイルの終わりの空行の間に読めない行「%1」があります。")
+                          .arg(Shortened(text)));
     }
 
     warnings.finish();
-    result.ok = true;
     return result;
 }
 
-WriteResult EncodeLedger(const AccountBook& book, QByteArray& bytes) {
-    bytes.clear();
-    if (const std::optional<QString> problem = ControlCharacterProblem(book))
-        return {false, *problem};
+Result<QByteArray> EncodeLedger(const AccountBook& book) {
+    if (Result<void> fields = CheckControlCharacters(book); !fields) return fields.failure();
+    QByteArray bytes;
     bytes.reserve(book.journal.size() * 120 + 8192);
     LineEncoder out(&bytes);
     EmitLedger(book, out);
-    if (out.failed()) {
-        bytes.clear();
-        return {false, UnsavableMessage(book, out.culprit())};
-    }
-    return {true, {}};
+    if (out.failed()) return Failure{UnsavableMessage(book, out.culprit())};
+    return bytes;
 }
 
-WriteResult WriteLedger(const QString& path, const AccountBook& book) {
+Result<void> WriteLedger(const QString& path, const AccountBook& book) {
     // The new content goes to a temporary file that replaces the old one only
     // once it is complete; a refused character or a failed write discards it.
     // Checked before the temporary file exists: nothing on disk is touched.
-    if (const std::optional<QString> problem = ControlCharacterProblem(book))
-        return {false, *problem};
+    if (Result<void> fields = CheckControlCharacters(book); !fields) return fields.failure();
     QSaveFile file(path);
     auto failure = [&](int error) {
         const QString reason = WriteFailureReason(error, file, QFileInfo(path).absolutePath());
-        return WriteResult{
-            false,
+        return Failure{
             QStringLiteral("ファイル「%1」を保存できません（%2）。").arg(FileNameOf(path), reason)};
     };
     // Unbuffered, so that a failing write reports at once and errno still
@@ -545,16 +537,16 @@ WriteResult WriteLedger(const QString& path, const AccountBook& book) {
     EmitLedger(book, out);
     if (!out.culprit().isEmpty()) {
         file.cancelWriting();
-        return {false, UnsavableMessage(book, out.culprit())};
+        return Failure{UnsavableMessage(book, out.culprit())};
     }
     if (out.failed()) {
-        const WriteResult result = failure(out.writeErrno());
+        Failure result = failure(out.writeErrno());
         file.cancelWriting();
         return result;
     }
     errno = 0;
     if (!file.commit()) return failure(errno);
-    return {true, {}};
+    return {};
 }
 
 QString CleanLedgerFileName(const QString& name) {
@@ -567,19 +559,17 @@ QString CleanLedgerFileName(const QString& name) {
     return clean;
 }
 
-WriteResult ReplaceWithCopy(const QString& source, const QString& target) {
+Result<void> ReplaceWithCopy(const QString& source, const QString& target) {
     QFile in(source);
     QSaveFile out(target);
     auto failure = [&](int error) {
         const QString reason = WriteFailureReason(error, out, QFileInfo(target).absolutePath());
-        return WriteResult{
-            false,
+        return Failure{
             QStringLiteral("「%1」の控えを作れません（%2）。").arg(FileNameOf(source), reason)};
     };
     errno = 0;
     if (!in.open(QIODevice::ReadOnly))
-        return {
-            false,
+        return Failure{
             QStringLiteral("「%1」を開けません（%2）。").arg(FileNameOf(source), in.errorString())};
     errno = 0;
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(errno);
@@ -588,22 +578,22 @@ WriteResult ReplaceWithCopy(const QString& source, const QString& target) {
         block = in.read(1 << 20);
         if (block.isEmpty() && in.error() != QFileDevice::NoError) {
             out.cancelWriting();
-            return {false, QStringLiteral("「%1」を読めません（%2）。")
+            return Failure{QStringLiteral("「%1」を読めません（%2）。")
                                .arg(FileNameOf(source), in.errorString())};
         }
         errno = 0;
         if (out.write(block) != block.size()) {
-            const WriteResult result = failure(errno);
+            Failure result = failure(errno);
             out.cancelWriting();
             return result;
         }
     }
     errno = 0;
     if (!out.commit()) return failure(errno);
-    return {true, {}};
+    return {};
 }
 
-WriteResult MakeBackupCopy(const QString& filePath, const QString& backupFolder) {
+Result<void> MakeBackupCopy(const QString& filePath, const QString& backupFolder) {
     return ReplaceWithCopy(filePath, QDir(backupFolder).filePath(FileNameOf(filePath)));
 }
 

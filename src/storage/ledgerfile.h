@@ -3,20 +3,22 @@
 #pragma once
 
 #include "model/book.h"
+#include "model/result.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tallimo {
 
 enum class LedgerFormat { Oldest47 = 0, Ver503 = 503, Current = 800 };
 
 struct ReadResult {
-    bool ok = false;
     LedgerFormat format = LedgerFormat::Current;
-    QString message;  // Japanese, says what is wrong and at which line
-    int line = 0;     // 1-based line of the fault, 0 when not tied to a line
+    // Set when the file could not be read; says what is wrong and at which line.
+    std::optional<Failure> failure;
+    int line = 0;  // 1-based line of the fault, 0 when not tied to a line
     // The chart file of the file's business type is missing or short: the
     // installation is at fault, not the accounting file, which was left alone.
     bool chartFault = false;
@@ -25,7 +27,9 @@ struct ReadResult {
     // the user is to be told.
     QStringList warnings;
 
-    bool clean() const { return ok && warnings.isEmpty(); }
+    bool ok() const { return !failure; }
+    QString message() const { return failure ? failure->message : QString(); }
+    bool clean() const { return ok() && warnings.isEmpty(); }
 };
 
 struct ReadOptions {
@@ -39,19 +43,14 @@ ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions&
 // The same for the bytes of a file already in memory.
 ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOptions& options);
 
-struct WriteResult {
-    bool ok = false;
-    QString message;  // Japanese, for the user
-};
-
 // The bytes of the file for the book, or a failure naming the first character
 // code page 932 cannot hold, or the first field that holds a line break or
 // another control character.
-WriteResult EncodeLedger(const AccountBook& book, QByteArray& bytes);
+Result<QByteArray> EncodeLedger(const AccountBook& book);
 
 // Writes the book to path atomically: on any failure (the refusals of
 // EncodeLedger included) the file on disk is left as it was.
-WriteResult WriteLedger(const QString& path, const AccountBook& book);
+Result<void> WriteLedger(const QString& path, const AccountBook& book);
 
 // The file name under which a book is written: control characters become
 // half-width spaces; then a name holding any of \ / : , ; * ? < > | or a
@@ -62,8 +61,8 @@ QString CleanLedgerFileName(const QString& name);
 // The backup copy after a clean read: a copy of the file is written beside
 // backupFolder/<name> and replaces it only once complete, so a failed copy
 // (a full disk) leaves the previous backup as it was.
-WriteResult MakeBackupCopy(const QString& filePath, const QString& backupFolder);
+Result<void> MakeBackupCopy(const QString& filePath, const QString& backupFolder);
 // Copies source to target the same way: target is replaced only by a whole copy.
-WriteResult ReplaceWithCopy(const QString& source, const QString& target);
+Result<void> ReplaceWithCopy(const QString& source, const QString& target);
 
 }  // namespace tallimo

@@ -4,17 +4,18 @@
 // when written; so a path is looked at before anything opens it.
 #pragma once
 
+#include "model/result.h"
+
 #include <QString>
-#include <optional>
 
 namespace tallimo {
 
 enum class FileUse { Read, Write };
 
-// nullopt when the path may be used: a regular file (also through a symbolic
+// Succeeds when the path may be used: a regular file (also through a symbolic
 // link), or a path where nothing exists yet (reading then reports the missing
-// file itself; writing creates it). Otherwise a Japanese message naming the
-// path and what lies there. Never opens the path.
-std::optional<QString> RegularFileRefusal(const QString& path, FileUse use);
+// file itself; writing creates it). Otherwise fails naming the path and what
+// lies there. Never opens the path.
+Result<void> CheckRegularFile(const QString& path, FileUse use);
 
 }  // namespace tallimo

@@ -282,7 +282,7 @@ TEST(MainWindow, FileListPanelOpensAFile) {
     MainWindow& w = t.start();
     w.show();
     const AccountBook other = test::Book().posting(Line("2025/04/01", "9", 0, u"売上"));
-    ASSERT_TRUE(WriteLedger(t.home.data(QStringLiteral("別会社2025")), other).ok);
+    ASSERT_TRUE(WriteLedger(t.home.data(QStringLiteral("別会社2025")), other).ok());
 
     w.action(Command::Open)->trigger();
     EXPECT_TRUE(w.fileListPanel()->isVisible());

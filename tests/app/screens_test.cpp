@@ -176,7 +176,7 @@ protected:
     void SetUp() override {
         book.chart.accounts[6].Visible = false;  // a hidden row
         book.chart.accounts[8].ZenKuri = QStringLiteral("1500");
-        sheet.setFigures(book, RecomputeTrialBalance(book, u""));
+        sheet.setFigures(book, RecomputeTrialBalance(book, u"").value());
         sheet.show();
     }
     AccountBook book;

@@ -27,7 +27,7 @@ struct Fixture : test::Desk {
     }
     // A file on disk written by the program itself.
     void writeFile(const QString& name, int postings) {
-        ASSERT_TRUE(WriteLedger(home.data(name), test::Book().sales(postings)).ok);
+        ASSERT_TRUE(WriteLedger(home.data(name), test::Book().sales(postings)).ok());
     }
 };
 
@@ -48,7 +48,7 @@ TEST(Session, FirstStartWithEmptyDataFolderCreatesTheNamedFile) {
     EXPECT_EQ(f.session.taxItems().size(), 17);
 
     AccountBook reread;
-    EXPECT_TRUE(ReadLedger(f.home.data(name), reread, {false, f.home.folders.chart}).ok);
+    EXPECT_TRUE(ReadLedger(f.home.data(name), reread, {false, f.home.folders.chart}).ok());
     EXPECT_EQ(reread.type, BusinessType::Individual);
 }
 
@@ -158,7 +158,7 @@ TEST(Session, NameCleanedByTheWriterIsFollowedFromThenOn) {
     f.prompter.answers.push_back(MessageAnswer::Yes);
     ASSERT_TRUE(f.session.promptSave());
     AccountBook reread;
-    ASSERT_TRUE(ReadLedger(f.home.data(clean), reread, {false, f.home.folders.chart}).ok);
+    ASSERT_TRUE(ReadLedger(f.home.data(clean), reread, {false, f.home.folders.chart}).ok());
     EXPECT_EQ(reread.journal.size(), 3);
     EXPECT_EQ(ReadBytes(f.home.data(raw)), original);
     EXPECT_EQ(f.prompter.asked.size(), 2);  // the question only: no new name this time

@@ -37,7 +37,7 @@ AccountBook WideBook() {
 
 TEST(WideFigures, TrialBalanceSheetKeepsThemReadable) {
     const AccountBook book = WideBook();
-    const TrialBalance tb = RecomputeTrialBalance(book, u"");
+    const TrialBalance tb = RecomputeTrialBalance(book, u"").value();
     ASSERT_EQ(tb.Karikata[0], QStringLiteral("29999999997"));
     TrialBalanceScreen screen;
     screen.resize(800, 700);
@@ -92,7 +92,7 @@ TEST(WideFigures, TrialBalanceSheetKeepsThemReadable) {
     EXPECT_EQ(sheet.geometry().right() + 1, screen.scrollBar()->x());
 
     // Figures that fit again give the design layout back.
-    sheet.setFigures(AccountBook{}, RecomputeTrialBalance(AccountBook{}, u""));
+    sheet.setFigures(AccountBook{}, RecomputeTrialBalance(AccountBook{}, u"").value());
     EXPECT_EQ(sheet.figureWiden(), 0);
     EXPECT_FALSE(bar->isVisible());
 }

@@ -109,8 +109,8 @@ protected:
 
     QString WriteBook(const QString& name, const AccountBook& book) {
         const QString path = Path(name);
-        const WriteResult result = WriteLedger(path, book);
-        EXPECT_TRUE(result.ok) << result.message.toStdString();
+        const Result<void> result = WriteLedger(path, book);
+        EXPECT_TRUE(result.ok()) << result.message().toStdString();
         return path;
     }
 
@@ -227,8 +227,9 @@ TEST_F(CliTest, CheckReportsEachVersionOrTheDamage) {
     const QString old47 = WriteBytes(QStringLiteral("旧"), oldest);
 
     // A file that ends inside the journal, before the end marker.
-    QByteArray bytes;
-    ASSERT_TRUE(EncodeLedger(book, bytes).ok);
+    const Result<QByteArray> encoded = EncodeLedger(book);
+    ASSERT_TRUE(encoded.ok());
+    const QByteArray bytes = *encoded;
     const QByteArray marker = *cp932::encode(u"［zubrikaEnd］");
     ASSERT_GT(bytes.indexOf(marker), 0);
     const QString damaged = WriteBytes(QStringLiteral("壊れ"), bytes.left(bytes.indexOf(marker)));

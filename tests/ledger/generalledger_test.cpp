@@ -35,7 +35,7 @@ TEST(BuildLedger, RunningBalanceFollowsTheNormalSide) {
         book.journal = {Posting(book, "2024/04/01", "20000", c.slot, 40),
                         Posting(book, "2024/04/02", "700", 61, 1),  // another account
                         Posting(book, "2024/04/03", "5000", 61, c.slot)};
-        const QStringList ledger = BuildLedger(book, c.slot);
+        const QStringList ledger = BuildLedger(book, c.slot).value();
         ASSERT_EQ(ledger.size(), 3);
         EXPECT_TRUE(ledger[0].startsWith(kOpeningPrefix));
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Balance(ledger[i]), c.balances[i]) << i;
@@ -47,7 +47,7 @@ TEST(BuildLedger, PostingLineColumns) {
     book.chart.accounts[0].ZenKuri = QStringLiteral("150000");
     book.journal = {Posting(book, "2024/04/01", "700", 61, 1),
                     Posting(book, "2024/04/02", "20000", 0, 40, QStringLiteral("課売10"))};
-    const QStringList ledger = BuildLedger(book, 0);
+    const QStringList ledger = BuildLedger(book, 0).value();
     ASSERT_EQ(ledger.size(), 2);
     const QString expected = QStringLiteral("2024/04/02 ") +                      // 1-11
                              QStringLiteral("40売上高１　　　　　　 ") +          // 12-24
@@ -65,7 +65,7 @@ TEST(BuildLedger, OpeningLineAlone) {
     AccountBook book;
     book.chart.accounts[5].ZenKuri.clear();
     book.journal = {Posting(book, "2024/04/01", "100", 0, 40)};
-    const QStringList ledger = BuildLedger(book, 5);
+    const QStringList ledger = BuildLedger(book, 5).value();
     ASSERT_EQ(ledger.size(), 1);
     EXPECT_EQ(ledger[0], kOpeningPrefix + QStringLiteral("         0"));
 }
@@ -79,9 +79,9 @@ TEST(BuildLedger, WideFiguresAreKeptWhole) {
     book.journal = {Posting(book, "2024/04/01", "9999999999", 61, 1, QStringLiteral("課仕 8")),
                     Posting(book, "2024/04/02", "9999999999", 61, 1),
                     Posting(book, "2024/04/03", "4691357804", 61, 1)};
-    EXPECT_EQ(BuildLedger(book, 0)[0], kOpeningPrefix + QStringLiteral("-12345678901.5"));
+    EXPECT_EQ(BuildLedger(book, 0).value()[0], kOpeningPrefix + QStringLiteral("-12345678901.5"));
 
-    const QStringList ledger = BuildLedger(book, 1);
+    const QStringList ledger = BuildLedger(book, 1).value();
     ASSERT_EQ(ledger.size(), 4);
     EXPECT_EQ(ledger[0], kOpeningPrefix + QStringLiteral("12345678901"));
     // Everything before the balance keeps its columns, everything after a
@@ -114,7 +114,7 @@ TEST(BuildLedger, BothSidesCountAsCredit) {
     AccountBook book;
     book.chart.accounts[5].ZenKuri = QStringLiteral("100");
     book.journal = {Posting(book, "2024/04/01", "1000", 5, 5)};
-    const QStringList ledger = BuildLedger(book, 5);
+    const QStringList ledger = BuildLedger(book, 5).value();
     ASSERT_EQ(ledger.size(), 2);
     EXPECT_EQ(ledger[1].mid(11, 13), KamoText(5, book.chart.accounts[5].KamoName) + u' ');
     EXPECT_EQ(ledger[1].mid(40, 22), QStringLiteral("         0       1000 "));
@@ -124,7 +124,7 @@ TEST(BuildLedger, BothSidesCountAsCredit) {
 TEST(BuildLedger, NegativeSlotIsSlotZero) {
     AccountBook book;
     book.chart.accounts[0].ZenKuri = QStringLiteral("42");
-    EXPECT_EQ(BuildLedger(book, -1), BuildLedger(book, 0));
+    EXPECT_EQ(BuildLedger(book, -1).value(), BuildLedger(book, 0).value());
 }
 
 TEST(LedgerLineJournalIndex, PointsBackIntoTheJournal) {
@@ -134,7 +134,7 @@ TEST(LedgerLineJournalIndex, PointsBackIntoTheJournal) {
         const bool cash = i % 3 == 2;
         book.journal.append(Posting(book, "2024/04/01", "10", cash ? 0 : 61, 1));
     }
-    const QStringList ledger = BuildLedger(book, 0);
+    const QStringList ledger = BuildLedger(book, 0).value();
     ASSERT_EQ(ledger.size(), 5);
     EXPECT_EQ(ledger[4].mid(74, 10), QStringLiteral("        12"));
     EXPECT_EQ(LedgerLineJournalIndex(ledger[4]), 11);

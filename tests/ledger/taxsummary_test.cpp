@@ -118,7 +118,7 @@ TEST(SummariseTax, TotalsByBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TaxSummary s = SummariseTax(MakeJournal(c.postings), c.cutOff);
+        const TaxSummary s = SummariseTax(MakeJournal(c.postings), c.cutOff).value();
         EXPECT_EQ(s.showTransitional, c.transitional);
         for (const TaxBox& box : TaxBoxes()) {
             const auto it = c.nonZero.find(box.box);

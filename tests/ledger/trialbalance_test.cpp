@@ -65,7 +65,7 @@ void ExpectCells(const TrialBalance& tb, const std::vector<Expected>& table) {
 
 TEST(TrialBalance, SmallCorporateBook) {
     const TrialBalance tb =
-        RecomputeTrialBalance(SmallBook(BusinessType::Corporate), u"2024/04/30");
+        RecomputeTrialBalance(SmallBook(BusinessType::Corporate), u"2024/04/30").value();
     ExpectCells(tb, {
                         {false, 0, {"", "50000", "30000", "120000"}},
                         {false, 35, {"", "", "", "100000"}},
@@ -97,7 +97,7 @@ TEST(TrialBalance, SmallCorporateBook) {
 TEST(TrialBalance, SmallBookOfOtherTypesKeepsSlot85) {
     for (BusinessType type : {BusinessType::Individual, BusinessType::NonProfit}) {
         SCOPED_TRACE(static_cast<int>(type));
-        const TrialBalance tb = RecomputeTrialBalance(SmallBook(type), u"2024/04/30");
+        const TrialBalance tb = RecomputeTrialBalance(SmallBook(type), u"2024/04/30").value();
         ExpectCells(tb, {
                             {false, 85, {"", "", "", "0"}},
                             {true, 1, {"100000", "0", "20000", "120000"}},
@@ -114,7 +114,7 @@ TEST(TrialBalance, NetLossStandsOnTheDebitSide) {
     book.chart.accounts[35].ZenKuri = QStringLiteral("100000");
     // Purchases of 30000 against sales of 10000.
     book.journal = {Posting("2024/04/01", "10000", 0, 40), Posting("2024/04/02", "30000", 51, 0)};
-    const TrialBalance tb = RecomputeTrialBalance(book, u"");
+    const TrialBalance tb = RecomputeTrialBalance(book, u"").value();
     std::vector<Expected> table;
     for (int row = 5; row <= 9; ++row) table.push_back({true, row, {"", "20000", "", "-20000"}});
     table.push_back({true, 0, {"100000", "10000", "30000", "80000"}});
@@ -138,7 +138,7 @@ TEST(TrialBalance, CutOffDayIsIncluded) {
         {u"2024/13/01", "120"},  // not a date: no cut-off either
     };
     for (const Case& c : cases) {
-        const TrialBalance tb = RecomputeTrialBalance(book, c.cutOff);
+        const TrialBalance tb = RecomputeTrialBalance(book, c.cutOff).value();
         EXPECT_EQ(tb.Karikata[0], QString::fromUtf8(c.debitOfCash))
             << QStringView(c.cutOff).toString().toStdString();
     }
@@ -148,7 +148,7 @@ TEST(TrialBalance, EmptyJournalShowsOpeningBalances) {
     AccountBook book = EmptyBook(BusinessType::Individual);
     book.chart.accounts[3].ZenKuri = QStringLiteral("2500.5");
     book.chart.accounts[86].ZenKuri = QStringLiteral("999");
-    const TrialBalance tb = RecomputeTrialBalance(book, u"");
+    const TrialBalance tb = RecomputeTrialBalance(book, u"").value();
     for (int n = 0; n < kSlotCount; ++n) {
         EXPECT_TRUE(tb.Karikata[n].isEmpty()) << n;
         EXPECT_TRUE(tb.Kashikata[n].isEmpty()) << n;
@@ -169,7 +169,7 @@ TEST(TrialBalance, EmptyJournalShowsOpeningBalances) {
 TEST(TrialBalance, SalesReturnShowsAsMagnitudeInRow2) {
     AccountBook book = EmptyBook(BusinessType::Corporate);
     book.journal = {Posting("2024/04/01", "5000", 49, 0)};
-    const TrialBalance tb = RecomputeTrialBalance(book, u"");
+    const TrialBalance tb = RecomputeTrialBalance(book, u"").value();
     EXPECT_EQ(Group(tb, 2), (Cells{"0", "5000", "0", "-5000"}));
 }
 
@@ -177,7 +177,7 @@ TEST(TrialBalance, Slot86HasTotalsButNoBalance) {
     AccountBook book = EmptyBook(BusinessType::Corporate);
     book.chart.accounts[86].ZenKuri = QStringLiteral("999");
     book.journal = {Posting("2024/04/01", "100", 86, 86)};
-    const TrialBalance tb = RecomputeTrialBalance(book, u"");
+    const TrialBalance tb = RecomputeTrialBalance(book, u"").value();
     EXPECT_EQ(Slot(tb, 86), (Cells{"", "100", "100", ""}));
 }
 
@@ -185,7 +185,7 @@ TEST(TrialBalance, FractionalAndZeroAmounts) {
     AccountBook book = EmptyBook(BusinessType::Corporate);
     book.journal = {Posting("2024/04/01", "0.1", 0, 40), Posting("2024/04/01", "0.2", 0, 40),
                     Posting("2024/04/02", "0", 1, 41), Posting("2024/04/03", "-500", 2, 42)};
-    const TrialBalance tb = RecomputeTrialBalance(book, u"");
+    const TrialBalance tb = RecomputeTrialBalance(book, u"").value();
     // Posting sums are exact, unlike 0.1 + 0.2 in double.
     EXPECT_EQ(tb.Karikata[0], "0.3");
     // A posting of 0 still turns the cell from empty into "0".
@@ -195,13 +195,15 @@ TEST(TrialBalance, FractionalAndZeroAmounts) {
     EXPECT_EQ(tb.Zan[42], "-500");
 }
 
-TEST(TrialBalance, OverflowingSumThrows) {
+TEST(TrialBalance, OverflowingSumFails) {
     AccountBook book = EmptyBook(BusinessType::Corporate);
     // 92234 postings of 9999999999 exceed the range of ten-thousandths in 64 bits.
     book.journal = Journal(92234, Posting("2024/04/01", "9999999999", 0, 40));
-    EXPECT_THROW(RecomputeTrialBalance(book, u""), AmountOverflow);
+    const Result<TrialBalance> over = RecomputeTrialBalance(book, u"");
+    ASSERT_FALSE(over.ok());
+    EXPECT_EQ(over.message(), QString::fromUtf8(AmountOverflow().what()));
     book.journal.resize(92233);
-    EXPECT_NO_THROW(RecomputeTrialBalance(book, u""));
+    EXPECT_TRUE(RecomputeTrialBalance(book, u"").ok());
 }
 
 TEST(LastPostingDay, IsTheDayOfTheLastLine) {
@@ -260,7 +262,7 @@ TEST(TrialBalance, RandomBalancedBooksBalance) {
         for (BusinessType type :
              {BusinessType::Corporate, BusinessType::Individual, BusinessType::NonProfit}) {
             book.type = type;
-            const TrialBalance tb = RecomputeTrialBalance(book, cutOff);
+            const TrialBalance tb = RecomputeTrialBalance(book, cutOff).value();
             SCOPED_TRACE(testing::Message()
                          << "book " << bookNo << " type " << static_cast<int>(type));
             if (whole) {

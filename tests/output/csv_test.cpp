@@ -32,12 +32,12 @@ TEST(LedgerCsv, OpeningLineThenPostings) {
     book.chart.accounts[0].ZenKuri = QStringLiteral("150000");
     book.journal = {Posting(book, "2024/04/01", "20000", 0, "売上", 40, "課売10"),
                     Posting(book, "2024/04/02", "5000", 61, "家賃", 0)};
-    EXPECT_EQ(LedgerCsv(BuildLedger(book, 0)),
+    EXPECT_EQ(LedgerCsv(BuildLedger(book, 0).value()),
               (QStringList{"日付,相手科目,摘要,借方金額,貸方金額,残高", ",,前期より繰越,,,150000",
                            "2024/04/01,40売上高１,売上,20000,0,170000",
                            "2024/04/02,61地代家賃,家賃,0,5000,165000"}));
     // An account without postings: the header and the opening line.
-    EXPECT_EQ(LedgerCsv(BuildLedger(book, 2)),
+    EXPECT_EQ(LedgerCsv(BuildLedger(book, 2).value()),
               (QStringList{"日付,相手科目,摘要,借方金額,貸方金額,残高", ",,前期より繰越,,,0"}));
 }
 
@@ -48,7 +48,7 @@ TEST(LedgerCsv, WideBalancesWhole) {
                     Posting(book, "2024/04/02", "9999999999", 61, "家賃", 1, "課仕10(80%)"),
                     Posting(book, "2024/04/03", "4691357804", 61, "家賃", 1)};
     EXPECT_EQ(
-        LedgerCsv(BuildLedger(book, 1)),
+        LedgerCsv(BuildLedger(book, 1).value()),
         (QStringList{"日付,相手科目,摘要,借方金額,貸方金額,残高", ",,前期より繰越,,,12345678901",
                      "2024/04/01,61地代家賃,家賃,0,9999999999,2345678902",
                      "2024/04/02,61地代家賃,家賃,0,9999999999,-7654321097",
@@ -67,7 +67,7 @@ TEST(TrialBalanceCsv, VisibleRowsInExportOrder) {
             QList<int>{0, 6, 35, 40, 61, 80, 82, 84, 85, 86}.contains(n);
     }
     book.chart.groups[3].Visible = false;
-    const TrialBalance tb = RecomputeTrialBalance(book, u"2024/04/30");
+    const TrialBalance tb = RecomputeTrialBalance(book, u"2024/04/30").value();
 
     EXPECT_EQ(TrialBalanceCsv(book, tb), (QStringList{
                                              "勘定科目,前期繰越,借方金額,貸方金額,当期残高",
@@ -96,24 +96,22 @@ TEST(TrialBalanceCsv, VisibleRowsInExportOrder) {
 }
 
 TEST(EncodeCsv, CodePage932WithCrLf) {
-    const CsvBytes empty = EncodeCsv({});
-    EXPECT_TRUE(empty.ok);
-    EXPECT_TRUE(empty.bytes.isEmpty());
+    const Result<QByteArray> empty = EncodeCsv({});
+    ASSERT_TRUE(empty.ok());
+    EXPECT_TRUE(empty->isEmpty());
 
-    const CsvBytes csv = EncodeCsv({"a,b", "日付,～"});
-    ASSERT_TRUE(csv.ok);
-    EXPECT_EQ(csv.bytes, QByteArray("a,b\r\n\x93\xfa\x95\x74,\x81\x60\r\n"));
+    const Result<QByteArray> csv = EncodeCsv({"a,b", "日付,～"});
+    ASSERT_TRUE(csv.ok());
+    EXPECT_EQ(*csv, QByteArray("a,b\r\n\x93\xfa\x95\x74,\x81\x60\r\n"));
 
-    const CsvBytes refused = EncodeCsv({"a", QStringLiteral("絵文字😀")});
-    EXPECT_FALSE(refused.ok);
-    EXPECT_TRUE(refused.bytes.isEmpty());
-    EXPECT_TRUE(refused.message.contains(QStringLiteral("😀"))) << refused.message.toStdString();
+    const Result<QByteArray> refused = EncodeCsv({"a", QStringLiteral("絵文字😀")});
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("😀"))) << refused.message().toStdString();
 
-    const CsvBytes broken = EncodeCsv({"a", QStringLiteral("2024/05/01,お茶\t代")});
-    EXPECT_FALSE(broken.ok);
-    EXPECT_TRUE(broken.bytes.isEmpty());
-    EXPECT_TRUE(broken.message.startsWith(QStringLiteral("2行目「2024/05/01,お茶 代」")))
-        << broken.message.toStdString();
+    const Result<QByteArray> broken = EncodeCsv({"a", QStringLiteral("2024/05/01,お茶\t代")});
+    EXPECT_FALSE(broken.ok());
+    EXPECT_TRUE(broken.message().startsWith(QStringLiteral("2行目「2024/05/01,お茶 代」")))
+        << broken.message().toStdString();
 }
 
 TEST(CsvFileName, DesktopFileScreenAndAccount) {

@@ -182,7 +182,7 @@ AccountBook CashBook() {
 
 TEST(ComposeLedger, FirstLineCarriesTheBalanceIntoThePeriod) {
     const AccountBook book = CashBook();
-    const QStringList ledger = BuildLedger(book, 0);  // opening, 04/01, 04/02, 04/03
+    const QStringList ledger = *BuildLedger(book, 0);  // opening, 04/01, 04/02, 04/03
     const QString tab(8, u' ');
     const struct {
         const char* from;
@@ -217,7 +217,7 @@ TEST(ComposeLedger, CarriedBalanceStandsInTheBalanceColumn) {
     EXPECT_EQ(CellWidth(carried.left(carried.size() - 10)), 95);
     EXPECT_EQ(carried.right(10), u"   -123456");
     // The balance of a tab-indented ledger line begins on the same cell.
-    const QString line = ExpandTabs(u"\t"_s + BuildLedger(CashBook(), 0)[1]);
+    const QString line = ExpandTabs(u"\t"_s + (*BuildLedger(CashBook(), 0))[1]);
     EXPECT_EQ(CellWidth(QStringView(line).left(line.indexOf(u"      6000"))), 95);
 }
 
@@ -285,7 +285,7 @@ TEST(ComposeTaxSheet, TwelveOrSixteenRows) {
         Journal journal{Posting().amount(33000).tag(u"課売10")};
         if (transitional) journal << Posting().amount(5500).debit(61).credit(0).tag(u"課仕10(80%)");
         PageList out;
-        ASSERT_TRUE(ComposeTaxSheet(SummariseTax(journal, u""), u"商店2024"_s, out));
+        ASSERT_TRUE(ComposeTaxSheet(*SummariseTax(journal, u""), u"商店2024"_s, out));
         ASSERT_EQ(out.pages.size(), 1);
         const QStringList lines = out.texts(0);
         const int rows = transitional ? 16 : 12;
@@ -349,7 +349,7 @@ const PageItem* FindText(const Page& page, const QString& text) {
 TEST(ComposeTrialBalance, SheetPlacesShiftedByThePrintableWidth) {
     AccountBook book = test::Book().opening(20, "777").postings({Posting().amount(1200)}).build();
     book.chart.accounts[3].Visible = false;
-    const TrialBalance tb = RecomputeTrialBalance(book, u"");
+    const TrialBalance tb = *RecomputeTrialBalance(book, u"");
     const struct {
         double printable;
         double offset;
@@ -408,7 +408,7 @@ TEST(ComposeTrialBalance, SecondHeadingOfTheBusinessType) {
     book.type = BusinessType::NonProfit;
     ASSERT_TRUE(LoadChart(BusinessType::NonProfit, QStringLiteral(TALLIMO_DATA_DIR), book.chart));
     PageList out;
-    ASSERT_TRUE(ComposeTrialBalance(book, RecomputeTrialBalance(book, u""), u"f"_s, 210, out));
+    ASSERT_TRUE(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s, 210, out));
     const PageItem* heading = FindText(out.pages[0], u"【　活　動　計　算　書　】"_s);
     ASSERT_TRUE(heading);
     EXPECT_NEAR(heading->y, 0.9 * 7920 * kTwip, 1e-9);

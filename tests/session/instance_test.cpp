@@ -115,9 +115,9 @@ TEST(Platform, SocketLivesInAFolderOnlyTheUserCanEnter) {
             qunsetenv("XDG_RUNTIME_DIR");
         else
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.runtime));
-        const SocketPlace place = InstanceSocketPlace(true);
-        EXPECT_TRUE(place.problem.isEmpty()) << place.problem.toStdString();
-        EXPECT_EQ(place.path, c.folder + QStringLiteral("/tallimo.sock"));
+        const Result<QString> place = InstanceSocketPlace(true);
+        ASSERT_TRUE(place.ok()) << place.message().toStdString();
+        EXPECT_EQ(*place, c.folder + QStringLiteral("/tallimo.sock"));
         EXPECT_TRUE(IsPrivateFolder(c.folder));
     }
 
@@ -125,16 +125,16 @@ TEST(Platform, SocketLivesInAFolderOnlyTheUserCanEnter) {
     qunsetenv("XDG_RUNTIME_DIR");
     QFile::setPermissions(fallback, QFileDevice::Permissions(0x7777));
     EXPECT_FALSE(IsPrivateFolder(fallback));
-    EXPECT_EQ(InstanceSocketPlace(true).path, fallback + QStringLiteral("/tallimo.sock"));
+    EXPECT_EQ(InstanceSocketPlace(true).value(), fallback + QStringLiteral("/tallimo.sock"));
     EXPECT_TRUE(IsPrivateFolder(fallback));
 
     // A link in the folder's place is not used, not even by a sender.
     ASSERT_TRUE(QDir(fallback).removeRecursively());
     ASSERT_TRUE(QFile::link(openRuntime, fallback));
-    EXPECT_TRUE(InstanceSocketPlace(true).path.isEmpty());
-    const SocketPlace sender = InstanceSocketPlace(false);
-    EXPECT_TRUE(sender.path.isEmpty());
-    EXPECT_TRUE(sender.problem.contains(fallback)) << sender.problem.toStdString();
+    EXPECT_FALSE(InstanceSocketPlace(true).ok());
+    const Result<QString> sender = InstanceSocketPlace(false);
+    EXPECT_FALSE(sender.ok());
+    EXPECT_TRUE(sender.message().contains(fallback)) << sender.message().toStdString();
 }
 
 TEST(Platform, HandOffsStartOrTheUserIsTold) {
@@ -146,7 +146,7 @@ TEST(Platform, HandOffsStartOrTheUserIsTold) {
         EXPECT_TRUE(StartHandOffRelay(relay, prompter));
         EXPECT_TRUE(prompter.asked.isEmpty());
         QLocalSocket socket;
-        socket.connectToServer(InstanceSocketPlace(false).path);
+        socket.connectToServer(InstanceSocketPlace(false).value());
         EXPECT_TRUE(socket.waitForConnected(2000));
     }
     // Something else where the folder should be: the program goes on, and
@@ -161,6 +161,13 @@ TEST(Platform, HandOffsStartOrTheUserIsTold) {
     ASSERT_EQ(prompter.asked.size(), 1);
     EXPECT_EQ(prompter.last().icon, MessageIcon::Exclamation);
     EXPECT_TRUE(prompter.last().text.contains(fallback)) << prompter.last().text.toStdString();
+
+    // Listening itself can fail too; the failure names the place.
+    const QString nowhere = t.folders.appData + QStringLiteral("/none/relay.sock");
+    const Result<void> listening = relay.listen(nowhere);
+    EXPECT_FALSE(listening.ok());
+    EXPECT_TRUE(listening.message().startsWith(nowhere + QStringLiteral(": ")))
+        << listening.message().toStdString();
 }
 
 TEST(Platform, RelayOutlastsAFloodOfConnections) {

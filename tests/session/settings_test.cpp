@@ -130,9 +130,10 @@ TEST(Settings, ControlCharactersAreCleanedOnReadingAndRefusedOnWriting) {
                        +[](AppSettings& s) { s.reservedLine = QStringLiteral("\r"); }}) {
         AppSettings s;
         spoil(s);
-        QString error;
-        EXPECT_FALSE(WriteSettings(path, s, &error));
-        EXPECT_TRUE(error.contains(QStringLiteral("制御文字"))) << error.toStdString();
+        const Result<void> written = WriteSettings(path, s);
+        EXPECT_FALSE(written.ok());
+        EXPECT_TRUE(written.message().contains(QStringLiteral("制御文字")))
+            << written.message().toStdString();
         EXPECT_EQ(ReadBytes(path), QByteArray("old\r\n"));
     }
 }
@@ -142,11 +143,16 @@ TEST(Settings, FailedWriteLeavesFileAndSaysWhy) {
     const QString path = WriteRaw(dir, "old\r\n");
     AppSettings s;
     s.lastFileName = QStringLiteral("絵文字\U0001F600");
-    QString error;
-    EXPECT_FALSE(WriteSettings(path, s, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<void> refused = WriteSettings(path, s);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.message().isEmpty());
     EXPECT_EQ(ReadBytes(path), QByteArray("old\r\n"));
-    EXPECT_FALSE(WriteSettings(dir.filePath(QStringLiteral("no/such/zubrika.ini")), s, &error));
+    s.lastFileName = QStringLiteral("会社");
+    const Result<void> nowhere =
+        WriteSettings(dir.filePath(QStringLiteral("no/such/zubrika.ini")), s);
+    EXPECT_FALSE(nowhere.ok());
+    EXPECT_TRUE(nowhere.message().contains(QStringLiteral("書き込めませんでした")))
+        << nowhere.message().toStdString();
 }
 
 }  // namespace

@@ -20,9 +20,8 @@ constexpr BusinessType kTypes[] = {BusinessType::Corporate, BusinessType::Indivi
 TEST(ChartFiles, CorporateFileIsTheInitialChart) {
     ChartOfAccounts loaded;
     for (Account& a : loaded.accounts) a = {QStringLiteral("x"), QStringLiteral("5"), false};
-    QString error;
-    ASSERT_TRUE(LoadChart(BusinessType::Corporate, kDataDir, loaded, &error))
-        << error.toStdString();
+    const Result<void> read = LoadChart(BusinessType::Corporate, kDataDir, loaded);
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
     const ChartOfAccounts initial = ChartOfAccounts::initial();
     for (int s = 0; s < kSlotCount; ++s) {
         EXPECT_EQ(loaded.accounts[s].KamoName, initial.accounts[s].KamoName) << s;
@@ -122,16 +121,16 @@ TEST_F(ChartFileTest, ReadsNamesVisibilityAndCaptions) {
 TEST_F(ChartFileTest, MissingOrShortFileFailsAndChangesNothing) {
     const ChartOfAccounts before = ChartOfAccounts::initial();
     ChartOfAccounts chart = before;
-    QString error;
-    EXPECT_FALSE(LoadChart(BusinessType::Corporate, dir.path(), chart, &error));
-    EXPECT_TRUE(error.contains(u"kamo000.dat")) << error.toStdString();
+    Result<void> read = LoadChart(BusinessType::Corporate, dir.path(), chart);
+    EXPECT_FALSE(read.ok());
+    EXPECT_TRUE(read.message().contains(u"kamo000.dat")) << read.message().toStdString();
 
     QStringList lines = fullChart();
     lines.removeLast();  // 100 lines
     writeChart(lines);
-    error.clear();
-    EXPECT_FALSE(LoadChart(BusinessType::Corporate, dir.path(), chart, &error));
-    EXPECT_TRUE(error.contains(u"100")) << error.toStdString();
+    read = LoadChart(BusinessType::Corporate, dir.path(), chart);
+    EXPECT_FALSE(read.ok());
+    EXPECT_TRUE(read.message().contains(u"100")) << read.message().toStdString();
     for (int s = 0; s < kSlotCount; ++s)
         EXPECT_EQ(chart.accounts[s].KamoName, before.accounts[s].KamoName);
     EXPECT_EQ(chart.groups[0].Goukei, before.groups[0].Goukei);

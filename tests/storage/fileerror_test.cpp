@@ -86,19 +86,19 @@ protected:
 TEST_F(SmallDisk, FullDiskIsSaidAndTheOldFileAndBackupStay) {
     const QString file = onDisk(QStringLiteral("商店2024"));
     Put(file, "old\r\n");
-    const WriteResult saved = WriteLedger(file, LargeBook());
-    EXPECT_FALSE(saved.ok);
-    EXPECT_TRUE(saved.message.contains(QStringLiteral("ディスクの空き容量が足りません")))
-        << saved.message.toStdString();
+    const Result<void> saved = WriteLedger(file, LargeBook());
+    EXPECT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.message().contains(QStringLiteral("ディスクの空き容量が足りません")))
+        << saved.message().toStdString();
     EXPECT_EQ(Contents(file), QByteArray("old\r\n"));
 
     // The backup copy of a large file onto the full disk: the old backup stays.
     const QString large = QDir(dir.path()).filePath(QStringLiteral("商店2024"));
-    ASSERT_TRUE(WriteLedger(large, LargeBook()).ok);
-    const WriteResult backup = MakeBackupCopy(large, mountPoint);
-    EXPECT_FALSE(backup.ok);
-    EXPECT_TRUE(backup.message.contains(QStringLiteral("ディスクの空き容量が足りません")))
-        << backup.message.toStdString();
+    ASSERT_TRUE(WriteLedger(large, LargeBook()).ok());
+    const Result<void> backup = MakeBackupCopy(large, mountPoint);
+    EXPECT_FALSE(backup.ok());
+    EXPECT_TRUE(backup.message().contains(QStringLiteral("ディスクの空き容量が足りません")))
+        << backup.message().toStdString();
     EXPECT_EQ(Contents(file), QByteArray("old\r\n"));
     EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files), QStringList{QStringLiteral("商店2024")});
 }
@@ -110,10 +110,10 @@ TEST_F(SmallDisk, ReadOnlyFileSystemIsSaid) {
                       MS_REMOUNT | MS_RDONLY, "size=64k"),
               0);
     AccountBook book;
-    const WriteResult saved = WriteLedger(file, book);
-    EXPECT_FALSE(saved.ok);
-    EXPECT_TRUE(saved.message.contains(QStringLiteral("読み取り専用")))
-        << saved.message.toStdString();
+    const Result<void> saved = WriteLedger(file, book);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.message().contains(QStringLiteral("読み取り専用")))
+        << saved.message().toStdString();
     EXPECT_EQ(Contents(file), QByteArray("old\r\n"));
 }
 
@@ -123,10 +123,10 @@ TEST(FileErrorWithoutMount, NoPermissionAndAFileInThePathAreSaid) {
     AccountBook book;
     const QString plain = QDir(dir.path()).filePath(QStringLiteral("plain"));
     Put(plain, "x");
-    WriteResult saved = WriteLedger(QDir(plain).filePath(QStringLiteral("商店2024")), book);
-    EXPECT_FALSE(saved.ok);
-    EXPECT_TRUE(saved.message.contains(QStringLiteral("フォルダではない")))
-        << saved.message.toStdString();
+    Result<void> saved = WriteLedger(QDir(plain).filePath(QStringLiteral("商店2024")), book);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.message().contains(QStringLiteral("フォルダではない")))
+        << saved.message().toStdString();
 
     const QString locked = QDir(dir.path()).filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkpath(locked));
@@ -142,9 +142,9 @@ TEST(FileErrorWithoutMount, NoPermissionAndAFileInThePathAreSaid) {
     } else {
         saved = WriteLedger(inLocked, book);
     }
-    EXPECT_FALSE(saved.ok);
-    EXPECT_TRUE(saved.message.contains(QStringLiteral("書き込む権限がありません")))
-        << saved.message.toStdString();
+    EXPECT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.message().contains(QStringLiteral("書き込む権限がありません")))
+        << saved.message().toStdString();
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void Replay(const QString& folder, bool seeds) {
             AccountBook book;
             const ReadResult result = ReadLedgerData(data, book, {false, kDataDir});
             EXPECT_TRUE(result.clean())
-                << result.message.toStdString() << result.warnings.join(u'\n').toStdString();
+                << result.message().toStdString() << result.warnings.join(u'\n').toStdString();
         }
     }
 }

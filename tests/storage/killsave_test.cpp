@@ -46,15 +46,15 @@ TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent) {
     ASSERT_TRUE(dir.isValid());
     const QString path = QDir(dir.path()).filePath(QStringLiteral("大きな会社2024"));
     const AccountBook before = LargeBook(30000, 1000), after = LargeBook(30000, 5000);
-    QByteArray oldBytes, newBytes;
-    ASSERT_TRUE(EncodeLedger(before, oldBytes).ok);
-    ASSERT_TRUE(EncodeLedger(after, newBytes).ok);
+    const Result<QByteArray> oldEncoded = EncodeLedger(before), newEncoded = EncodeLedger(after);
+    ASSERT_TRUE(oldEncoded.ok() && newEncoded.ok());
+    const QByteArray oldBytes = *oldEncoded, newBytes = *newEncoded;
     ASSERT_NE(oldBytes, newBytes);
 
     // How long one save takes here, so the kills spread over whole saves.
     QElapsedTimer timer;
     timer.start();
-    ASSERT_TRUE(WriteLedger(path, before).ok);
+    ASSERT_TRUE(WriteLedger(path, before).ok());
     const qint64 saveMicros = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
 
     const unsigned seed = std::random_device{}();
@@ -66,7 +66,7 @@ TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Saves the two contents in turn until killed.
-            for (int n = 0;; ++n) WriteLedger(path, n % 2 == 0 ? after : before);
+            for (int n = 0;; ++n) (void)WriteLedger(path, n % 2 == 0 ? after : before);
         }
         const qint64 wait = delay(random);
         ::usleep(static_cast<useconds_t>(wait));

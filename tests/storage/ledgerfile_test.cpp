@@ -84,7 +84,7 @@ TEST_F(LedgerFileTest, ReadsTheCurrentFormat) {
         write(Encode(FileLines(QStringLiteral("Ver801"), kSlotCount, journal, kStandardTail), end));
         AccountBook book;
         const ReadResult result = read(book);
-        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        ASSERT_TRUE(result.ok()) << result.message().toStdString();
         EXPECT_EQ(result.warnings, QStringList());
         EXPECT_EQ(result.format, LedgerFormat::Current);
         EXPECT_EQ(book.type, BusinessType::Individual);
@@ -115,7 +115,7 @@ TEST_F(LedgerFileTest, FixesTheNameOfSlot85ForCorporationsAndNonProfits) {
     for (const Case& c : cases) {
         write(Encode(FileLines(QString::fromUtf16(c.version), kSlotCount, {}, kStandardTail)));
         AccountBook book;
-        ASSERT_TRUE(read(book).ok);
+        ASSERT_TRUE(read(book).ok());
         EXPECT_EQ(book.chart.accounts[85].KamoName, QString::fromUtf16(c.name));
         EXPECT_EQ(book.chart.secondHeading,
                   SecondStatementHeading(static_cast<BusinessType>(c.version[5] - u'0')));
@@ -129,7 +129,7 @@ TEST_F(LedgerFileTest, Ver503FollowedByACurrentVersionLineIsTheCurrentFormat) {
     AccountBook book;
     book.taxSwitch = true;
     const ReadResult result = read(book);
-    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    ASSERT_TRUE(result.ok()) << result.message().toStdString();
     EXPECT_EQ(result.format, LedgerFormat::Current);
     EXPECT_EQ(book.type, BusinessType::NonProfit);
     EXPECT_EQ(book.chart.accounts[86].KamoName, u"科目86");
@@ -177,7 +177,7 @@ TEST_F(LedgerFileTest, OlderLayoutsMoveSlotsAndRenumberJournalLines) {
         book.type = BusinessType::Individual;
         for (Account& a : book.chart.accounts) a.ZenKuri = QStringLiteral("999");
         const ReadResult result = read(book);
-        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        ASSERT_TRUE(result.ok()) << result.message().toStdString();
         EXPECT_EQ(result.warnings, QStringList());
         EXPECT_EQ(result.format, c.format);
         EXPECT_EQ(book.type, BusinessType::Individual);  // an old file names no type
@@ -222,7 +222,7 @@ TEST_F(LedgerFileTest, OnlyRatelessTagsGainTheRate) {
     for (const auto& c : cases) journal << Line(u"2024/04/01", 60, 0, c.tag);
     write(Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, journal, kStandardTail)));
     AccountBook book;
-    ASSERT_TRUE(read(book).ok);
+    ASSERT_TRUE(read(book).ok());
     ASSERT_EQ(book.journal.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(LineZeiTag(book.journal[i]), QString::fromUtf16(cases[i].read)) << i;
@@ -235,7 +235,7 @@ TEST_F(LedgerFileTest, WithKeepBalancesTheHeldBalancesAndChartStay) {
     book.chart.groups[0].Goukei = QStringLiteral("前の見出し");
     // No chart files there: loading one would fail the read.
     const ReadResult result = ReadLedger(path(), book, {true, dir.path()});
-    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    ASSERT_TRUE(result.ok()) << result.message().toStdString();
     EXPECT_EQ(book.type, BusinessType::Individual);
     EXPECT_EQ(book.chart.accounts[1].KamoName, u"科目1");
     EXPECT_EQ(book.chart.accounts[1].ZenKuri, u"777");
@@ -257,7 +257,7 @@ TEST_F(LedgerFileTest, WhatFollowsTheMarkerIsOptional) {
         AccountBook book;
         book.patterns = {{QStringLiteral("前の型"), QStringLiteral("00,40,,0,0")}};
         book.nextYearFile = QStringLiteral("前の名前");
-        ASSERT_TRUE(read(book).ok);
+        ASSERT_TRUE(read(book).ok());
         EXPECT_EQ(book.patterns.size(), 1);
         EXPECT_EQ(book.nextYearFile, nextYear[i]);
         EXPECT_TRUE(book.journal.isEmpty());
@@ -297,12 +297,12 @@ TEST_F(LedgerFileTest, FailuresSayWhatAndWhere) {
         AccountBook book;
         book.journal = {QStringLiteral("前の仕訳")};
         const ReadResult result = read(book);
-        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.line, c.line);
-        EXPECT_TRUE(result.message.contains(QString::fromUtf16(c.says)))
-            << result.message.toStdString();
-        EXPECT_TRUE(result.message.startsWith(QStringLiteral("%1行目：").arg(c.line)))
-            << result.message.toStdString();
+        EXPECT_TRUE(result.message().contains(QString::fromUtf16(c.says)))
+            << result.message().toStdString();
+        EXPECT_TRUE(result.message().startsWith(QStringLiteral("%1行目：").arg(c.line)))
+            << result.message().toStdString();
         EXPECT_EQ(book.journal.size(), c.journalKept);  // what was read before stays
     }
 }
@@ -314,7 +314,7 @@ TEST_F(LedgerFileTest, PartOfTheBookReadBeforeAFailureStays) {
         FileLines(QStringLiteral("Ver802"), kSlotCount, {Line(u"2024/04/01", 0, 40)}, tail)));
     AccountBook book;
     book.patterns = {{QStringLiteral("前の型"), QStringLiteral("x")}};
-    ASSERT_FALSE(read(book).ok);
+    ASSERT_FALSE(read(book).ok());
     EXPECT_EQ(book.type, BusinessType::NonProfit);
     EXPECT_EQ(book.chart.accounts[10].KamoName, u"科目10");
     EXPECT_EQ(book.journal.size(), 1);
@@ -326,14 +326,14 @@ TEST_F(LedgerFileTest, PartOfTheBookReadBeforeAFailureStays) {
 TEST_F(LedgerFileTest, MissingFileOrChartFails) {
     AccountBook book;
     ReadResult result = ReadLedger(path(QStringLiteral("ない会社2024")), book, {false, kDataDir});
-    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.line, 0);
-    EXPECT_TRUE(result.message.contains(u"ない会社2024")) << result.message.toStdString();
+    EXPECT_TRUE(result.message().contains(u"ない会社2024")) << result.message().toStdString();
 
     write(Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, {}, kStandardTail)));
     result = ReadLedger(path(), book, {false, dir.path()});  // no chart files there
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.contains(u"kamo000.dat")) << result.message.toStdString();
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.message().contains(u"kamo000.dat")) << result.message().toStdString();
 }
 
 AccountBook SampleBook() {
@@ -351,9 +351,9 @@ AccountBook SampleBook() {
 
 TEST_F(LedgerFileTest, WritesTheCurrentFormat) {
     AccountBook book = SampleBook();
-    QByteArray bytes;
-    ASSERT_TRUE(EncodeLedger(book, bytes).ok);
-    const QStringList lines = cp932::decode(bytes).split(QStringLiteral("\r\n"));
+    Result<QByteArray> bytes = EncodeLedger(book);
+    ASSERT_TRUE(bytes.ok());
+    const QStringList lines = cp932::decode(*bytes).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 175 + 3 + 13 + 1);  // every line ends in CR LF
     EXPECT_EQ(lines[0], u"Ver802");
     EXPECT_EQ(lines[1], u"現金");
@@ -368,8 +368,9 @@ TEST_F(LedgerFileTest, WritesTheCurrentFormat) {
     book.taxSwitch = false;
     book.patterns = {{QStringLiteral("家賃Ａ/Ｂ"), QStringLiteral("61,01,家賃,80000,1")}};
     book.nextYearFile = QStringLiteral("テスト会2025");
-    ASSERT_TRUE(EncodeLedger(book, bytes).ok);
-    const QStringList tail = cp932::decode(bytes).split(QStringLiteral("\r\n")).mid(178, 5);
+    bytes = EncodeLedger(book);
+    ASSERT_TRUE(bytes.ok());
+    const QStringList tail = cp932::decode(*bytes).split(QStringLiteral("\r\n")).mid(178, 5);
     EXPECT_EQ(tail, (QStringList{QStringLiteral("[zubrikaEnd]"), QStringLiteral("Ver1100{"),
                                  QStringLiteral("家賃Ａ／Ｂ/61,01,家賃,80000,1"),
                                  QStringLiteral("}"), QStringLiteral("テスト会2025")}));
@@ -381,13 +382,13 @@ TEST_F(LedgerFileTest, ReadAndWriteAgainGivesTheSameBytes) {
         {QStringLiteral("売上"), QStringLiteral("00,40,売上　　　　　　　　　　　　　,100,3")},
         {QStringLiteral("空"), QString()}};
     book.nextYearFile = QStringLiteral("テスト会2025");
-    ASSERT_TRUE(WriteLedger(path(), book).ok);
+    ASSERT_TRUE(WriteLedger(path(), book).ok());
     const QByteArray first = contents();
 
     AccountBook again;
     const ReadResult result = read(again);
-    ASSERT_TRUE(result.clean()) << result.message.toStdString();
-    ASSERT_TRUE(WriteLedger(path(QStringLiteral("二回目")), again).ok);
+    ASSERT_TRUE(result.clean()) << result.message().toStdString();
+    ASSERT_TRUE(WriteLedger(path(QStringLiteral("二回目")), again).ok());
     EXPECT_EQ(contents(QStringLiteral("二回目")), first);
     EXPECT_EQ(again.patterns, book.patterns);
 }
@@ -397,11 +398,11 @@ TEST_F(LedgerFileTest, UnencodableCharacterRefusesAndKeepsTheOldFile) {
     AccountBook book = SampleBook();
     book.journal.append(BuildJournalLine(u"2024/05/01", u"500", KamoText(0, u"現金"), u"お茶😀",
                                          KamoText(40, u"売上"), {}));
-    const WriteResult result = WriteLedger(path(), book);
-    EXPECT_FALSE(result.ok);
+    const Result<void> result = WriteLedger(path(), book);
+    EXPECT_FALSE(result.ok());
     // Says where the character stands, so the user can find the posting.
-    EXPECT_EQ(result.message, QStringLiteral("4件目の仕訳「2024/05/01 お茶😀」：") +
-                                  cp932::unencodableMessage(QStringLiteral("😀")));
+    EXPECT_EQ(result.message(), QStringLiteral("4件目の仕訳「2024/05/01 お茶😀」：") +
+                                    cp932::unencodableMessage(QStringLiteral("😀")));
     EXPECT_EQ(contents(), QByteArray("old content\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left behind
 }
@@ -447,15 +448,13 @@ TEST_F(LedgerFileTest, ControlCharactersAreRefusedNamingTheFieldAndKeepTheOldFil
         write("old content\r\n");
         AccountBook book = SampleBook();
         c.spoil(book);
-        QByteArray bytes = "stale";
-        const WriteResult encoded = EncodeLedger(book, bytes);
-        EXPECT_FALSE(encoded.ok);
-        EXPECT_TRUE(bytes.isEmpty());
-        EXPECT_TRUE(encoded.message.startsWith(QString::fromUtf16(c.named)))
-            << encoded.message.toStdString();
-        const WriteResult written = WriteLedger(path(), book);
-        EXPECT_FALSE(written.ok);
-        EXPECT_EQ(written.message, encoded.message);
+        const Result<QByteArray> encoded = EncodeLedger(book);
+        EXPECT_FALSE(encoded.ok());
+        EXPECT_TRUE(encoded.message().startsWith(QString::fromUtf16(c.named)))
+            << encoded.message().toStdString();
+        const Result<void> written = WriteLedger(path(), book);
+        EXPECT_FALSE(written.ok());
+        EXPECT_EQ(written.message(), encoded.message());
         EXPECT_EQ(contents(), QByteArray("old content\r\n"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     }
@@ -468,9 +467,9 @@ TEST_F(LedgerFileTest, FailedSaveLeavesThePreviousFile) {
     const QString name(255, u'a');
     write("old content\r\n", name);
     ASSERT_EQ(contents(name), QByteArray("old content\r\n"));
-    const WriteResult result = WriteLedger(path(name), SampleBook());
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.contains(name)) << result.message.toStdString();
+    const Result<void> result = WriteLedger(path(name), SampleBook());
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.message().contains(name)) << result.message().toStdString();
     EXPECT_EQ(contents(name), QByteArray("old content\r\n"));
 }
 
@@ -558,8 +557,8 @@ TEST_F(LedgerFileTest, DamageAndWarningsNameTheLine) {
         write(t.bytes);
         AccountBook book;
         const ReadResult result = read(book);
-        ASSERT_EQ(result.ok, t.ok) << result.message.toStdString();
-        const QString said = t.ok ? result.warnings.value(0) : result.message;
+        ASSERT_EQ(result.ok(), t.ok) << result.message().toStdString();
+        const QString said = t.ok ? result.warnings.value(0) : result.message();
         if (t.ok) {
             EXPECT_EQ(result.warnings.size(), 1) << result.warnings.join(u'\n').toStdString();
             EXPECT_EQ(book.journal.size(), t.postings);
@@ -589,7 +588,7 @@ TEST_F(LedgerFileTest, ManyBadLinesGiveAShortList) {
     write(Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, journal, kStandardTail)));
     AccountBook book;
     const ReadResult result = read(book);
-    ASSERT_TRUE(result.ok);
+    ASSERT_TRUE(result.ok());
     ASSERT_EQ(result.warnings.size(), 101);
     EXPECT_EQ(result.warnings.last(), QStringLiteral("ほかにも 400 行に問題があります。"));
 }
@@ -599,39 +598,38 @@ TEST_F(LedgerFileTest, ManyBadLinesGiveAShortList) {
 TEST_F(LedgerFileTest, RefusalNamesTheAccountOrPostingHoldingTheCharacter) {
     AccountBook book = SampleBook();
     book.chart.accounts[5].KamoName = QStringLiteral("売掛\uFFFD");
-    QByteArray bytes;
-    WriteResult result = EncodeLedger(book, bytes);
-    ASSERT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.startsWith(QStringLiteral("勘定科目No.05の名称「売掛\uFFFD」：")))
-        << result.message.toStdString();
-    EXPECT_TRUE(result.message.contains(QStringLiteral("読み取れなかった文字")));
+    Result<QByteArray> result = EncodeLedger(book);
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(result.message().startsWith(QStringLiteral("勘定科目No.05の名称「売掛\uFFFD」：")))
+        << result.message().toStdString();
+    EXPECT_TRUE(result.message().contains(QStringLiteral("読み取れなかった文字")));
 
     book = SampleBook();
     book.patterns = {{QStringLiteral("家賃"), QStringLiteral("61,01,家賃😀,80000,1")}};
-    result = EncodeLedger(book, bytes);
-    ASSERT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.startsWith(QStringLiteral("仕訳パターン「家賃」の内容：")))
-        << result.message.toStdString();
+    result = EncodeLedger(book);
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(result.message().startsWith(QStringLiteral("仕訳パターン「家賃」の内容：")))
+        << result.message().toStdString();
 }
 
 TEST_F(LedgerFileTest, AFolderIsNoAccountingFile) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Bak")));
     AccountBook book;
     const ReadResult result = ReadLedger(path(QStringLiteral("Bak")), book, {false, kDataDir});
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.contains(QStringLiteral("フォルダです")));
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.message().contains(QStringLiteral("フォルダです")));
 }
 
 TEST_F(LedgerFileTest, MissingChartIsAnInstallationFault) {
     write(Encode(FileLines(QStringLiteral("Ver802"), kSlotCount, {}, kStandardTail)));
     AccountBook book;
     const ReadResult result = ReadLedger(path(), book, {false, dir.path()});
-    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.chartFault);
     // Names the chart file and where it was looked for.
-    EXPECT_TRUE(result.message.contains(QStringLiteral("kamo002.dat")))
-        << result.message.toStdString();
-    EXPECT_TRUE(result.message.contains(QDir(dir.path()).absolutePath()));
+    EXPECT_TRUE(result.message().contains(QStringLiteral("kamo002.dat")))
+        << result.message().toStdString();
+    EXPECT_TRUE(result.message().contains(QDir(dir.path()).absolutePath()));
 
     write(Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, {}, {})));  // no marker
     EXPECT_FALSE(read(book).chartFault);  // damage, not a missing chart
@@ -642,13 +640,13 @@ TEST_F(LedgerFileTest, BackupCopyReplacesTheOldOne) {
     ASSERT_TRUE(QDir().mkpath(bak));
     write("new\r\n");
     write("old\r\n", QStringLiteral("Bak/株式会社テスト2024"));
-    EXPECT_TRUE(MakeBackupCopy(path(), bak).ok);
+    EXPECT_TRUE(MakeBackupCopy(path(), bak).ok());
     EXPECT_EQ(contents(QStringLiteral("Bak/株式会社テスト2024")), QByteArray("new\r\n"));
     EXPECT_EQ(QDir(bak).entryList(QDir::Files), QStringList{QStringLiteral("株式会社テスト2024")});
 
     // A copy that cannot be made leaves the previous backup as it was.
     ASSERT_TRUE(QFile::remove(path()));
-    EXPECT_FALSE(MakeBackupCopy(path(), bak).ok);
+    EXPECT_FALSE(MakeBackupCopy(path(), bak).ok());
     EXPECT_EQ(contents(QStringLiteral("Bak/株式会社テスト2024")), QByteArray("new\r\n"));
 }
 

@@ -37,7 +37,7 @@ struct BasicDesk {
     // Writes `book` as the data file `name` and names it in the settings as
     // the last file, in a normal window of `size` pixels.
     void prepareFile(const QString& name, const AccountBook& book, QSize size) {
-        ASSERT_TRUE(WriteLedger(home.data(name), book).ok);
+        ASSERT_TRUE(WriteLedger(home.data(name), book).ok());
         WriteStartSettings(home, name, size.width(), size.height());
     }
 

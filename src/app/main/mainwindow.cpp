@@ -458,11 +458,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (session_.fileName().isEmpty()) session_.setFileName(kUntitledName);
     settings_.lastFileName = session_.fileName();
-    QString error;
     // A settings file that cannot be written costs only the window placement
     // and the last file name; the user is told, and the program still ends.
-    if (!WriteSettings(session_.folders().settings, settings_, &error))
-        prompter_.ask(Message{error, MessageIcon::Error, MessageButtons::Ok, kMainCaption});
+    if (const Result<void> saved = WriteSettings(session_.folders().settings, settings_); !saved)
+        prompter_.ask(
+            Message{saved.message(), MessageIcon::Error, MessageButtons::Ok, kMainCaption});
     event->accept();
 }
 
@@ -590,18 +590,17 @@ void MainWindow::showScreen(int index) {
     }
 }
 
-void MainWindow::reportOverflow(const std::exception& error) {
-    prompter_.ask(Message{QString::fromUtf8(error.what()), MessageIcon::Error, MessageButtons::Ok,
-                          kMainCaption});
+void MainWindow::reportOverflow(const Failure& failure) {
+    prompter_.ask(Message{failure.message, MessageIcon::Error, MessageButtons::Ok, kMainCaption});
 }
 
 void MainWindow::recomputeTrialBalance() {
-    try {
-        trialBalance_ = RecomputeTrialBalance(session_.book(), cutOff_->text());
-    } catch (const AmountOverflow& e) {
+    if (Result<TrialBalance> figures = RecomputeTrialBalance(session_.book(), cutOff_->text())) {
+        trialBalance_ = std::move(*figures);
+    } else {
         // No figure rather than a wrong one.
         trialBalance_ = TrialBalance{};
-        reportOverflow(e);
+        reportOverflow(figures.failure());
     }
     trialScreen_->sheet()->setFigures(session_.book(), trialBalance_);
 }
@@ -609,14 +608,15 @@ void MainWindow::recomputeTrialBalance() {
 void MainWindow::buildLedger() {
     const QString item = accountSelector_->currentText();
     const int slot = std::max(0, AccountNumberOf(item));
-    try {
-        ledgerModel_->replaceAll(BuildLedger(session_.book(), slot));
-        // A wide balance widens its lines; the list scrolls to their end.
-        ledger_->setMinimumLineCells(LedgerWidthCells(ledgerLines_));
-    } catch (const AmountOverflow& e) {
+    Result<QStringList> lines = BuildLedger(session_.book(), slot);
+    if (!lines) {
         ledgerModel_->replaceAll({});
-        reportOverflow(e);
+        reportOverflow(lines.failure());
+        return;
     }
+    ledgerModel_->replaceAll(std::move(*lines));
+    // A wide balance widens its lines; the list scrolls to their end.
+    ledger_->setMinimumLineCells(LedgerWidthCells(ledgerLines_));
 }
 
 void MainWindow::fillAccountLists() {

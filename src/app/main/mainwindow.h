@@ -115,7 +115,7 @@ private:
     void hideHoverFrame();
     void watchForHoverHide(QWidget* widget);
     void applyMaintenance(const MaintenanceOutcome& outcome);
-    void reportOverflow(const std::exception& error);
+    void reportOverflow(const Failure& failure);
     Screen currentScreen() const;
 
     LedgerSession& session_;

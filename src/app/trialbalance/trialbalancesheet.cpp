@@ -2,6 +2,7 @@
 
 #include "app/journal/linelist.h"
 #include "app/widgets/imagebutton.h"
+#include "ledger/sheetlayout.h"
 #include "model/message.h"
 #include "session/windowrules.h"
 
@@ -17,38 +18,12 @@ namespace tallimo {
 
 namespace {
 
-// Design positions in twips.
-constexpr int kRowHeight = 240;
-constexpr int kRightHalf = 5160;
-constexpr int kNumberLeft = 0, kNumberWidth = 227;
-constexpr int kNameLeft = 212, kNameWidth = 1757;
-constexpr int kCaptionLeft = 0, kCaptionWidth = 1995;
-constexpr int kAmountLeft[4] = {1680, 2520, 3360, 4200};
-constexpr int kAmountWidth = 855;
-constexpr int kFirstHeadingTop = 1560, kFirstColumnsTop = 1800;
-constexpr int kSecondHeadingTop = 7920, kSecondColumnsTop = 8160;
-constexpr int kHeadingColumnLeft[5] = {240, 1680, 2520, 3360, 4200};
-// The tax-mark note: 4.233 mm from the left, 279.4 mm from the top.
-constexpr int kNoteLeft = 240, kNoteTop = 15840;
-
-// The buttons stand in a column right of the statements, from the first
-// heading down; the top of the sheet lies under the main window's toolbar.
-constexpr int kButtonSize = 48;  // pixels
-constexpr int kButtonLeft = 692;
-constexpr int kYearEndButtonTop = 104;
-constexpr int kTaxButtonTop = 160;
-
 const QColor kDebitNormalColour(0, 255, 255);
 const QColor kCreditNormalColour(255, 192, 192);
 const QColor kGroupColour(255, 255, 192);
 const QColor kHoverColour(255, 255, 128);
 const QColor kRuleColour(128, 128, 128);
 const QColor kHeadingColour(0, 0, 128);
-
-struct Place {
-    bool right;
-    int top;  // twips
-};
 
 // The sheet's labels stand on twip positions that are not whole pixels;
 // rounding keeps neighbouring rows evenly spaced.
@@ -61,60 +36,18 @@ QRect TwipRect(int left, int top, int width, int height) {
     return QRect(x, y, RoundedPx(left + width) - x, RoundedPx(top + height) - y);
 }
 
-std::optional<Place> SlotPlace(int slot) {
-    if (slot >= 0 && slot <= 19) return Place{false, 2040 + kRowHeight * slot};
-    if (slot >= 20 && slot <= 39) return Place{true, 2040 + kRowHeight * (slot - 20)};
-    if (slot >= 40 && slot <= 49) return Place{false, 8400 + kRowHeight * (slot - 40)};
-    if (slot >= 50 && slot <= 59) return Place{false, 11040 + kRowHeight * (slot - 50)};
-    if (slot >= 60 && slot <= 79) return Place{true, 8400 + kRowHeight * (slot - 60)};
-    switch (slot) {
-        case 80:
-            return Place{true, 13680};
-        case 81:
-            return Place{true, 13920};
-        case 82:
-            return Place{true, 14400};
-        case 83:
-            return Place{true, 14640};
-        case 84:
-            return Place{true, 15120};
-        case 85:
-            return Place{true, 6840};
-        case 86:
-            return Place{false, 14280};
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<Place> GroupPlace(int group) {
-    static constexpr Place kPlaces[kGroupCount] = {
-        {false, 6840},  {true, 7320},  {false, 10800}, {false, 13440}, {true, 13200},
-        {false, 13680}, {true, 13440}, {true, 14160},  {true, 14880},  {true, 15360},
-        {true, 15840},  {true, 7080},  {true, 16080},
-    };
-    if (group < 0 || group >= kGroupCount) return std::nullopt;
-    return kPlaces[group];
-}
-
-int HalfOffset(const Place& p) {
-    return p.right ? kRightHalf : 0;
-}
-
-// A rect of the design layout moved for widened amount columns: the right
-// half moves by the four columns of the left one, an amount column by the
-// columns left of it, and an amount column itself grows.
-QRect Widened(QRect r, const Place& p, int column, int widen) {
-    const int shift = (p.right ? 4 * widen : 0) + (column > 0 ? column * widen : 0);
+// A label of the design layout in pixels, moved for widened amount columns:
+// the right half moves by the four columns of the left one, an amount column
+// by the columns left of it, and an amount column itself grows.
+QRect OnScreen(const std::optional<SheetPlace>& place, int widen) {
+    if (!place) return {};
+    QRect r = TwipRect(place->left, place->top, place->width, place->height);
+    const int column = place->amountColumn;
+    const int shift = (place->rightHalf ? 4 * widen : 0) + (column > 0 ? column * widen : 0);
     r.translate(shift, 0);
     if (column >= 0) r.setWidth(r.width() + widen);
     return r;
 }
-
-const QString kColumnHeadings[5] = {
-    QStringLiteral("勘定科目"), QStringLiteral("前期繰越"), QStringLiteral("借方金額"),
-    QStringLiteral("貸方金額"), QStringLiteral("当期残高"),
-};
 
 QFont SheetFont(double points, bool bold = false) {
     QFont font = LineList::listFont(points);
@@ -241,17 +174,11 @@ void TrialBalanceSheet::setFigures(const AccountBook& book, const TrialBalance& 
 }
 
 QRect TrialBalanceSheet::numberRect(int slot, int widen) {
-    const auto p = SlotPlace(slot);
-    if (!p) return {};
-    return Widened(TwipRect(HalfOffset(*p) + kNumberLeft, p->top, kNumberWidth, kRowHeight), *p, -1,
-                   widen);
+    return OnScreen(SlotNumberPlace(slot), widen);
 }
 
 QRect TrialBalanceSheet::nameRect(int slot, int widen) {
-    const auto p = SlotPlace(slot);
-    if (!p) return {};
-    return Widened(TwipRect(HalfOffset(*p) + kNameLeft, p->top, kNameWidth, kRowHeight), *p, -1,
-                   widen);
+    return OnScreen(SlotNamePlace(slot), widen);
 }
 
 QRect TrialBalanceSheet::openingBalanceRect(int slot, int widen) {
@@ -259,32 +186,24 @@ QRect TrialBalanceSheet::openingBalanceRect(int slot, int widen) {
 }
 
 QRect TrialBalanceSheet::amountRect(int slot, int column, int widen) {
-    const auto p = SlotPlace(slot);
-    if (!p || column < 0 || column > 3) return {};
-    return Widened(TwipRect(HalfOffset(*p) + kAmountLeft[column], p->top, kAmountWidth, kRowHeight),
-                   *p, column, widen);
+    return OnScreen(SlotAmountPlace(slot, column), widen);
 }
 
 QRect TrialBalanceSheet::groupCaptionRect(int group, int widen) {
-    const auto p = GroupPlace(group);
-    if (!p) return {};
-    return Widened(TwipRect(HalfOffset(*p) + kCaptionLeft, p->top, kCaptionWidth, kRowHeight), *p,
-                   -1, widen);
+    return OnScreen(GroupCaptionPlace(group), widen);
 }
 
 QRect TrialBalanceSheet::groupAmountRect(int group, int column, int widen) {
-    const auto p = GroupPlace(group);
-    if (!p || column < 0 || column > 3) return {};
-    return Widened(TwipRect(HalfOffset(*p) + kAmountLeft[column], p->top, kAmountWidth, kRowHeight),
-                   *p, column, widen);
+    return OnScreen(GroupAmountPlace(group, column), widen);
 }
 
 QRect TrialBalanceSheet::commandRect(int imageIndex, int widen) {
-    const int left = kButtonLeft + 8 * widen;
-    if (imageIndex == kYearEndImage)
-        return QRect(left, kYearEndButtonTop, kButtonSize, kButtonSize);
-    if (imageIndex == kTaxImage) return QRect(left, kTaxButtonTop, kButtonSize, kButtonSize);
-    return {};
+    if (imageIndex != kYearEndImage && imageIndex != kTaxImage) return {};
+    const SheetPlace place =
+        ButtonPlace(imageIndex == kYearEndImage ? SheetButton::YearEnd : SheetButton::Tax);
+    // The buttons stand right of both halves: they move by all eight amount
+    // columns.
+    return TwipRect(place.left, place.top, place.width, place.height).translated(8 * widen, 0);
 }
 
 QRect TrialBalanceSheet::editableRowRect(int slot) const {
@@ -317,27 +236,27 @@ int TrialBalanceSheet::commandAt(QPoint pos) const {
 
 int TrialBalanceSheet::firstVisibleSlot() const {
     for (int s = 0; s < kSlotCount; ++s)
-        if (slots_[s].visible && SlotPlace(s)) return s;
+        if (slots_[s].visible && SlotRowOnSheet(s)) return s;
     return -1;
 }
 
 void TrialBalanceSheet::setCurrentSlot(int slot) {
-    if (slot < 0 || slot >= kSlotCount || !slots_[slot].visible || !SlotPlace(slot)) return;
+    if (slot < 0 || slot >= kSlotCount || !slots_[slot].visible || !SlotRowOnSheet(slot)) return;
     current_ = slot;
     update();
     Q_EMIT currentRowMoved(editableRowRect(slot));
 }
 
 int TrialBalanceSheet::slotTowards(int from, int key) const {
-    const auto here = from >= 0 ? SlotPlace(from) : std::nullopt;
+    const auto here = from >= 0 ? SlotRowOnSheet(from) : std::nullopt;
     if (!here) return firstVisibleSlot();
     int best = from;
     int bestDistance = std::numeric_limits<int>::max();
     for (int s = 0; s < kSlotCount; ++s) {
-        const auto there = SlotPlace(s);
+        const auto there = SlotRowOnSheet(s);
         if (s == from || !slots_[s].visible || !there) continue;
         const int dy = there->top - here->top;
-        const bool sameHalf = there->right == here->right;
+        const bool sameHalf = there->rightHalf == here->rightHalf;
         int distance = 0;
         switch (key) {
             case Qt::Key_Up:
@@ -351,7 +270,7 @@ int TrialBalanceSheet::slotTowards(int from, int key) const {
             case Qt::Key_Left:
             case Qt::Key_Right:
                 // The row beside it in the other half, or the nearest one.
-                if (sameHalf || there->right != (key == Qt::Key_Right)) continue;
+                if (sameHalf || there->rightHalf != (key == Qt::Key_Right)) continue;
                 distance = std::abs(dy);
                 break;
             default:
@@ -383,22 +302,15 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
     // Statement headings and column headings.
     p.setFont(SheetFont(10, true));
     p.setPen(kHeadingColour);
-    p.drawText(TwipRect(0, kFirstHeadingTop, 5000, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               firstHeading_);
-    p.drawText(TwipRect(0, kSecondHeadingTop, 5000, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               secondHeading_);
+    p.drawText(OnScreen(HeadingPlace(0), w), Qt::AlignLeft | Qt::AlignVCenter, firstHeading_);
+    p.drawText(OnScreen(HeadingPlace(1), w), Qt::AlignLeft | Qt::AlignVCenter, secondHeading_);
     p.setFont(cellFont);
     p.setPen(Qt::black);
-    for (int top : {kFirstColumnsTop, kSecondColumnsTop})
-        for (int half : {0, kRightHalf})
-            for (int c = 0; c < 5; ++c) {
-                const int width = c == 0 ? kAmountLeft[0] - kHeadingColumnLeft[0] : kAmountWidth;
-                const QRect r =
-                    Widened(TwipRect(half + kHeadingColumnLeft[c], top, width, kRowHeight),
-                            Place{half != 0, top}, c - 1, w);
-                p.drawText(r, (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
-                           kColumnHeadings[c]);
-            }
+    for (int i = 2; i < kSheetHeadingCount; ++i) {
+        const auto place = HeadingPlace(i);
+        const Qt::Alignment align = place->amountColumn < 0 ? Qt::AlignLeft : Qt::AlignHCenter;
+        p.drawText(OnScreen(place, w), align | Qt::AlignVCenter, ColumnHeadingCaption(i));
+    }
 
     // Rules along the top of the first row of each block and of the group rows.
     p.setPen(kRuleColour);
@@ -465,9 +377,9 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
     p.setPen(Qt::blue);
     p.setFont(cellFont);
     const QFontMetrics fm(cellFont);
-    int y = RoundedPx(kNoteTop);
+    int y = RoundedPx(kTaxNoteTopTwips);
     for (const QString& line : taxMarkNote().split(kCrLf)) {
-        p.drawText(RoundedPx(kNoteLeft), y + fm.ascent(), line);
+        p.drawText(RoundedPx(kTaxNoteLeftTwips), y + fm.ascent(), line);
         y += fm.lineSpacing();
     }
 
@@ -475,7 +387,8 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
     p.setPen(Qt::black);
     const QRect yearEnd = commandRect(kYearEndImage, w);
     // The caption shares the first heading's row, which is free on the right.
-    p.drawText(QRect(yearEnd.left() - 200, RoundedPx(kFirstHeadingTop), 194, RoundedPx(kRowHeight)),
+    p.drawText(QRect(yearEnd.left() - 200, OnScreen(HeadingPlace(0), w).top(), 194,
+                     RoundedPx(kSheetRowTwips)),
                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("次年度繰越処理："));
     DrawButtonPicture(p, ButtonPicture::YearEnd, yearEnd);
     DrawButtonPicture(p, ButtonPicture::Tax, commandRect(kTaxImage, w));

@@ -17,10 +17,9 @@ class TrialBalanceSheet : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kSheetHeight = 1200;       // pixels
-    static constexpr int kSheetWidthTwips = 11220;  // the statements and the buttons
-    static constexpr int kYearEndImage = 3;         // Image1 index
-    static constexpr int kTaxImage = 11;            // Image1 index
+    static constexpr int kSheetHeight = 1200;  // pixels
+    static constexpr int kYearEndImage = 3;    // Image1 index
+    static constexpr int kTaxImage = 11;       // Image1 index
 
     explicit TrialBalanceSheet(QWidget* parent = nullptr);
 

@@ -1,7 +1,8 @@
-// The places of the trial-balance sheet's labels, in millimetres of the sheet
-// (its design is laid out in twips, 1440 to the inch).
+// The places of the trial-balance sheet's labels in millimetres, for paper:
+// the sheet's own geometry (in twips, shared with the screen) converted.
 #pragma once
 
+#include "ledger/sheetlayout.h"
 #include "model/book.h"
 
 #include <QString>
@@ -14,18 +15,16 @@ struct SheetRect {
 };
 
 // The labels of one row. A group row has no number; its caption is `name`.
-struct SheetRow {
+struct PrintedSheetRow {
     SheetRect number, name, opening, debit, credit, balance;
 };
 
-// The 22 headings: the two statements' titles (0, 1) and the column
-// headings of both halves of both statements (2-21).
-inline constexpr int kSheetHeadingCount = 22;
+// The headings 0 to kSheetHeadingCount - 1 and their texts in this book.
 SheetRect SheetHeadingRect(int heading);
 QString SheetHeadingText(const AccountBook& book, int heading);
 
 // Slots 0-86 and group rows 0-12.
-SheetRow SheetSlotRow(int slot);
-SheetRow SheetGroupRow(int group);
+PrintedSheetRow SheetSlotRow(int slot);
+PrintedSheetRow SheetGroupRow(int group);
 
 }  // namespace tallimo

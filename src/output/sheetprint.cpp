@@ -57,7 +57,7 @@ bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const 
         text(SheetHeadingRect(q), SheetHeadingText(book, q));
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (slot == kUnusedSlot || !chart.accounts[slot].Visible) continue;
-        const SheetRow row = SheetSlotRow(slot);
+        const PrintedSheetRow row = SheetSlotRow(slot);
         text(row.number, KamoNo(slot));
         text(row.name, chart.accounts[slot].KamoName);
         text(row.opening, RightAligned10(chart.accounts[slot].ZenKuri));
@@ -67,7 +67,7 @@ bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const 
     }
     for (int g = 0; g < kGroupCount; ++g) {
         if (!chart.groups[g].Visible) continue;
-        const SheetRow row = SheetGroupRow(g);
+        const PrintedSheetRow row = SheetGroupRow(g);
         text(row.name, chart.groups[g].Goukei);
         text(row.opening, RightAligned10(tb.ZenKuriG[g]));
         text(row.debit, RightAligned10(tb.KarikataG[g]));
@@ -76,12 +76,12 @@ bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const 
     }
     for (int g = 0; g < kGroupCount; ++g) {
         if (g == 11 || !chart.groups[g].Visible) continue;
-        const SheetRow row = SheetGroupRow(g);
+        const PrintedSheetRow row = SheetGroupRow(g);
         rule(row.name, row.balance);
     }
     // The top of the first row of each of the four blocks, shown or not.
     for (const int slot : {0, 20, 40, 60}) {
-        const SheetRow row = SheetSlotRow(slot);
+        const PrintedSheetRow row = SheetSlotRow(slot);
         rule(row.number, row.balance);
     }
     return sink.addPage(page);

@@ -94,11 +94,14 @@ PrintDialog::PrintDialog(Prompter& prompter, QString choiceFile, QWidget* parent
 
     display_ = new QWidget(this);
     display_->setGeometry(editor_->geometry());
-    (new QLabel(QStringLiteral("期間：　　　　　期　　首　　～"), display_))
-        ->setGeometry(At(0, 0, 2280, 255, kBoxHeight));
+    auto* since = new QLabel(QStringLiteral("期間：　　　　　期　　首　　～"), display_);
+    since->setGeometry(0, 0, since->sizeHint().width(), kBoxHeight);
     periodEnd_ = new QLabel(display_);
     periodEnd_->setFrameShape(QFrame::Box);
-    periodEnd_->setGeometry(At(2280, 0, 1215, 255, kBoxHeight));
+    // Where the end date box stands, unless the caption needs the room.
+    QRect end = At(2280, 0, 1215, 255, kBoxHeight);
+    end.moveLeft(std::max(end.left(), since->geometry().right() + 4));
+    periodEnd_->setGeometry(end);
     display_->hide();
 
     allAccounts_ = new QCheckBox(QStringLiteral("すべての勘定科目を印刷する"), this);

@@ -124,7 +124,8 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
     try {
         pages = CountPages(compose);
     } catch (const AmountOverflow& e) {
-        prompter_.ask(PrintFailureMessage(QString::fromUtf8(e.what())));
+        prompter_.ask(Message{QString::fromUtf8(e.what()), MessageIcon::Error, MessageButtons::Ok,
+                              kMainCaption});
         return;
     }
     // Over the tax window when the sheet is printed from it.
@@ -132,7 +133,12 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
     if (!over) over = &window_;
     const QString name = currentPrinter();
     if (name != kPdfPrinterEntry) {
-        PrinterRenderer renderer(printer(name));
+        QPrinter& device = printer(name);
+        // The job's name in the printer's queue: the PDF file's name.
+        device.setDocName(
+            QFileInfo(PdfFileName({}, window_.fileNameField()->text(), screenItemText, accountText))
+                .completeBaseName());
+        PrinterRenderer renderer(device);
         if (RunJob(renderer, compose, pages, over) == JobOutcome::Failed)
             prompter_.ask(PrintFailureMessage(renderer.errorString()));
         return;
@@ -176,7 +182,6 @@ QPrinter& ReportCommands::printer(const QString& name) {
     if (!made) {
         made =
             std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-        made->setDocName(window_.fileNameField()->text());
     }
     return *made;
 }

@@ -41,8 +41,9 @@ bool WritePrinterChoice(const QString& path, const QString& deviceName, QString*
     return true;
 }
 
-QString InitialCurrentPrinter(const QString& systemDefault) {
-    return systemDefault.isEmpty() ? kPdfPrinterEntry : systemDefault;
+QString InitialCurrentPrinter(const QString& systemDefault, const QStringList& systemPrinters) {
+    if (!systemDefault.isEmpty()) return systemDefault;
+    return systemPrinters.isEmpty() ? kPdfPrinterEntry : systemPrinters.first();
 }
 
 PrinterList BuildPrinterList(const QStringList& systemPrinters, const QString& currentPrinter,

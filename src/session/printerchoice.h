@@ -30,9 +30,10 @@ std::optional<QString> ReadPrinterChoice(const QString& path);
 // not have) or the file cannot be written; the old file then stays.
 bool WritePrinterChoice(const QString& path, const QString& deviceName, QString* error = nullptr);
 
-// The current printer at the start of a run: the system's default printer,
-// or the PDF entry when the system has none.
-QString InitialCurrentPrinter(const QString& systemDefault);
+// The current printer at the start of a run: the system's default printer;
+// without one the first printer the system lists, and the PDF entry when it
+// lists none.
+QString InitialCurrentPrinter(const QString& systemDefault, const QStringList& systemPrinters);
 
 // The printer list as the dialog shows it when it is first opened in a run.
 struct PrinterList {

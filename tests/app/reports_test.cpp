@@ -74,7 +74,7 @@ struct ReportDesk : test::Desk {
         start();
         commands = &ReportCommands::of(*window, session, prompter);
         commands->systemPrinters = [this] { return printers; };
-        commands->defaultPrinter = [this] { return printers.value(0); };
+        commands->defaultPrinter = [] { return QString(); };
         commands->desktopFolder = [this] { return home.home + QStringLiteral("/Desktop"); };
         commands->open = [this](const QString& path) {
             opened.append(path);

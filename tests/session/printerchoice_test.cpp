@@ -98,9 +98,11 @@ TEST(PrinterList, RemembersTheChoiceAndFallsBackToTheCurrentPrinter) {
 }
 
 TEST(PrinterList, WithoutPrintersTheMessageComesAndThePdfEntryStandsAlone) {
-    const QString current = InitialCurrentPrinter(QString());
+    const QString current = InitialCurrentPrinter(QString(), {});
     EXPECT_EQ(current, kPdfPrinterEntry);
-    EXPECT_EQ(InitialCurrentPrinter(QStringLiteral("Office")), QStringLiteral("Office"));
+    const QStringList two = {QStringLiteral("Office"), QStringLiteral("Label")};
+    EXPECT_EQ(InitialCurrentPrinter(QStringLiteral("Label"), two), QStringLiteral("Label"));
+    EXPECT_EQ(InitialCurrentPrinter(QString(), two), QStringLiteral("Office"));
 
     const PrinterList list = BuildPrinterList({}, current, QStringLiteral("Office"));
     EXPECT_EQ(list.entries, QStringList{kPdfPrinterEntry});

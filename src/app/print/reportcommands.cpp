@@ -42,7 +42,7 @@ ReportCommands::ReportCommands(MainWindow& window, LedgerSession& session, Promp
 ReportCommands::~ReportCommands() = default;
 
 QString ReportCommands::currentPrinter() {
-    if (!current_) current_ = InitialCurrentPrinter(defaultPrinter());
+    if (!current_) current_ = InitialCurrentPrinter(defaultPrinter(), systemPrinters());
     return *current_;
 }
 

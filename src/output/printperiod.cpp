@@ -3,18 +3,9 @@
 #include "entry/entrydate.h"
 #include "model/date.h"
 #include "model/journal.h"
+#include "output/reports.h"
 
 namespace tallimo {
-
-namespace {
-
-// The journal's first and last day; invalid for an empty journal.
-std::pair<QDate, QDate> JournalDays(const Journal& journal) {
-    if (journal.isEmpty()) return {};
-    return {LineDay(journal.first()).value_or(QDate()), LineDay(journal.last()).value_or(QDate())};
-}
-
-}  // namespace
 
 PeriodBoxes WholePeriodBoxes(const Journal& journal) {
     if (journal.isEmpty()) return {};
@@ -44,13 +35,12 @@ PeriodCheck CheckPrintPeriod(const Journal& journal, const PeriodBoxes& boxes, Q
     }
     check.from = *from;
     check.to = *to;
-    const auto [first, last] = JournalDays(journal);
-    if (check.from > check.to && first.isValid() && last.isValid()) {
-        check.from = first;
-        check.to = last;
+    // Nothing to adjust to in an empty journal: the dates stay as typed.
+    if (!journal.isEmpty()) {
+        const PrintPeriod adjusted = AdjustPrintPeriod(journal, check.from, check.to);
+        check.from = adjusted.from;
+        check.to = adjusted.to;
     }
-    if (first.isValid() && check.from < first) check.from = first;
-    if (last.isValid() && check.to > last) check.to = last;
     check.boxes = {FormatDate(check.from), FormatDate(check.to)};
     check.ok = true;
     return check;

@@ -3,6 +3,7 @@
 // the system's printers and the desktop put in by the test.
 #include "app/main/mainwindow.h"
 #include "app/print/printdialog.h"
+#include "app/print/printjob.h"
 #include "app/print/reportcommands.h"
 #include "app/trialbalance/taxwindow.h"
 #include "model/cp932.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -272,6 +274,105 @@ TEST(CsvExportCommand, WritesTheScreenShownOntoTheDesktop) {
     EXPECT_TRUE(csv.startsWith(
         *cp932::encode(QStringLiteral("日付,相手科目,摘要,借方金額,貸方金額,残高\r\n"))));
     EXPECT_EQ(csv.count("\r\n"), 2 + 4);  // header, opening line, four cash postings
+}
+
+TEST(PrintCommand, ThePdfEntryWritesTheReportOnTheDesktopAndOpensIt) {
+    ReportDesk d;
+    d.printers.clear();
+    {
+        ModalScript script({[](QWidget* w) { AsPrintDialog(w)->startButton()->click(); }});
+        d.commands->print();
+    }
+    const QString pdf = d.home.home + QStringLiteral("/Desktop/商店2024-仕訳日記帳.pdf");
+    EXPECT_EQ(d.opened, QStringList{pdf});
+    EXPECT_TRUE(test::ReadBytes(pdf).startsWith("%PDF"));
+
+    // The tax window's button prints its sheet on the same printer at once.
+    d.window->screenSelector()->setCurrentIndex(2);
+    {
+        ModalScript script({[](QWidget* w) {
+            auto* tax = qobject_cast<TaxWindow*>(w);
+            ASSERT_TRUE(tax);
+            tax->printButton()->click();
+            tax->close();
+        }});
+        d.commands->summariseTax();
+    }
+    const QString sheet = d.home.home + QStringLiteral("/Desktop/商店2024-消費税関係計算.pdf");
+    EXPECT_EQ(d.opened.value(1), sheet);
+    EXPECT_TRUE(test::ReadBytes(sheet).startsWith("%PDF"));
+    EXPECT_EQ(d.prompter.asked.size(), 1);  // only the no-printer message
+}
+
+TEST(PrintCommand, APrinterThatIsGoneStopsTheJobWithTheFailureMessage) {
+    ReportDesk d;
+    d.printers = {QStringLiteral("Tallimo-NoSuchPrinter")};
+    ModalScript script({[](QWidget* w) { AsPrintDialog(w)->startButton()->click(); }});
+    d.commands->print();
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_TRUE(d.prompter.last().text.startsWith(QStringLiteral(
+        "ご指定のプリンタは何らかの原因で正しく印刷できません\r\n印刷を中止します")));
+    EXPECT_EQ(d.prompter.last().title, kMainCaption);
+    EXPECT_TRUE(d.opened.isEmpty());
+}
+
+// A device that keeps what happened to the job.
+class RecordingRenderer : public PageRenderer {
+public:
+    bool begin() override { return beginOk; }
+    bool addPage(const Page&) override { return ++pages <= pagesOk; }
+    bool finish() override { return finished = true; }
+    void discard() override { discarded = true; }
+    double printableWidthMm() const override { return 200; }
+    bool beginOk = true;
+    int pagesOk = 1000;
+    int pages = 0;
+    bool finished = false, discarded = false;
+};
+
+TEST(PrintJob, ACancelledOrFailingJobIsDiscarded) {
+    QWidget parent;
+    const auto pages = [](int count, const std::function<void(int)>& afterPage = {}) {
+        return [count, afterPage](PageSink& sink, double) {
+            for (int i = 1; i <= count; ++i) {
+                if (!sink.addPage(Page{})) return false;
+                if (afterPage) afterPage(i);
+            }
+            return true;
+        };
+    };
+    {
+        RecordingRenderer device;
+        EXPECT_EQ(CountPages(pages(5)), 5);
+        EXPECT_EQ(RunJob(device, pages(5), 5, &parent), JobOutcome::Done);
+        EXPECT_TRUE(device.finished);
+        EXPECT_FALSE(device.discarded);
+    }
+    {
+        // The cancel button of the progress dialog, pressed after page 3.
+        RecordingRenderer device;
+        const auto cancelAfterThree = [&parent](int page) {
+            if (page != 3) return;
+            auto* progress = parent.findChild<QProgressDialog*>();
+            ASSERT_TRUE(progress);
+            EXPECT_EQ(progress->maximum(), 50);
+            progress->cancel();
+        };
+        EXPECT_EQ(RunJob(device, pages(50, cancelAfterThree), 50, &parent), JobOutcome::Cancelled);
+        EXPECT_EQ(device.pages, 3);
+        EXPECT_TRUE(device.discarded);
+        EXPECT_FALSE(device.finished);
+    }
+    {
+        // A printer that refuses A4, and one that fails on the way.
+        RecordingRenderer refusing;
+        refusing.beginOk = false;
+        EXPECT_EQ(RunJob(refusing, pages(2), 2, &parent), JobOutcome::Failed);
+        RecordingRenderer failing;
+        failing.pagesOk = 1;
+        EXPECT_EQ(RunJob(failing, pages(2), 2, &parent), JobOutcome::Failed);
+        EXPECT_TRUE(failing.discarded);
+    }
 }
 
 }  // namespace

@@ -53,9 +53,8 @@ private:
 PrinterRenderer::PrinterRenderer(QPrinter& printer)
     : PainterPageRenderer(printer), printer_(printer) {}
 
-void PrinterRenderer::discard() {
+void PrinterRenderer::abortDevice() {
     printer_.abort();
-    PainterPageRenderer::discard();
 }
 
 int CountPages(const Composer& compose) {

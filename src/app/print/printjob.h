@@ -18,7 +18,9 @@ namespace tallimo {
 class PrinterRenderer : public PainterPageRenderer {
 public:
     explicit PrinterRenderer(QPrinter& printer);
-    void discard() override;
+
+protected:
+    void abortDevice() override;
 
 private:
     QPrinter& printer_;

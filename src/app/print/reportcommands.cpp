@@ -6,9 +6,7 @@
 #include "app/trialbalance/taxwindow.h"
 #include "entry/accountfield.h"
 #include "output/csv.h"
-#ifdef TALLIMO_HAS_PAGES
 #include "output/reports.h"
-#endif
 #include "session/csvexport.h"
 #include "session/printerchoice.h"
 
@@ -76,7 +74,6 @@ void ReportCommands::print() {
     printCurrentScreen(screen, period, dialog_->allAccounts());
 }
 
-#ifdef TALLIMO_HAS_PAGES
 void ReportCommands::printCurrentScreen(Screen screen, const PeriodCheck& period,
                                         bool allAccounts) {
     const AccountBook& book = session_.book();
@@ -133,6 +130,13 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
     if (!over) over = &window_;
     const QString name = currentPrinter();
     if (name != kPdfPrinterEntry) {
+        // A printer removed since it was chosen: a QPrinter made for it would
+        // silently print on the default printer instead.
+        if (QPrinterInfo::printerInfo(name).isNull()) {
+            prompter_.ask(
+                PrintFailureMessage(QStringLiteral("プリンタ「%1」が見つかりません").arg(name)));
+            return;
+        }
         QPrinter& device = printer(name);
         // The job's name in the printer's queue: the PDF file's name.
         device.setDocName(
@@ -171,11 +175,6 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
             return;
     }
 }
-
-#else
-void ReportCommands::printCurrentScreen(Screen, const PeriodCheck&, bool) {}
-void ReportCommands::printTaxSheet(const TaxSummary&) {}
-#endif
 
 QPrinter& ReportCommands::printer(const QString& name) {
     std::unique_ptr<QPrinter>& made = printers_[name];

@@ -4,10 +4,7 @@
 // the current printer and each printer's settings last for the run.
 #pragma once
 
-#if __has_include("output/painterrenderer.h")
-#define TALLIMO_HAS_PAGES 1
 #include "app/print/printjob.h"
-#endif
 #include "ledger/taxsummary.h"
 #include "output/printperiod.h"
 #include "session/ledgersession.h"
@@ -56,9 +53,7 @@ private:
     void printCurrentScreen(Screen screen, const PeriodCheck& period, bool allAccounts);
     // One job on the current printer; the PDF entry names its file after the
     // screen (and the ledger's account) as the CSV export does.
-#ifdef TALLIMO_HAS_PAGES
     void runJob(const QString& screenItemText, const QString& accountText, const Composer& compose);
-#endif
     // The run's printer object of a device, so that what the user set in its
     // properties holds for the jobs that follow.
     QPrinter& printer(const QString& name);

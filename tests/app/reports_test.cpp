@@ -279,13 +279,35 @@ TEST(CsvExportCommand, WritesTheScreenShownOntoTheDesktop) {
 TEST(PrintCommand, ThePdfEntryWritesTheReportOnTheDesktopAndOpensIt) {
     ReportDesk d;
     d.printers.clear();
-    {
-        ModalScript script({[](QWidget* w) { AsPrintDialog(w)->startButton()->click(); }});
-        d.commands->print();
+    // Each screen's report, named as its CSV file is.
+    struct Case {
+        int screen;
+        bool allAccounts;
+        const char16_t* file;
+    };
+    const Case cases[] = {
+        {0, false, u"商店2024-仕訳日記帳.pdf"},
+        {1, false, u"商店2024-総勘定元帳00現金.pdf"},
+        {1, true, u"商店2024-総勘定元帳.pdf"},
+        {2, false, u"商店2024-試算表.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.file).toStdString());
+        d.window->screenSelector()->setCurrentIndex(c.screen);
+        d.opened.clear();
+        {
+            ModalScript script({[&c](QWidget* w) {
+                PrintDialog* dialog = AsPrintDialog(w);
+                dialog->allAccountsBox()->setChecked(c.allAccounts);
+                dialog->startButton()->click();
+            }});
+            d.commands->print();
+        }
+        const QString pdf = d.home.home + QStringLiteral("/Desktop/") + QString::fromUtf16(c.file);
+        EXPECT_EQ(d.opened, QStringList{pdf});
+        EXPECT_TRUE(test::ReadBytes(pdf).startsWith("%PDF"));
     }
-    const QString pdf = d.home.home + QStringLiteral("/Desktop/商店2024-仕訳日記帳.pdf");
-    EXPECT_EQ(d.opened, QStringList{pdf});
-    EXPECT_TRUE(test::ReadBytes(pdf).startsWith("%PDF"));
+    d.opened.clear();
 
     // The tax window's button prints its sheet on the same printer at once.
     d.window->screenSelector()->setCurrentIndex(2);
@@ -299,7 +321,7 @@ TEST(PrintCommand, ThePdfEntryWritesTheReportOnTheDesktopAndOpensIt) {
         d.commands->summariseTax();
     }
     const QString sheet = d.home.home + QStringLiteral("/Desktop/商店2024-消費税関係計算.pdf");
-    EXPECT_EQ(d.opened.value(1), sheet);
+    EXPECT_EQ(d.opened, QStringList{sheet});
     EXPECT_TRUE(test::ReadBytes(sheet).startsWith("%PDF"));
     EXPECT_EQ(d.prompter.asked.size(), 1);  // only the no-printer message
 }

@@ -1,13 +1,14 @@
 // Recording postings into a journal of 1,000,000 the way the record button
 // does: its click runs the journal controller's record path, which checks the
-// entry bar, inserts the line, tells the list model and keeps the selection;
+// entry bar, has the list model insert the line and keeps the selection;
 // the pending events are then processed, so the list's own relayout of the
 // new row is counted as well. Each iteration records 1,000 postings; the
 // "per_posting" counter is the time one posting takes.
 //
-// Two cases: the day of the last posting (the everyday case, the line is
-// appended) and a day in the middle of the year (the line is inserted half
-// way down the journal, which moves half of it).
+// Three cases: the day of the last posting (the everyday case, the line is
+// appended), a day in the middle of the year (the line is inserted half way
+// down the journal) and the first day of the year (the line goes near the
+// top, so every line after it moves down one row).
 //
 // Runs under the offscreen platform; the widgets are real and shown.
 
@@ -105,6 +106,11 @@ void BM_RecordMidYear(benchmark::State& state) {
     RecordPostings(state, QStringLiteral("2024/09/30"));
 }
 BENCHMARK(BM_RecordMidYear)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RecordAtTheStart(benchmark::State& state) {
+    RecordPostings(state, QStringLiteral("2024/04/01"));
+}
+BENCHMARK(BM_RecordAtTheStart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

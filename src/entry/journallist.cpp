@@ -98,17 +98,19 @@ Message DeleteLineQuestion(QStringView line) {
             JournalButtonToolTip(JournalButton::Delete), /*fixedPitch=*/true};
 }
 
-MoveResult MoveJournalLine(Journal& journal, qsizetype selected, MoveDirection direction) {
+MoveResult MoveJournalLine(const Journal& journal, qsizetype selected, MoveDirection direction) {
     const bool up = direction == MoveDirection::Up;
     if (selected < 0 || selected >= journal.size()) return {};
     if (up ? selected == 0 : selected == journal.size() - 1) return {};
     const qsizetype neighbour = up ? selected - 1 : selected + 1;
     if (QStringView(journal[neighbour]).first(qMin<qsizetype>(10, journal[neighbour].size())) !=
         QStringView(journal[selected]).first(qMin<qsizetype>(10, journal[selected].size()))) {
-        return {up ? entrymsg::MoveUpAcrossDay() : entrymsg::MoveDownAcrossDay(), std::nullopt};
+        return {up ? entrymsg::MoveUpAcrossDay() : entrymsg::MoveDownAcrossDay(), std::nullopt, {}};
     }
-    journal.swapItemsAt(selected, neighbour);
-    return {std::nullopt, neighbour};
+    return {std::nullopt,
+            neighbour,
+            {JournalEdit::replace(selected, journal[neighbour]),
+             JournalEdit::replace(neighbour, journal[selected])}};
 }
 
 }  // namespace tallimo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "entry/fields.h"
+#include "entry/journaledit.h"
 #include "model/journal.h"
 #include "model/message.h"
 
@@ -64,14 +65,15 @@ Message DeleteLineQuestion(QStringView line);
 enum class MoveDirection { Up, Down };
 
 struct MoveResult {
-    std::optional<Message> message;  // refused across a day; nothing changed
+    std::optional<Message> message;  // refused across a day; nothing changes
     // Moved: the line's new row, to select (a selection change); then the date
     // field takes the focus and the book is Modified.
     std::optional<qsizetype> moved;
+    JournalEdits edits;  // the two lines, each put in the other's row
 };
 
 // Swaps the selected line with its neighbour when both are of the same day.
 // At the first row (up) or the last (down) nothing happens at all.
-MoveResult MoveJournalLine(Journal& journal, qsizetype selected, MoveDirection direction);
+MoveResult MoveJournalLine(const Journal& journal, qsizetype selected, MoveDirection direction);
 
 }  // namespace tallimo

@@ -98,25 +98,27 @@ RecordPlan RecordEntry(EntryFields& fields, EntryMode mode, std::optional<qsizet
     return plan;
 }
 
-RecordResult ApplyRecordEntry(Journal& journal, const RecordPlan& plan,
-                              std::optional<qsizetype> selected) {
+RecordResult RecordEdits(const Journal& journal, const RecordPlan& plan,
+                         std::optional<qsizetype> selected, bool daysSorted) {
     RecordResult result;
     if (plan.step == RecordPlan::Step::Stop) return result;
+    const int day = LineDayKey(plan.line);
     if (plan.replacing) {
         const qsizetype s = *plan.replacing;
         const std::optional<QDate> oldDay = LineDay(journal[s]);
         if (oldDay && oldDay == LineDay(plan.line)) {
-            journal[s] = plan.line;
+            result.edits = {JournalEdit::replace(s, plan.line)};
             result.index = s;
         } else {
-            journal.removeAt(s);
-            result.index = InsertByDate(journal, plan.line);
+            result.index = DayInsertionRow(journal, day, daysSorted, /*without=*/s);
+            result.edits = {JournalEdit::remove(s), JournalEdit::insert(result.index, plan.line)};
         }
         result.selection = result.index;
         result.refill = true;
         return result;
     }
-    result.index = InsertByDate(journal, plan.line);
+    result.index = DayInsertionRow(journal, day, daysSorted);
+    result.edits = {JournalEdit::insert(result.index, plan.line)};
     if (selected) result.selection = *selected >= result.index ? *selected + 1 : *selected;
     return result;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "entry/fields.h"
+#include "entry/journaledit.h"
 #include "model/book.h"
 #include "model/message.h"
 
@@ -20,8 +21,8 @@ enum class EntryMode { Normal = 0, Correction = 1 };
 struct RecordPlan {
     enum class Step {
         Stop,   // show the message, move the focus; nothing is recorded
-        Ask,    // ask the Yes/No question; on Yes, ApplyRecordEntry
-        Apply,  // ApplyRecordEntry at once
+        Ask,    // ask the Yes/No question; on Yes, RecordEdits
+        Apply,  // RecordEdits at once
     };
     Step step = Step::Stop;
     std::optional<Message> message;            // Stop: the notice; Ask: the question
@@ -41,7 +42,9 @@ RecordPlan RecordEntry(EntryFields& fields, EntryMode mode, std::optional<qsizet
                        const AccountBook& book, const QStringList& accountItems, QDate today);
 
 struct RecordResult {
-    qsizetype index = -1;  // where the new line stands
+    // What to carry out on the journal, in order.
+    JournalEdits edits;
+    qsizetype index = -1;  // where the new line stands afterwards
     // The row to show selected afterwards: in a correction the recorded line,
     // as a selection change that fills the entry bar again (refill); in a new
     // recording the line that was selected before, at its row after the
@@ -50,10 +53,13 @@ struct RecordResult {
     bool refill = false;
 };
 
-// Carries out an Apply plan, or an Ask plan answered Yes. Afterwards the date
-// field takes the focus and the book is Modified. A Stop plan changes nothing
-// (index -1).
-RecordResult ApplyRecordEntry(Journal& journal, const RecordPlan& plan,
-                              std::optional<qsizetype> selected);
+// What an Apply plan, or an Ask plan answered Yes, does to the journal; the
+// journal itself is left as it is. The new line goes after its day (see
+// DayInsertionRow; daysSorted says the journal's days never go down); a
+// correction of the same day replaces the line where it stands. Afterwards the
+// date field takes the focus and the book is Modified. A Stop plan changes
+// nothing (no edits, index -1).
+RecordResult RecordEdits(const Journal& journal, const RecordPlan& plan,
+                         std::optional<qsizetype> selected, bool daysSorted);
 
 }  // namespace tallimo

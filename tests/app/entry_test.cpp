@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -534,6 +535,53 @@ TEST(JournalList, SelectionFillsTheBar) {
     QTest::keyClick(&list, Qt::Key_Up);
     EXPECT_EQ(bar.tekiyouField()->text(), QStringLiteral("売上Ａ"));
     EXPECT_EQ(d.session.editState(), EditState::Unchanged);
+}
+
+// The list model changes the journal itself, between Qt's begin and end
+// calls: at every signal the rows the views know are the journal's lines.
+TEST(JournalList, ModelMakesEachEditBetweenItsBeginAndEnd) {
+    Desk d;
+    d.start();
+    QAbstractItemModel* model = d.list().model();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    int rowSignals = 0;
+    for (auto signal :
+         {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsInserted,
+          &QAbstractItemModel::rowsAboutToBeRemoved, &QAbstractItemModel::rowsRemoved}) {
+        QObject::connect(model, signal, [&] {
+            ++rowSignals;
+            EXPECT_EQ(model->rowCount(), d.journal().size());
+        });
+    }
+
+    // Recorded after its day; the selected line moves down with its row.
+    d.list().selectRow(3);
+    d.bar().setFields({u"2024/05/10"_s, Kamo(0), Kamo(40), u"追加"_s, u"100"_s, 0});
+    d.record();
+    ASSERT_EQ(d.journal().size(), 5);
+    EXPECT_EQ(model->index(3, 0).data().toString(), d.journal()[3]);
+    EXPECT_TRUE(d.journal()[3].contains(u"追加"_s));
+    EXPECT_EQ(d.list().selectedRow(), 4);
+
+    // The selected 05/20 line corrected to 05/01: it leaves its row and goes
+    // after the first day's line.
+    d.bar().setFields({u"2024/05/01"_s, Kamo(0), Kamo(40), u"訂正"_s, u"200"_s, 0});
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    d.correct();
+    ASSERT_EQ(d.journal().size(), 5);
+    EXPECT_TRUE(d.journal()[1].contains(u"訂正"_s));
+    EXPECT_EQ(model->index(1, 0).data().toString(), d.journal()[1]);
+    EXPECT_EQ(d.list().selectedRow(), 1);
+
+    // Moved within the day, then deleted.
+    d.click(int(JournalButton::MoveUp));
+    EXPECT_EQ(model->index(0, 0).data().toString(), d.journal()[0]);
+    EXPECT_TRUE(d.journal()[0].contains(u"訂正"_s));
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    d.click(int(JournalButton::Delete));
+    EXPECT_EQ(model->rowCount(), 4);
+    EXPECT_FALSE(d.journal()[0].contains(u"訂正"_s));
+    EXPECT_EQ(rowSignals, 8);
 }
 
 TEST(JournalList, SearchVisitsFromTheSelectionAndFindsKanaForms) {

@@ -126,14 +126,49 @@ TEST(LineListModel, AMillionLinesWithoutAWidgetPerLine) {
     EXPECT_TRUE(list.viewport()->rect().intersects(list.visualRect(model.index(999'999))));
     EXPECT_LT(list.findChildren<QWidget*>().size(), 20);
 
-    // The owner changes the list, then tells the model.
-    lines.insert(10, QStringLiteral("挿入"));
-    model.notifyInserted(10);
-    lines.removeAt(0);
-    model.notifyRemoved(0);
+    // The model changes the list itself.
+    model.apply(JournalEdit::insert(10, QStringLiteral("挿入")));
+    model.apply(JournalEdit::remove(0));
     EXPECT_EQ(model.rowCount(), 1'000'000);
     EXPECT_EQ(model.index(9).data().toString(), QStringLiteral("挿入"));
     EXPECT_EQ(list.selectedRow(), 999'999);
+}
+
+// Counts what the view asks of the model.
+class CountingModel : public LineListModel {
+public:
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex& parent = QModelIndex()) const override {
+        ++calls;
+        return LineListModel::index(row, column, parent);
+    }
+    mutable int calls = 0;
+};
+
+// Rows are placed by their number: an insertion or a removal anywhere in a
+// long list asks the model about the rows in sight, not about every row.
+TEST(LineList, EditsInALongListAskOnlyForTheRowsInSight) {
+    QList<QString> lines(200'000, QStringLiteral("2024/04/01     12000 01普通預金　　　 摘要"));
+    CountingModel model;
+    model.setLines(&lines);
+    LineList list;
+    list.setModel(&model);
+    list.resize(600, 300);
+    list.show();
+    list.selectRow(100'000);
+    QCoreApplication::processEvents();
+
+    model.calls = 0;
+    for (qsizetype row : {qsizetype(0), qsizetype(50'000), qsizetype(150'000)}) {
+        model.apply(JournalEdit::insert(row, QStringLiteral("挿入")));
+        QCoreApplication::processEvents();
+    }
+    model.apply(JournalEdit::remove(0));
+    list.repaint();
+    EXPECT_LT(model.calls, 2'000);
+    EXPECT_EQ(list.selectedRow(), 100'001);
+    EXPECT_EQ(list.verticalScrollBar()->maximum() + list.verticalScrollBar()->pageStep(),
+              model.rowCount());
 }
 
 class SheetTest : public ::testing::Test {

@@ -118,6 +118,8 @@ TEST(MoveJournalLine, WithinADayOnly) {
     r = MoveJournalLine(journal, 1, MoveDirection::Down);
     EXPECT_FALSE(r.message);
     EXPECT_EQ(r.moved, 2);
+    EXPECT_EQ(journal, days);  // the edits are carried out by the caller
+    ApplyJournalEdits(journal, r.edits);
     EXPECT_EQ(journal[2], days[1]);
     EXPECT_EQ(journal[1], days[2]);
 
@@ -127,7 +129,7 @@ TEST(MoveJournalLine, WithinADayOnly) {
         r = MoveJournalLine(edge, row, direction);
         EXPECT_FALSE(r.message);
         EXPECT_FALSE(r.moved);
-        EXPECT_EQ(edge, days);
+        EXPECT_TRUE(r.edits.isEmpty());
     }
 }
 

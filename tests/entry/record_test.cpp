@@ -100,7 +100,9 @@ TEST(RecordEntry, NewLineGoesAfterItsDayAndSelectionFollowsItsLine) {
         EntryFields fields = Fields(u"2024/05/10"_s, 0, 40, u"新"_s, u"500"_s);
         const RecordPlan plan =
             RecordEntry(fields, EntryMode::Normal, c.selectedBefore, book, Items(), kToday);
-        const RecordResult result = ApplyRecordEntry(book.journal, plan, c.selectedBefore);
+        const RecordResult result =
+            RecordEdits(book.journal, plan, c.selectedBefore, /*daysSorted=*/true);
+        ApplyJournalEdits(book.journal, result.edits);
         EXPECT_EQ(result.index, 3);
         EXPECT_EQ(book.journal[3], plan.line);
         EXPECT_EQ(book.journal.size(), 5);
@@ -127,7 +129,9 @@ TEST(RecordEntry, CorrectionOnSameDayKeepsPositionOtherDayMoves) {
         EXPECT_EQ(plan.message->icon, MessageIcon::None);
         EXPECT_EQ(plan.message->title, "修正記帳");
 
-        const RecordResult result = ApplyRecordEntry(book.journal, plan, c.selected);
+        const RecordResult result =
+            RecordEdits(book.journal, plan, c.selected, /*daysSorted=*/true);
+        ApplyJournalEdits(book.journal, result.edits);
         EXPECT_EQ(result.index, c.expectedIndex) << c.day;
         EXPECT_EQ(result.selection, c.expectedIndex) << c.day;
         EXPECT_TRUE(result.refill);

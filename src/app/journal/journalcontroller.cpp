@@ -49,13 +49,6 @@ std::optional<qsizetype> JournalController::selected() const {
     return row;
 }
 
-void JournalController::selectQuietly(qsizetype row) {
-    const bool wasQuiet = quiet_;
-    quiet_ = true;
-    p_.list->selectRow(int(row));
-    quiet_ = wasQuiet;
-}
-
 void JournalController::markModified() {
     if (p_.markModified) p_.markModified();
 }
@@ -82,33 +75,16 @@ void JournalController::record(EntryMode mode) {
             break;
     }
 
-    Journal& journal = p_.book->journal;
-    const qsizetype sizeBefore = journal.size();
-    const RecordResult result = ApplyRecordEntry(journal, plan, before);
+    const RecordResult result = RecordEdits(p_.book->journal, plan, before, p_.model->daysSorted());
     if (result.index < 0) return;
-
-    {
-        // The list follows the journal; what the model's rows do to the
-        // selection on the way is not the user choosing a line.
-        const bool wasQuiet = quiet_;
-        quiet_ = true;
-        if (journal.size() > sizeBefore) {
-            p_.model->notifyInserted(result.index);
-        } else if (plan.replacing && *plan.replacing == result.index) {
-            p_.model->notifyChanged(result.index);
-        } else if (plan.replacing) {
-            p_.model->notifyRemoved(*plan.replacing);
-            p_.model->notifyInserted(result.index);
-        }
-        quiet_ = wasQuiet;
-    }
+    // The selection moves with its line; removing the corrected line clears
+    // it for a moment, which fills nothing.
+    p_.model->apply(result.edits);
 
     if (result.refill && result.selection) {
         // A correction selects the recorded line, which fills the bar again.
         p_.list->selectRow(int(*result.selection));
     } else {
-        if (result.selection && p_.list->selectedRow() != int(*result.selection))
-            selectQuietly(*result.selection);
         p_.list->scrollTo(p_.model->index(int(result.index)));
     }
     p_.bar->focusField(EntryFocus::Day);
@@ -118,7 +94,7 @@ void JournalController::record(EntryMode mode) {
 // --- The journal list -----------------------------------------------------------
 
 void JournalController::fillFromRow(int row) {
-    if (quiet_ || row < 0 || row >= p_.book->journal.size()) return;
+    if (row < 0 || row >= p_.book->journal.size()) return;
     EntryFields fields = p_.bar->fields();
     if (FillEntryFromLine(state_, p_.book->journal[row], p_.bar->accountItems(),
                           p_.bar->offeredTaxCount(), fields)) {
@@ -160,13 +136,9 @@ void JournalController::copyLine(qsizetype row) {
 
 void JournalController::deleteLine(qsizetype row) {
     if (p_.prompter->ask(DeleteLineQuestion(p_.book->journal[row])) != MessageAnswer::Yes) return;
-    p_.book->journal.removeAt(row);
-    const bool wasQuiet = quiet_;
-    quiet_ = true;
-    p_.model->notifyRemoved(row);
+    p_.model->apply(JournalEdit::remove(row));
     // The fields keep the deleted line's values, and no line stays selected.
     p_.list->selectRow(-1);
-    quiet_ = wasQuiet;
     markModified();
 }
 
@@ -192,8 +164,7 @@ void JournalController::move(qsizetype row, MoveDirection direction) {
         return;
     }
     if (!result.moved) return;
-    p_.model->notifyChanged(row);
-    p_.model->notifyChanged(*result.moved);
+    p_.model->apply(result.edits);
     p_.list->selectRow(int(*result.moved));
     p_.bar->focusField(EntryFocus::Day);
     markModified();

@@ -1,7 +1,7 @@
 // Bookkeeping on the journal screen: recording from the entry bar, the
 // journal list's selection filling the bar, the list buttons (copy, delete,
-// search, move) and the quick-entry patterns. It works on the open book
-// through the entry core and tells the list model and the list what changed;
+// search, move) and the quick-entry patterns. The entry core decides what
+// changes in the journal, the list model carries it out;
 // the main window only constructs it and tells it when the book or the
 // account lists were replaced.
 #pragma once
@@ -59,8 +59,6 @@ public:
 private:
     void fillFromRow(int row);
     std::optional<qsizetype> selected() const;
-    // Selects a row without filling the entry bar.
-    void selectQuietly(qsizetype row);
     void copyLine(qsizetype row);
     void deleteLine(qsizetype row);
     void search(qsizetype row);
@@ -73,7 +71,6 @@ private:
 
     Parts p_;
     JournalListState state_;
-    bool quiet_ = false;  // a selection set by the program that must not refill the bar
 };
 
 }  // namespace tallimo

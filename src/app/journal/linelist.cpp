@@ -5,10 +5,13 @@
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cfenv>
+#include <climits>
 #include <cmath>
 
 namespace tallimo {
@@ -38,14 +41,14 @@ private:
     int minCells_ = 0;
 };
 
-LineList::LineList(QWidget* parent) : QListView(parent), delegate_(new LineItemDelegate(this)) {
+LineList::LineList(QWidget* parent)
+    : QAbstractItemView(parent), delegate_(new LineItemDelegate(this)) {
     setItemDelegate(delegate_);
-    setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTextElideMode(Qt::ElideNone);
-    setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     // The right button opens the list's own menu through contextMenuAt.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setFont(listFont(fontSize_));
@@ -75,7 +78,7 @@ int LineList::itemHeightFor(double points, int listLineSpacing) {
 
 void LineList::setMinimumLineCells(int cells) {
     delegate_->setMinimumCells(cells);
-    doItemsLayout();
+    rowsChanged();
 }
 
 int LineList::itemHeight() const {
@@ -84,11 +87,10 @@ int LineList::itemHeight() const {
 
 void LineList::applyLineSpacing(int listLineSpacing, bool reselect) {
     delegate_->setHeight(itemHeightFor(fontSize_, listLineSpacing));
-    doItemsLayout();
-    viewport()->update();
+    rowsChanged();
     const int row = selectedRow();
     if (row >= 0 && !reselect) {
-        scrollTo(model()->index(row, modelColumn(), rootIndex()));
+        scrollTo(model()->index(row, 0, rootIndex()));
     } else if (row >= 0) {
         selectRow(row - 1);
         selectRow(row);
@@ -96,10 +98,214 @@ void LineList::applyLineSpacing(int listLineSpacing, bool reselect) {
 }
 
 void LineList::setModel(QAbstractItemModel* model) {
-    QListView::setModel(model);
+    for (const QMetaObject::Connection& c : std::as_const(modelConnections_)) disconnect(c);
+    modelConnections_.clear();
+    // Connected before the view's own connections, so that the flag is up
+    // when the selection model moves or drops the selection.
+    if (model) {
+        const auto moving = [this] { rowsMoving_ = true; };
+        const auto moved = [this] {
+            rowsMoving_ = false;
+            rowsChanged();
+        };
+        modelConnections_ = {
+            connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, moving),
+            connect(model, &QAbstractItemModel::rowsInserted, this, moved),
+            connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, moving),
+            connect(model, &QAbstractItemModel::rowsRemoved, this, moved),
+            connect(model, &QAbstractItemModel::modelReset, this, &LineList::rowsChanged),
+        };
+    }
+    QAbstractItemView::setModel(model);
     if (selectionModel())
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &LineList::onSelectionChanged);
+    rowsChanged();
+}
+
+void LineList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                           const QList<int>& roles) {
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    // The first line gives the width of every row.
+    if (topLeft.row() == 0) rowsChanged();
+}
+
+void LineList::rowsChanged() {
+    updateGeometries();
+    viewport()->update();
+}
+
+int LineList::rowCount() const {
+    return model() ? model()->rowCount(rootIndex()) : 0;
+}
+
+int LineList::topRow() const {
+    return verticalScrollBar()->value();
+}
+
+int LineList::pageRows() const {
+    return std::max(1, viewport()->height() / itemHeight());
+}
+
+int LineList::rowWidth() const {
+    return std::max(contentWidth_, viewport()->width());
+}
+
+void LineList::updateGeometries() {
+    const int rows = rowCount();
+    const int page = pageRows();
+    QScrollBar* v = verticalScrollBar();
+    v->setRange(0, std::max(0, rows - page));
+    v->setPageStep(page);
+    v->setSingleStep(1);
+
+    contentWidth_ = rows > 0 ? sizeHintForIndex(model()->index(0, 0, rootIndex())).width() : 0;
+    QScrollBar* h = horizontalScrollBar();
+    h->setRange(0, std::max(0, contentWidth_ - viewport()->width()));
+    h->setPageStep(viewport()->width());
+    h->setSingleStep(std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('0')) * 2));
+    QAbstractItemView::updateGeometries();
+}
+
+QRect LineList::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.parent() != rootIndex() || index.column() != 0) return {};
+    const int row = index.row();
+    if (row < 0 || row >= rowCount()) return {};
+    const int height = itemHeight();
+    const qint64 top = qint64(row - topRow()) * height;
+    return {-horizontalOffset(), int(std::clamp<qint64>(top, INT_MIN / 2, INT_MAX / 2)), rowWidth(),
+            height};
+}
+
+QModelIndex LineList::indexAt(const QPoint& point) const {
+    if (!model() || point.y() < 0 || point.x() + horizontalOffset() >= rowWidth()) return {};
+    const qint64 row = qint64(topRow()) + point.y() / itemHeight();
+    if (row >= rowCount()) return {};
+    return model()->index(int(row), 0, rootIndex());
+}
+
+void LineList::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!index.isValid() || index.parent() != rootIndex()) return;
+    // Downwards only, by rows; the sideways scrolling stays where it is.
+    const int row = index.row();
+    const int page = pageRows();
+    const int top = topRow();
+    int value = top;
+    switch (hint) {
+        case EnsureVisible:
+            if (row < top) {
+                value = row;
+            } else if (row >= top + page) {
+                value = row - page + 1;
+            }
+            break;
+        case PositionAtTop:
+            value = row;
+            break;
+        case PositionAtBottom:
+            value = row - page + 1;
+            break;
+        case PositionAtCenter:
+            value = row - page / 2;
+            break;
+    }
+    verticalScrollBar()->setValue(value);
+}
+
+QModelIndex LineList::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
+    const int rows = rowCount();
+    if (rows == 0) return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return model()->index(0, 0, rootIndex());
+    int row = current.row();
+    switch (action) {
+        case MoveUp:
+        case MovePrevious:
+            --row;
+            break;
+        case MoveDown:
+        case MoveNext:
+            ++row;
+            break;
+        case MovePageUp:
+            row -= pageRows();
+            break;
+        case MovePageDown:
+            row += pageRows();
+            break;
+        case MoveHome:
+            row = 0;
+            break;
+        case MoveEnd:
+            row = rows - 1;
+            break;
+        case MoveLeft:
+        case MoveRight:
+            break;
+    }
+    return model()->index(std::clamp(row, 0, rows - 1), 0, rootIndex());
+}
+
+int LineList::horizontalOffset() const {
+    return horizontalScrollBar()->value();
+}
+
+int LineList::verticalOffset() const {
+    return topRow() * itemHeight();
+}
+
+bool LineList::isIndexHidden(const QModelIndex&) const {
+    return false;
+}
+
+void LineList::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    const int rows = rowCount();
+    if (!selectionModel() || rows == 0) return;
+    const QRect r = rect.normalized();
+    const int height = itemHeight();
+    const int first = std::clamp(topRow() + std::max(0, r.top()) / height, 0, rows - 1);
+    const int last = std::clamp(topRow() + std::max(0, r.bottom()) / height, first, rows - 1);
+    selectionModel()->select(
+        QItemSelection(model()->index(first, 0, rootIndex()), model()->index(last, 0, rootIndex())),
+        command);
+}
+
+QRegion LineList::visualRegionForSelection(const QItemSelection& selection) const {
+    QRegion region;
+    const int height = itemHeight();
+    const int top = topRow();
+    const int bottom = top + pageRows() + 1;
+    for (const QItemSelectionRange& range : selection) {
+        if (range.parent() != rootIndex() || range.bottom() < top || range.top() > bottom) continue;
+        const int first = std::max(range.top(), top) - top;
+        const int last = std::min(range.bottom(), bottom) - top;
+        region +=
+            QRect(-horizontalOffset(), first * height, rowWidth(), (last - first + 1) * height);
+    }
+    return region;
+}
+
+void LineList::paintEvent(QPaintEvent* event) {
+    const int rows = rowCount();
+    if (rows == 0) return;
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int height = itemHeight();
+    const int first = std::clamp(topRow() + event->rect().top() / height, 0, rows - 1);
+    const int last = std::clamp(topRow() + event->rect().bottom() / height, first, rows - 1);
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus();
+    const QStyle::State base = option.state;
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model()->index(row, 0, rootIndex());
+        option.rect = visualRect(index);
+        option.state = base;
+        if (selectionModel() && selectionModel()->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (focused && index == current) option.state |= QStyle::State_HasFocus;
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
 }
 
 int LineList::selectedRow() const {
@@ -116,7 +322,7 @@ void LineList::selectRow(int row) {
     if (row < 0 || row >= model()->rowCount(rootIndex())) {
         selectionModel()->clear();
     } else {
-        const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
+        const QModelIndex index = model()->index(row, 0, rootIndex());
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         scrollTo(index);
     }
@@ -125,11 +331,11 @@ void LineList::selectRow(int row) {
 }
 
 void LineList::onSelectionChanged() {
-    if (!selecting_) Q_EMIT selectedRowChanged(selectedRow());
+    if (!selecting_ && !rowsMoving_) Q_EMIT selectedRowChanged(selectedRow());
 }
 
 void LineList::mouseDoubleClickEvent(QMouseEvent* event) {
-    QListView::mouseDoubleClickEvent(event);
+    QAbstractItemView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton) Q_EMIT fontToggleRequested();
 }
 
@@ -141,7 +347,7 @@ void LineList::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const int before = selectedRow();
-    QListView::mousePressEvent(event);
+    QAbstractItemView::mousePressEvent(event);
     // A click on the line already selected acts like any other click.
     if (event->button() == Qt::LeftButton && before >= 0 &&
         indexAt(event->position().toPoint()).row() == before && selectedRow() == before)

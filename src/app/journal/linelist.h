@@ -1,15 +1,21 @@
 // The journal and ledger lists: a list view in the fixed-pitch Japanese font
 // whose item height follows the font size and the line-spacing option.
+//
+// Every row has the same height, so a row's place is its number times that
+// height and nothing is laid out per row: a row inserted into a million costs
+// what a row inserted into ten does. The rows are as wide as the first line
+// (at least a full journal line) or the viewport, whichever is wider; the
+// list scrolls by rows downwards and by pixels sideways.
 #pragma once
 
-#include <QListView>
+#include <QAbstractItemView>
 #include <QPoint>
 
 namespace tallimo {
 
 class LineItemDelegate;
 
-class LineList : public QListView {
+class LineList : public QAbstractItemView {
     Q_OBJECT
 
 public:
@@ -50,6 +56,10 @@ public:
     // clears the selection.
     void selectRow(int row);
 
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
 Q_SIGNALS:
     void selectedRowChanged(int row);
     void fontToggleRequested();
@@ -58,15 +68,38 @@ Q_SIGNALS:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
 
 private:
     void onSelectionChanged();
+    // The rows changed: new scroll ranges, a new picture; nothing per row.
+    void rowsChanged();
+    int rowCount() const;
+    int topRow() const;
+    // Rows that fit whole in the viewport, at least one.
+    int pageRows() const;
+    int rowWidth() const;
 
     LineItemDelegate* delegate_;
     double fontSize_ = kDesignFontSize;
     // Set while selectRow changes the selection, which raises the signal once
     // itself.
     bool selecting_ = false;
+    // Set while the model inserts or removes rows: the selection moving with
+    // its line, or going with it, is not a line being chosen.
+    bool rowsMoving_ = false;
+    // The width of the first line, as the delegate gives it.
+    int contentWidth_ = 0;
+    QList<QMetaObject::Connection> modelConnections_;
 };
 
 }  // namespace tallimo

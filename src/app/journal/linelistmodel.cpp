@@ -15,46 +15,64 @@ int ClampedCount(const QList<QString>* lines) {
 
 LineListModel::LineListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void LineListModel::setLines(const QList<QString>* lines) {
+void LineListModel::setLines(QList<QString>* lines) {
     beginResetModel();
     lines_ = lines;
-    count_ = ClampedCount(lines_);
+    order_.forget();
     endResetModel();
 }
 
-void LineListModel::notifyInserted(qsizetype row) {
-    if (!lines_ || row < 0 || row > count_) return notifyReset();
-    beginInsertRows(QModelIndex(), int(row), int(row));
-    ++count_;
-    endInsertRows();
-}
-
-void LineListModel::notifyRemoved(qsizetype row) {
-    if (!lines_ || row < 0 || row >= count_) return notifyReset();
-    beginRemoveRows(QModelIndex(), int(row), int(row));
-    --count_;
-    endRemoveRows();
-}
-
-void LineListModel::notifyChanged(qsizetype row) {
-    if (row < 0 || row >= count_) return;
-    const QModelIndex i = index(int(row));
-    Q_EMIT dataChanged(i, i, {Qt::DisplayRole});
-}
-
-void LineListModel::notifyReset() {
+void LineListModel::replaceAll(QList<QString> lines) {
+    if (!lines_) return;
     beginResetModel();
-    count_ = ClampedCount(lines_);
+    *lines_ = std::move(lines);
+    order_.forget();
     endResetModel();
+}
+
+void LineListModel::apply(const JournalEdit& edit) {
+    if (!lines_) return;
+    const qsizetype size = lines_->size();
+    const int row = int(edit.row);
+    switch (edit.kind) {
+        case JournalEdit::Kind::Insert:
+            if (edit.row < 0 || edit.row > size || size >= INT_MAX) return;
+            beginInsertRows(QModelIndex(), row, row);
+            lines_->insert(edit.row, edit.line);
+            endInsertRows();
+            break;
+        case JournalEdit::Kind::Remove:
+            if (edit.row < 0 || edit.row >= size) return;
+            beginRemoveRows(QModelIndex(), row, row);
+            lines_->removeAt(edit.row);
+            endRemoveRows();
+            break;
+        case JournalEdit::Kind::Replace: {
+            if (edit.row < 0 || edit.row >= size) return;
+            (*lines_)[edit.row] = edit.line;
+            const QModelIndex i = index(row);
+            Q_EMIT dataChanged(i, i, {Qt::DisplayRole});
+            break;
+        }
+    }
+    order_.edited(*lines_, edit);
+}
+
+void LineListModel::apply(const JournalEdits& edits) {
+    for (const JournalEdit& edit : edits) apply(edit);
+}
+
+bool LineListModel::daysSorted() {
+    return lines_ && order_.sorted(*lines_);
 }
 
 QModelIndex LineListModel::index(int row, int column, const QModelIndex& parent) const {
-    if (row < 0 || row >= count_ || column != 0 || parent.isValid()) return {};
+    if (row < 0 || row >= ClampedCount(lines_) || column != 0 || parent.isValid()) return {};
     return createIndex(row, column);
 }
 
 int LineListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count_;
+    return parent.isValid() ? 0 : ClampedCount(lines_);
 }
 
 QVariant LineListModel::data(const QModelIndex& index, int role) const {

@@ -611,16 +611,13 @@ void MainWindow::buildLedger() {
     const QString item = accountSelector_->currentText();
     const int slot = std::max(0, AccountNumberOf(item));
     try {
-        ledgerLines_ = BuildLedger(session_.book(), slot);
+        ledgerModel_->replaceAll(BuildLedger(session_.book(), slot));
         // A wide balance widens its lines; the list scrolls to their end.
         ledger_->setMinimumLineCells(LedgerWidthCells(ledgerLines_));
     } catch (const AmountOverflow& e) {
-        ledgerLines_.clear();
-        ledgerModel_->notifyReset();
+        ledgerModel_->replaceAll({});
         reportOverflow(e);
-        return;
     }
-    ledgerModel_->notifyReset();
 }
 
 void MainWindow::fillAccountLists() {

@@ -98,4 +98,11 @@ QString TaxBoxText(const TaxSummary& summary, int box) {
     return {};
 }
 
+std::optional<Message> TaxCutOffProblem(QStringView cutOffDate) {
+    if (cutOffDate.isEmpty() || ParseDate(cutOffDate)) return std::nullopt;
+    return Message{QStringLiteral("期末の日付「%1」が正しくありません。入力し直して下さい")
+                       .arg(cutOffDate.toString()),
+                   MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption};
+}
+
 }  // namespace tallimo

@@ -3,11 +3,13 @@
 
 #include "model/amount.h"
 #include "model/book.h"
+#include "model/message.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <optional>
 
 namespace tallimo {
 
@@ -35,5 +37,10 @@ Result<TaxSummary> SummariseTax(const Journal& journal, QStringView cutOffDate);
 // without postings); empty for the transitional boxes while they are hidden and
 // for a number that is no box.
 QString TaxBoxText(const TaxSummary& summary, int box);
+
+// The cut-off the summary is asked for: empty counts every posting, as the
+// sheet beside it does; a text that is no date is refused (totals up to a
+// date the user did not mean would go into a tax return unnoticed).
+std::optional<Message> TaxCutOffProblem(QStringView cutOffDate);
 
 }  // namespace tallimo

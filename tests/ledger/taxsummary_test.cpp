@@ -131,6 +131,17 @@ TEST(SummariseTax, TotalsByBox) {
     }
 }
 
+TEST(TaxCutOffProblem, EmptyCountsAllAndNoDateIsRefused) {
+    for (const char16_t* fine : {u"", u"2024/04/30", u"2024/4/3"})
+        EXPECT_FALSE(TaxCutOffProblem(fine)) << QString::fromUtf16(fine).toStdString();
+    for (const char16_t* bad : {u"2024/02/30", u"2024/13/01", u"abc", u" "}) {
+        const auto message = TaxCutOffProblem(bad);
+        ASSERT_TRUE(message) << QString::fromUtf16(bad).toStdString();
+        EXPECT_TRUE(message->text.contains(QString::fromUtf16(bad)));
+        EXPECT_EQ(message->icon, MessageIcon::Exclamation);
+    }
+}
+
 TEST(TaxBoxes, WindowRowsInOrder) {
     std::vector<int> order;
     for (const TaxBox& box : TaxBoxes()) {

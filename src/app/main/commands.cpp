@@ -10,15 +10,14 @@ constexpr QKeyCombination Ctrl(Qt::Key key) {
     return QKeyCombination(Qt::ControlModifier, key);
 }
 
-// Print, the CSV export and the help page get their keys (Ctrl+P, Ctrl+E,
-// F1) with their features. The quick-entry panel's Escape and Delete belong to
-// its list, not to the window.
+// The help page gets its key (F1) with its feature. The quick-entry panel's Escape and Delete
+// belong to its list, not to the window.
 constexpr CommandSpec kCommands[] = {
     {Command::New, u"新規", ButtonPicture::New, {Ctrl(Qt::Key_N)}},
     {Command::Open, u"開く", ButtonPicture::Open, {Ctrl(Qt::Key_O)}},
     {Command::Save, u"保存", ButtonPicture::Save, {Ctrl(Qt::Key_S)}},
-    {Command::Csv, u"エクセル：CSVファイルへエクスポート", ButtonPicture::Csv},
-    {Command::Print, u"印刷", ButtonPicture::Print},
+    {Command::Csv, u"エクセル：CSVファイルへエクスポート", ButtonPicture::Csv, {Ctrl(Qt::Key_E)}},
+    {Command::Print, u"印刷", ButtonPicture::Print, {Ctrl(Qt::Key_P)}},
     {Command::Companion, u"Pelkadoを起動します", ButtonPicture::Companion},
     // The maker's name in front.
     {Command::Web, u"Rinpasoホームページへアクセスします", ButtonPicture::Web},

@@ -6,6 +6,7 @@
 #include "app/journal/linelistmodel.h"
 #include "app/journal/quickentrypanel.h"
 #include "app/main/keys.h"
+#include "app/print/reportcommands.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
 #include "app/widgets/fonts.h"
@@ -666,12 +667,18 @@ void MainWindow::run(Command command) {
             journalController_->deleteQuickEntry();
             break;
         case Command::Csv:
+            ReportCommands::of(*this, session_, prompter_).exportCsv();
+            break;
         case Command::Print:
+            ReportCommands::of(*this, session_, prompter_).print();
+            break;
+        case Command::Tax:
+            ReportCommands::of(*this, session_, prompter_).summariseTax();
+            break;
         case Command::Companion:
         case Command::Web:
         case Command::Help:
         case Command::YearEnd:
-        case Command::Tax:
             // These get their handlers with the features they start.
             break;
     }

@@ -1,0 +1,240 @@
+#include "app/print/reportcommands.h"
+
+#include "app/main/mainwindow.h"
+#include "app/platform/desktop.h"
+#include "app/print/printdialog.h"
+#include "app/trialbalance/taxwindow.h"
+#include "entry/accountfield.h"
+#include "output/csv.h"
+#include "output/reports.h"
+#include "session/csvexport.h"
+#include "session/printerchoice.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace tallimo {
+
+ReportCommands& ReportCommands::of(MainWindow& window, LedgerSession& session, Prompter& prompter) {
+    if (auto* made = window.findChild<ReportCommands*>(QString(), Qt::FindDirectChildrenOnly))
+        return *made;
+    return *new ReportCommands(window, session, prompter);
+}
+
+ReportCommands::ReportCommands(MainWindow& window, LedgerSession& session, Prompter& prompter)
+    : QObject(&window),
+      systemPrinters([] { return QPrinterInfo::availablePrinterNames(); }),
+      defaultPrinter([] { return QPrinterInfo::defaultPrinterName(); }),
+      desktopFolder([] { return DesktopFolder(); }),
+      open([](const QString& path) { return OpenWithDesktop(path); }),
+      window_(window),
+      session_(session),
+      prompter_(prompter) {}
+
+ReportCommands::~ReportCommands() = default;
+
+QString ReportCommands::currentPrinter() {
+    if (!current_) current_ = InitialCurrentPrinter(defaultPrinter(), systemPrinters());
+    return *current_;
+}
+
+void ReportCommands::print() {
+    const Screen screen = Screen(std::clamp(window_.screenSelector()->currentIndex(), 0, 2));
+    const Journal& journal = session_.book().journal;
+    if (!dialog_) {
+        dialog_ = new PrintDialog(
+            prompter_,
+            PrinterChoicePath(session_.folders().appData, QCoreApplication::applicationFilePath()),
+            &window_);
+        connect(dialog_, &PrintDialog::propertiesRequested, this, &ReportCommands::showProperties);
+    }
+    if (!dialog_->printersLoaded()) dialog_->loadPrinters(systemPrinters(), currentPrinter());
+    dialog_->prepare(screen, journal, window_.cutOffBox()->text(), QDate::currentDate());
+
+    PeriodCheck period;
+    for (;;) {
+        const bool start = dialog_->run();
+        current_ = CurrentPrinterAfterClose(currentPrinter(), dialog_->selectedPrinter(),
+                                            systemPrinters());
+        if (!start) return;
+        if (screen == Screen::TrialBalance) break;
+        period = CheckPrintPeriod(journal, dialog_->period(), QDate::currentDate());
+        dialog_->setPeriod(period.boxes);
+        if (period.ok) break;
+        // The message asks for the dates again: the dialog comes back for them.
+        prompter_.ask(*period.message);
+        dialog_->focusStartDate();
+    }
+    printCurrentScreen(screen, period, dialog_->allAccounts());
+}
+
+void ReportCommands::printCurrentScreen(Screen screen, const PeriodCheck& period,
+                                        bool allAccounts) {
+    const AccountBook& book = session_.book();
+    const QString fileName = window_.fileNameField()->text();
+    const QString item = window_.screenSelector()->currentText();
+    const PrintPeriod printed{period.from, period.to};
+    switch (screen) {
+        case Screen::Journal:
+            runJob(item, {}, [&](PageSink& sink, double) {
+                return ComposeJournal(book.journal, fileName, printed, sink);
+            });
+            return;
+        case Screen::Ledger:
+            if (allAccounts) {
+                runJob(item, {}, [&](PageSink& sink, double) {
+                    return ComposeAllLedgers(book, fileName, printed, sink);
+                });
+            } else {
+                const QString account = window_.accountSelector()->currentText();
+                const int slot = std::max(0, AccountNumberOf(account));
+                runJob(item, account, [&](PageSink& sink, double) {
+                    return ComposeLedger(book, slot, fileName, printed, sink);
+                });
+            }
+            return;
+        case Screen::TrialBalance:
+            runJob(item, {}, [&](PageSink& sink, double printableWidthMm) {
+                return ComposeTrialBalance(book, window_.trialBalance(), fileName, printableWidthMm,
+                                           sink);
+            });
+            return;
+    }
+}
+
+void ReportCommands::printTaxSheet(const TaxSummary& summary) {
+    const QString fileName = window_.fileNameField()->text();
+    runJob(QStringLiteral("【　消費税関係計算　】"), {},
+           [&](PageSink& sink, double) { return ComposeTaxSheet(summary, fileName, sink); });
+}
+
+void ReportCommands::runJob(const QString& screenItemText, const QString& accountText,
+                            const Composer& compose) {
+    // A ledger of many postings can overflow while it is built.
+    int pages = 0;
+    try {
+        pages = CountPages(compose);
+    } catch (const AmountOverflow& e) {
+        prompter_.ask(Message{QString::fromUtf8(e.what()), MessageIcon::Error, MessageButtons::Ok,
+                              kMainCaption});
+        return;
+    }
+    // Over the tax window when the sheet is printed from it.
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over) over = &window_;
+    const QString name = currentPrinter();
+    if (name != kPdfPrinterEntry) {
+        // A printer removed since it was chosen: a QPrinter made for it would
+        // silently print on the default printer instead.
+        if (QPrinterInfo::printerInfo(name).isNull()) {
+            prompter_.ask(
+                PrintFailureMessage(QStringLiteral("プリンタ「%1」が見つかりません").arg(name)));
+            return;
+        }
+        QPrinter& device = printer(name);
+        // The job's name in the printer's queue: the PDF file's name.
+        device.setDocName(
+            QFileInfo(PdfFileName({}, window_.fileNameField()->text(), screenItemText, accountText))
+                .completeBaseName());
+        PrinterRenderer renderer(device);
+        if (RunJob(renderer, compose, pages, over) == JobOutcome::Failed)
+            prompter_.ask(PrintFailureMessage(renderer.errorString()));
+        return;
+    }
+
+    const QString desktop = desktopFolder();
+    const QString path =
+        PdfFileName(desktop, window_.fileNameField()->text(), screenItemText, accountText);
+    if (const QString reason = desktop.isEmpty()
+                                   ? QStringLiteral("デスクトップのフォルダが分かりません")
+                                   : MakeDesktopFolder(desktop);
+        !reason.isEmpty()) {
+        prompter_.ask(PrintFailureMessage(reason));
+        return;
+    }
+    PdfFileRenderer renderer(path);
+    switch (RunJob(renderer, compose, pages, over)) {
+        case JobOutcome::Done:
+            if (!open(path))
+                prompter_.ask(Message{
+                    QStringLiteral(
+                        "PDFファイル「%1」を書き出しましたが、開くプログラムが見つかりません")
+                        .arg(QFileInfo(path).fileName()),
+                    MessageIcon::Exclamation, MessageButtons::Ok, kPrintTitle});
+            return;
+        case JobOutcome::Failed:
+            prompter_.ask(PrintFailureMessage(renderer.errorString()));
+            return;
+        case JobOutcome::Cancelled:
+            return;
+    }
+}
+
+QPrinter& ReportCommands::printer(const QString& name) {
+    std::unique_ptr<QPrinter>& made = printers_[name];
+    if (!made) {
+        made =
+            std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    }
+    return *made;
+}
+
+void ReportCommands::showProperties(const QString& name) {
+    if (name.isEmpty() || name == kPdfPrinterEntry) return;
+    QPageSetupDialog properties(&printer(name), dialog_);
+    properties.exec();
+}
+
+void ReportCommands::exportCsv() {
+    const AccountBook& book = session_.book();
+    const Screen screen = Screen(std::clamp(window_.screenSelector()->currentIndex(), 0, 2));
+    CsvExportRequest request;
+    request.desktopFolder = desktopFolder();
+    request.ledgerFileName = window_.fileNameField()->text();
+    request.screenItemText = window_.screenSelector()->currentText();
+    request.ledgerAccountText = window_.accountSelector()->currentText();
+    request.records = [this, &book, screen] {
+        switch (screen) {
+            case Screen::Journal:
+                return JournalCsv(book.journal);
+            case Screen::Ledger:
+                return LedgerCsv(window_.ledgerLines());
+            case Screen::TrialBalance:
+                break;
+        }
+        return TrialBalanceCsv(book, window_.trialBalance());
+    };
+    request.open = open;
+    ExportCsv(request, prompter_);
+}
+
+void ReportCommands::summariseTax() {
+    const Journal& journal = session_.book().journal;
+    if (journal.isEmpty()) return;
+    const QString cutOff = window_.cutOffBox()->text();
+    if (const std::optional<Message> problem = TaxCutOffProblem(cutOff)) {
+        prompter_.ask(*problem);
+        window_.cutOffBox()->setFocus();
+        return;
+    }
+    TaxSummary summary;
+    try {
+        summary = SummariseTax(journal, cutOff);
+    } catch (const AmountOverflow& e) {
+        prompter_.ask(Message{QString::fromUtf8(e.what()), MessageIcon::Error, MessageButtons::Ok,
+                              kMainCaption});
+        return;
+    }
+    TaxWindow taxWindow(summary, &window_);
+    connect(&taxWindow, &TaxWindow::printRequested, this,
+            [this, &taxWindow] { printTaxSheet(taxWindow.summary()); });
+    taxWindow.exec();
+}
+
+}  // namespace tallimo

@@ -1,0 +1,90 @@
+#include "session/printerchoice.h"
+
+#include "model/cp932.h"
+#include "model/text.h"
+#include "output/csv.h"
+#include "storage/bookfields.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace tallimo {
+
+QString PrinterChoicePath(const QString& appDataFolder, const QString& executablePath) {
+    return appDataFolder + QStringLiteral("/rpprt") + QFileInfo(executablePath).completeBaseName();
+}
+
+std::optional<QString> ReadPrinterChoice(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray first = file.readLine();
+    while (first.endsWith('\n') || first.endsWith('\r')) first.chop(1);
+    const QString line = cp932::decode(first);
+    return line.section(u',', 0, 0);
+}
+
+bool WritePrinterChoice(const QString& path, const QString& deviceName, QString* error) {
+    const auto fail = [error](const QString& message) {
+        if (error) *error = message;
+        return false;
+    };
+    if (FindControlCharacter(deviceName) >= 0)
+        return fail(ControlCharacterMessage(QStringLiteral("プリンタ名")));
+    const QString text = deviceName + QStringLiteral("\r\n\r\n\r\n\r\n\r\n");
+    const std::optional<QByteArray> bytes = cp932::encode(text);
+    if (!bytes) return fail(cp932::unencodableMessage(cp932::firstUnencodable(text)));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+        return fail(QStringLiteral("プリンタの選択 %1 を書き込めませんでした（%2）")
+                        .arg(path, file.errorString()));
+    return true;
+}
+
+QString InitialCurrentPrinter(const QString& systemDefault, const QStringList& systemPrinters) {
+    if (!systemDefault.isEmpty()) return systemDefault;
+    return systemPrinters.isEmpty() ? kPdfPrinterEntry : systemPrinters.first();
+}
+
+PrinterList BuildPrinterList(const QStringList& systemPrinters, const QString& currentPrinter,
+                             const std::optional<QString>& remembered) {
+    PrinterList list;
+    list.entries = systemPrinters;
+    list.entries.append(kPdfPrinterEntry);
+    if (systemPrinters.isEmpty()) {
+        list.message = Message{
+            QStringLiteral(
+                "プリンタが接続されていないか、プリンタドライバがインストールされていません"),
+            MessageIcon::Error, MessageButtons::Ok, kPrintTitle};
+        return list;  // the PDF entry alone, selected
+    }
+    // The first of equal names, as the system lists them.
+    qsizetype at = remembered ? list.entries.indexOf(*remembered) : -1;
+    if (at < 0) at = list.entries.indexOf(currentPrinter);
+    list.selected = int(std::max<qsizetype>(at, 0));
+    list.remember = true;
+    return list;
+}
+
+QString CurrentPrinterAfterClose(const QString& current, const QString& selected,
+                                 const QStringList& installed) {
+    if (selected == current) return current;
+    if (selected == kPdfPrinterEntry || installed.contains(selected)) return selected;
+    return current;
+}
+
+QString PdfFileName(const QString& desktopFolder, const QString& ledgerFileName,
+                    const QString& screenItemText, const QString& ledgerAccountText) {
+    QString path = CsvFileName(desktopFolder, ledgerFileName, screenItemText, ledgerAccountText);
+    path.chop(4);  // ".csv"
+    return path + QStringLiteral(".pdf");
+}
+
+Message PrintFailureMessage(const QString& detail) {
+    QString text = QStringLiteral("ご指定のプリンタは何らかの原因で正しく印刷できません") + kCrLf +
+                   QStringLiteral("印刷を中止します");
+    if (!detail.isEmpty()) text += kCrLf + detail;
+    return Message{text, MessageIcon::Error, MessageButtons::Ok, kMainCaption};
+}
+
+}  // namespace tallimo

@@ -1,0 +1,401 @@
+// The report commands of the main window: the consumption-tax window, the
+// print dialog and the CSV export, driven under the offscreen platform with
+// the system's printers and the desktop put in by the test.
+#include "app/main/mainwindow.h"
+#include "app/print/printdialog.h"
+#include "app/print/printjob.h"
+#include "app/print/reportcommands.h"
+#include "app/trialbalance/taxwindow.h"
+#include "model/cp932.h"
+#include "session/printerchoice.h"
+#include "support/book.h"
+#include "support/desk.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+namespace tallimo {
+namespace {
+
+using test::Line;
+
+// Acts on each modal window as it is shown, in turn; a showing the script
+// does not expect is closed and counted.
+class ModalScript {
+public:
+    using Action = std::function<void(QWidget*)>;
+    explicit ModalScript(std::deque<Action> actions) : actions_(std::move(actions)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start(5);
+    }
+    ~ModalScript() { EXPECT_TRUE(actions_.empty()) << actions_.size() << " showings missing"; }
+    int unexpected = 0;
+
+private:
+    void tick() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == acted_) return;
+        acted_ = modal;
+        // The showing is over once the action has closed it.
+        QTimer::singleShot(0, &timer_, [this] { acted_ = nullptr; });
+        if (actions_.empty()) {
+            ++unexpected;
+            modal->close();
+            return;
+        }
+        Action next = std::move(actions_.front());
+        actions_.pop_front();
+        next(modal);
+    }
+    std::deque<Action> actions_;
+    QWidget* acted_ = nullptr;
+    QTimer timer_;
+};
+
+// A file of the year 2024/04/01 to 2025/03/31, started, with two printers.
+struct ReportDesk : test::Desk {
+    ReportDesk() {
+        prepareFile(
+            QStringLiteral("商店2024"),
+            test::Book().postings({Line("2024/04/01", "11000", 0, u"売上", 40, u"課売10"),
+                                   Line("2024/09/30", "22000", 0, u"売上", 40, u"課売10"),
+                                   Line("2024/10/01", "10800", 0, u"売上", 40, u"課売 8"),
+                                   Line("2025/03/31", "5500", 61, u"備品", 0, u"課仕10(80%)")}),
+            {1200, 800});
+        start();
+        commands = &ReportCommands::of(*window, session, prompter);
+        commands->systemPrinters = [this] { return printers; };
+        commands->defaultPrinter = [] { return QString(); };
+        commands->desktopFolder = [this] { return home.home + QStringLiteral("/Desktop"); };
+        commands->open = [this](const QString& path) {
+            opened.append(path);
+            return true;
+        };
+    }
+    QString choiceFile() const {
+        return PrinterChoicePath(home.folders.appData, QCoreApplication::applicationFilePath());
+    }
+
+    QStringList printers = {QStringLiteral("Office"), QStringLiteral("Label")};
+    QStringList opened;
+    ReportCommands* commands = nullptr;
+};
+
+PrintDialog* AsPrintDialog(QWidget* w) {
+    auto* dialog = qobject_cast<PrintDialog*>(w);
+    EXPECT_TRUE(dialog);
+    return dialog;
+}
+
+TEST(TaxWindow, TransitionalRowsOnlyWhenOneIsNotZero) {
+    struct Case {
+        const char* name;
+        Journal journal;
+        bool transitional;
+    };
+    const Case cases[] = {
+        {"without 80% or 50% purchases",
+         {Line("2024/04/01", "11000", 0, u"売上", 40, u"課売10")},
+         false},
+        {"with one", {Line("2024/04/01", "5500", 61, u"備品", 0, u"課仕10(80%)")}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaxWindow w(SummariseTax(c.journal, u"2024/04/30"));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("消費税 -Tallimo"));
+        for (const TaxBox& b : TaxBoxes()) {
+            const bool shown = !b.transitional || c.transitional;
+            EXPECT_EQ(w.box(b.box)->isVisibleTo(&w), shown) << b.box;
+            EXPECT_EQ(w.label(b.box)->isVisibleTo(&w), shown) << b.box;
+            EXPECT_EQ(w.label(b.box)->text(), b.caption);
+            EXPECT_TRUE(w.box(b.box)->isReadOnly());
+            EXPECT_TRUE(w.box(b.box)->alignment() & Qt::AlignRight);
+        }
+        // Rows run down the window in the table's order, none over another.
+        int lastTop = -1;
+        for (const TaxBox& b : TaxBoxes()) {
+            EXPECT_GT(w.box(b.box)->y(), lastTop);
+            lastTop = w.box(b.box)->y();
+        }
+        EXPECT_LT(lastTop, w.printButton()->y());
+        EXPECT_EQ(w.box(21)->text(), c.transitional ? QStringLiteral("5500") : QString());
+        EXPECT_EQ(w.box(22)->text(), c.transitional ? QStringLiteral("0") : QString());
+        EXPECT_EQ(w.box(2)->text(), c.transitional ? QStringLiteral("0") : QStringLiteral("11000"));
+    }
+}
+
+TEST(TaxWindow, OpensFromTheSheetWithItsCutOff) {
+    ReportDesk d;
+    d.window->screenSelector()->setCurrentIndex(2);
+    d.window->cutOffBox()->setText(QStringLiteral("2024/09/30"));
+    {
+        ModalScript script({[](QWidget* w) {
+            auto* tax = qobject_cast<TaxWindow*>(w);
+            ASSERT_TRUE(tax);
+            EXPECT_EQ(tax->box(2)->text(), QStringLiteral("33000"));
+            EXPECT_EQ(tax->box(12)->text(), QStringLiteral("0"));
+            EXPECT_FALSE(tax->box(21)->isVisibleTo(tax));
+            tax->close();
+        }});
+        d.commands->summariseTax();
+    }
+    // A cut-off that is no date is refused before anything is counted.
+    d.window->cutOffBox()->setText(QStringLiteral("2024/09/31"));
+    {
+        ModalScript script({});
+        d.commands->summariseTax();
+        EXPECT_EQ(script.unexpected, 0);
+    }
+    EXPECT_TRUE(d.prompter.last().text.contains(QStringLiteral("2024/09/31")));
+}
+
+TEST(PrintDialog, WithoutPrintersTheMessageComesFirstAndOnlyThePdfEntryIsListed) {
+    ReportDesk d;
+    d.printers.clear();
+    {
+        ModalScript script({[&d](QWidget* w) {
+            PrintDialog* dialog = AsPrintDialog(w);
+            // The message was asked before the dialog showed.
+            EXPECT_EQ(d.prompter.asked.size(), 1);
+            ASSERT_EQ(dialog->printerList()->count(), 1);
+            EXPECT_EQ(dialog->printerList()->itemText(0), kPdfPrinterEntry);
+            EXPECT_FALSE(dialog->propertiesButton()->isEnabled());
+            dialog->cancelButton()->click();
+        }});
+        d.commands->print();
+    }
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_EQ(d.prompter.last().title, QStringLiteral("印刷"));
+    EXPECT_EQ(d.commands->currentPrinter(), kPdfPrinterEntry);
+}
+
+TEST(PrintDialog, RemembersTheChoiceAndMakesItCurrentEvenOnCancel) {
+    ReportDesk d;
+    ASSERT_TRUE(WritePrinterChoice(d.choiceFile(), QStringLiteral("Label")));
+    {
+        ModalScript script({[](QWidget* w) {
+            PrintDialog* dialog = AsPrintDialog(w);
+            EXPECT_EQ(dialog->selectedPrinter(), QStringLiteral("Label"));
+            dialog->printerList()->setCurrentIndex(0);
+            Q_EMIT dialog->printerList()->activated(0);
+            dialog->close();  // the close box is "キャンセル"
+        }});
+        d.commands->print();
+    }
+    EXPECT_EQ(ReadPrinterChoice(d.choiceFile()), QStringLiteral("Office"));
+    EXPECT_EQ(d.commands->currentPrinter(), QStringLiteral("Office"));
+}
+
+TEST(PrintDialog, PeriodIsFilledKeptStepsAndComesBackWhenRefused) {
+    ReportDesk d;
+    {
+        ModalScript script({
+            [](QWidget* w) {
+                PrintDialog* dialog = AsPrintDialog(w);
+                EXPECT_EQ(dialog->fromBox()->text(), QStringLiteral("2024/04/01"));
+                EXPECT_EQ(dialog->toBox()->text(), QStringLiteral("2025/03/31"));
+                EXPECT_TRUE(dialog->periodEditor()->isVisibleTo(dialog));
+                EXPECT_FALSE(dialog->allAccountsBox()->isVisibleTo(dialog));
+                struct Step {
+                    const char16_t* before;
+                    Qt::KeyboardModifiers modifiers;
+                    Qt::Key key;
+                    const char16_t* after;
+                };
+                const Step steps[] = {
+                    {u"2024/01/31", Qt::ShiftModifier, Qt::Key_Down, u"2024/02/29"},
+                    {u"2024/03/01", Qt::NoModifier, Qt::Key_Up, u"2024/02/29"},
+                    {u"2024/03/31", Qt::ControlModifier, Qt::Key_Up, u"2024/02/29"},
+                    {u"2024/12/31", Qt::NoModifier, Qt::Key_Down, u"2025/01/01"},
+                    {u"2024/13/01", Qt::NoModifier, Qt::Key_Down, u"2024/13/01"},
+                };
+                for (const Step& s : steps) {
+                    dialog->toBox()->setText(QString::fromUtf16(s.before));
+                    QTest::keyClick(dialog->toBox(), s.key, s.modifiers);
+                    EXPECT_EQ(dialog->toBox()->text(), QString::fromUtf16(s.after));
+                }
+                // Confirmed with a date that does not exist.
+                dialog->fromBox()->setText(QStringLiteral("2024/02/30"));
+                dialog->toBox()->setText(QStringLiteral("2024/06/30"));
+                dialog->startButton()->click();
+            },
+            [](QWidget* w) {
+                // Shown again for the dates, as typed, the start date to be retyped.
+                PrintDialog* dialog = AsPrintDialog(w);
+                EXPECT_EQ(dialog->fromBox()->text(), QStringLiteral("2024/02/30"));
+                EXPECT_EQ(dialog->focusWidget(), dialog->fromBox());
+                dialog->fromBox()->setText(QStringLiteral("2023/05/01"));
+                dialog->cancelButton()->click();
+            },
+        });
+        d.commands->print();
+    }
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_EQ(d.prompter.last().text,
+              QStringLiteral("指定した日付が正しくありません。入力し直して下さい"));
+
+    // The next command keeps what the user typed; on the trial-balance screen
+    // the period is the sheet's, shown, not edited.
+    d.window->screenSelector()->setCurrentIndex(2);
+    d.window->cutOffBox()->setText(QStringLiteral("2024/12/31"));
+    ModalScript script({[](QWidget* w) {
+        PrintDialog* dialog = AsPrintDialog(w);
+        EXPECT_EQ(dialog->fromBox()->text(), QStringLiteral("2023/05/01"));
+        EXPECT_FALSE(dialog->periodEditor()->isVisibleTo(dialog));
+        EXPECT_TRUE(dialog->periodDisplay()->isVisibleTo(dialog));
+        EXPECT_EQ(dialog->periodEnd()->text(), QStringLiteral("2024/12/31"));
+        dialog->cancelButton()->click();
+    }});
+    d.commands->print();
+}
+
+TEST(CsvExportCommand, WritesTheScreenShownOntoTheDesktop) {
+    ReportDesk d;
+    d.window->screenSelector()->setCurrentIndex(1);
+    d.window->accountSelector()->setCurrentIndex(0);
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    d.commands->exportCsv();
+    ASSERT_EQ(d.opened.size(), 1);
+    EXPECT_TRUE(
+        d.opened[0].startsWith(d.home.home + QStringLiteral("/Desktop/商店2024-総勘定元帳00")))
+        << d.opened[0].toStdString();
+    const QByteArray csv = test::ReadBytes(d.opened[0]);
+    EXPECT_TRUE(csv.startsWith(
+        *cp932::encode(QStringLiteral("日付,相手科目,摘要,借方金額,貸方金額,残高\r\n"))));
+    EXPECT_EQ(csv.count("\r\n"), 2 + 4);  // header, opening line, four cash postings
+}
+
+TEST(PrintCommand, ThePdfEntryWritesTheReportOnTheDesktopAndOpensIt) {
+    ReportDesk d;
+    d.printers.clear();
+    // Each screen's report, named as its CSV file is.
+    struct Case {
+        int screen;
+        bool allAccounts;
+        const char16_t* file;
+    };
+    const Case cases[] = {
+        {0, false, u"商店2024-仕訳日記帳.pdf"},
+        {1, false, u"商店2024-総勘定元帳00現金.pdf"},
+        {1, true, u"商店2024-総勘定元帳.pdf"},
+        {2, false, u"商店2024-試算表.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.file).toStdString());
+        d.window->screenSelector()->setCurrentIndex(c.screen);
+        d.opened.clear();
+        {
+            ModalScript script({[&c](QWidget* w) {
+                PrintDialog* dialog = AsPrintDialog(w);
+                dialog->allAccountsBox()->setChecked(c.allAccounts);
+                dialog->startButton()->click();
+            }});
+            d.commands->print();
+        }
+        const QString pdf = d.home.home + QStringLiteral("/Desktop/") + QString::fromUtf16(c.file);
+        EXPECT_EQ(d.opened, QStringList{pdf});
+        EXPECT_TRUE(test::ReadBytes(pdf).startsWith("%PDF"));
+    }
+    d.opened.clear();
+
+    // The tax window's button prints its sheet on the same printer at once.
+    d.window->screenSelector()->setCurrentIndex(2);
+    {
+        ModalScript script({[](QWidget* w) {
+            auto* tax = qobject_cast<TaxWindow*>(w);
+            ASSERT_TRUE(tax);
+            tax->printButton()->click();
+            tax->close();
+        }});
+        d.commands->summariseTax();
+    }
+    const QString sheet = d.home.home + QStringLiteral("/Desktop/商店2024-消費税関係計算.pdf");
+    EXPECT_EQ(d.opened, QStringList{sheet});
+    EXPECT_TRUE(test::ReadBytes(sheet).startsWith("%PDF"));
+    EXPECT_EQ(d.prompter.asked.size(), 1);  // only the no-printer message
+}
+
+TEST(PrintCommand, APrinterThatIsGoneStopsTheJobWithTheFailureMessage) {
+    ReportDesk d;
+    d.printers = {QStringLiteral("Tallimo-NoSuchPrinter")};
+    ModalScript script({[](QWidget* w) { AsPrintDialog(w)->startButton()->click(); }});
+    d.commands->print();
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_TRUE(d.prompter.last().text.startsWith(QStringLiteral(
+        "ご指定のプリンタは何らかの原因で正しく印刷できません\r\n印刷を中止します")));
+    EXPECT_EQ(d.prompter.last().title, kMainCaption);
+    EXPECT_TRUE(d.opened.isEmpty());
+}
+
+// A device that keeps what happened to the job.
+class RecordingRenderer : public PageRenderer {
+public:
+    bool begin() override { return beginOk; }
+    bool addPage(const Page&) override { return ++pages <= pagesOk; }
+    bool finish() override { return finished = true; }
+    void discard() override { discarded = true; }
+    double printableWidthMm() const override { return 200; }
+    bool beginOk = true;
+    int pagesOk = 1000;
+    int pages = 0;
+    bool finished = false, discarded = false;
+};
+
+TEST(PrintJob, ACancelledOrFailingJobIsDiscarded) {
+    QWidget parent;
+    const auto pages = [](int count, const std::function<void(int)>& afterPage = {}) {
+        return [count, afterPage](PageSink& sink, double) {
+            for (int i = 1; i <= count; ++i) {
+                if (!sink.addPage(Page{})) return false;
+                if (afterPage) afterPage(i);
+            }
+            return true;
+        };
+    };
+    {
+        RecordingRenderer device;
+        EXPECT_EQ(CountPages(pages(5)), 5);
+        EXPECT_EQ(RunJob(device, pages(5), 5, &parent), JobOutcome::Done);
+        EXPECT_TRUE(device.finished);
+        EXPECT_FALSE(device.discarded);
+    }
+    {
+        // The cancel button of the progress dialog, pressed after page 3.
+        RecordingRenderer device;
+        const auto cancelAfterThree = [&parent](int page) {
+            if (page != 3) return;
+            auto* progress = parent.findChild<QProgressDialog*>();
+            ASSERT_TRUE(progress);
+            EXPECT_EQ(progress->maximum(), 50);
+            progress->cancel();
+        };
+        EXPECT_EQ(RunJob(device, pages(50, cancelAfterThree), 50, &parent), JobOutcome::Cancelled);
+        EXPECT_EQ(device.pages, 3);
+        EXPECT_TRUE(device.discarded);
+        EXPECT_FALSE(device.finished);
+    }
+    {
+        // A printer that refuses A4, and one that fails on the way.
+        RecordingRenderer refusing;
+        refusing.beginOk = false;
+        EXPECT_EQ(RunJob(refusing, pages(2), 2, &parent), JobOutcome::Failed);
+        RecordingRenderer failing;
+        failing.pagesOk = 1;
+        EXPECT_EQ(RunJob(failing, pages(2), 2, &parent), JobOutcome::Failed);
+        EXPECT_TRUE(failing.discarded);
+    }
+}
+
+}  // namespace
+}  // namespace tallimo

@@ -460,6 +460,13 @@ int CarryForward(const QString& path, const QString& nextPath, const QString& cu
         QFileInfo(nextInfo.absolutePath()).canonicalFilePath())
         return UsageError(QStringLiteral("次年度ファイルは FILE と同じフォルダに置いてください: %1")
                               .arg(nextPath));
+    // The desktop program writes a book under a name with these characters
+    // changed, so it would not find this file again to update it.
+    if (CleanLedgerFileName(nextInfo.fileName()) != nextInfo.fileName())
+        return UsageError(
+            QStringLiteral(
+                "次年度ファイルの名前に使えない文字があります（\\ / : , ; * ? < > | \"）: %1")
+                .arg(nextInfo.fileName()));
     for (const QString& p : {path, nextPath}) {
         if (const auto refusal = RegularFileRefusal(p, FileUse::Write)) {
             PrintError(*refusal);

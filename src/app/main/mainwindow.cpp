@@ -91,6 +91,11 @@ constexpr std::pair<int, QKeyCombination> kCommandKeys[] = {
     {2, QKeyCombination(Qt::ControlModifier, Qt::Key_S)},
 };
 constexpr QKeyCombination kSaveAsKey(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_S);
+// The business-type conversion: Ctrl+Shift with the slash key, which reports
+// "?" when Shift is held.
+constexpr QKeyCombination kConvertKeys[] = {
+    QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Slash),
+    QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Question)};
 constexpr QKeyCombination kScreenKeys[] = {
     QKeyCombination(Qt::ControlModifier, Qt::Key_1),
     QKeyCombination(Qt::ControlModifier, Qt::Key_2),
@@ -320,6 +325,10 @@ void MainWindow::buildCommandKeys() {
         if (ImageButton* b = imageButton(index)) b->setToolTip(WithKey(b->toolTip(), KeyText(key)));
     }
     addKey(kSaveAsKey, &MainWindow::saveAs);
+    for (QKeyCombination key : kConvertKeys)
+        addKey(key, [this] {
+            if (currentScreen() == Screen::TrialBalance) convertBusinessType();
+        });
     fileName_->setToolTip(WithKey(fileName_->toolTip(), KeyText(kSaveAsKey)));
     QStringList screenKeys;
     for (int i = 0; i < 3; ++i) {
@@ -643,6 +652,9 @@ void MainWindow::runCommand(int imageIndex) {
         case 2:
             session_.saveLedger();
             fileName_->setText(session_.fileName());
+            break;
+        case TrialBalanceSheet::kYearEndImage:
+            carryForwardYear();
             break;
         case QuickEntryPanel::kCloseButton:
             journalController_->closeQuickEntryPanel();

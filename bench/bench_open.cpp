@@ -17,6 +17,7 @@
 #include "storage/ledgerfile.h"
 
 #include <benchmark/benchmark.h>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -73,7 +74,7 @@ Desk& TheDesk() {
 }
 
 void OpenFromFileList(Desk& desk) {
-    desk.window->runCommand(1);  // the Open button shows the file list
+    desk.window->action(Command::Open)->trigger();  // shows the file list
     QListWidget* list = desk.window->fileList();
     const auto found = list->findItems(desk.kBookName, Qt::MatchExactly);
     if (found.isEmpty()) return;

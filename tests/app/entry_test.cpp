@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -655,7 +656,7 @@ TEST(QuickEntry, PatternRegisteredSavedReopenedAndApplied) {
         EXPECT_EQ(panel->selectedRow(), 0);
         EXPECT_EQ(d.session.editState(), EditState::Modified);
 
-        w.runCommand(2);
+        w.action(Command::Save)->trigger();
         EXPECT_EQ(d.session.editState(), EditState::Unchanged);
         EXPECT_TRUE(w.close());
     }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -94,10 +95,11 @@ TEST(Keyboard, CommandKeysWorkFromAnyFieldAndShowInTheToolTips) {
     EXPECT_EQ(d.prompter.asked.size(), 1);
     EXPECT_EQ(w.screenSelector()->currentIndex(), 0);
 
-    const std::pair<int, const char16_t*> tips[] = {
-        {0, u"新規 (Ctrl+N)"}, {1, u"開く (Ctrl+O)"}, {2, u"保存 (Ctrl+S)"}};
-    for (auto [index, tip] : tips)
-        EXPECT_EQ(w.imageButton(index)->toolTip(), QString::fromUtf16(tip)) << index;
+    const std::pair<Command, const char16_t*> tips[] = {{Command::New, u"新規 (Ctrl+N)"},
+                                                        {Command::Open, u"開く (Ctrl+O)"},
+                                                        {Command::Save, u"保存 (Ctrl+S)"}};
+    for (auto [command, tip] : tips)
+        EXPECT_EQ(w.toolbarButton(command)->toolTip(), QString::fromUtf16(tip)) << int(command);
     EXPECT_TRUE(w.fileNameField()->toolTip().endsWith(QStringLiteral("(Ctrl+Shift+S)")));
     EXPECT_TRUE(w.screenSelector()->toolTip().contains(QStringLiteral("Ctrl+3")));
 }
@@ -118,7 +120,7 @@ TEST(Keyboard, FileListPanelAnswersEnterDeleteAndEscape) {
     };
 
     // The list comes up with the focus on the open file.
-    w.runCommand(1);
+    w.action(Command::Open)->trigger();
     ASSERT_EQ(Focus(), w.fileList());
     ASSERT_TRUE(w.fileList()->currentItem());
     EXPECT_EQ(w.fileList()->currentItem()->text(), kFile);
@@ -130,20 +132,20 @@ TEST(Keyboard, FileListPanelAnswersEnterDeleteAndEscape) {
     EXPECT_EQ(w.journalList()->model()->rowCount(), 1);
 
     // Delete asks first; No keeps the file, Yes removes it.
-    w.runCommand(1);
+    w.action(Command::Open)->trigger();
     choose(QStringLiteral("旧会社2020"));
     d.prompter.answers.push_back(MessageAnswer::No);
     Press(Qt::Key_Delete);
     EXPECT_EQ(d.prompter.last().text, QStringLiteral("旧会社2020 を削除しますか？"));
     EXPECT_TRUE(QFileInfo::exists(d.home.data(QStringLiteral("旧会社2020"))));
-    w.runCommand(1);
+    w.action(Command::Open)->trigger();
     choose(QStringLiteral("旧会社2020"));
     d.prompter.answers.push_back(MessageAnswer::Yes);
     Press(Qt::Key_Delete);
     EXPECT_FALSE(QFileInfo::exists(d.home.data(QStringLiteral("旧会社2020"))));
 
     // Escape only closes the panel, and the window is usable again.
-    w.runCommand(1);
+    w.action(Command::Open)->trigger();
     const qsizetype asked = d.prompter.asked.size();
     Press(Qt::Key_Escape);
     EXPECT_FALSE(w.fileListPanel()->isVisible());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -283,7 +284,7 @@ TEST(MainWindow, FileListPanelOpensAFile) {
     const AccountBook other = test::Book().posting(Line("2025/04/01", "9", 0, u"売上"));
     ASSERT_TRUE(WriteLedger(t.home.data(QStringLiteral("別会社2025")), other).ok);
 
-    w.runCommand(1);
+    w.action(Command::Open)->trigger();
     EXPECT_TRUE(w.fileListPanel()->isVisible());
     EXPECT_FALSE(w.toolbarStrip()->isEnabled());
     ASSERT_EQ(w.fileList()->count(), 2);

@@ -32,6 +32,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
+#include <optional>
 
 #ifndef TALLIMO_VERSION_MAJOR
 #define TALLIMO_VERSION_MAJOR 1
@@ -63,33 +64,35 @@ const QString kLedgerHeading = QStringLiteral(
     "日　　付　 　相手科目　　　　　　 摘　　要　　　　　　　　　　　 　借方金額 "
     "　貸方金額　 残　　高");
 
+// Where the toolbar's buttons stand; their pictures and tool tips are their
+// commands'.
 struct ToolbarButton {
-    int index;
+    Command command;
     int leftTwips;
     int widthTwips;
-    ButtonPicture picture;
-    const char16_t* toolTip;
 };
-// The maker's name in front of the web-site tool tip.
 constexpr ToolbarButton kToolbar[] = {
-    {0, 0, 720, ButtonPicture::New, u"新規"},
-    {1, 720, 720, ButtonPicture::Open, u"開く"},
-    {2, 1440, 720, ButtonPicture::Save, u"保存"},
-    {8, 2160, 720, ButtonPicture::Csv, u"エクセル：CSVファイルへエクスポート"},
-    {6, 2880, 720, ButtonPicture::Print, u"印刷"},
-    {7, 6360, 1230, ButtonPicture::Companion, u"Pelkadoを起動します"},
-    {5, 10440, 720, ButtonPicture::Web, u"Rinpasoホームページへアクセスします"},
-    {4, 11160, 720, ButtonPicture::Manual, u"説明書"},
+    {Command::New, 0, 720},     {Command::Open, 720, 720},   {Command::Save, 1440, 720},
+    {Command::Csv, 2160, 720},  {Command::Print, 2880, 720}, {Command::Companion, 6360, 1230},
+    {Command::Web, 10440, 720}, {Command::Help, 11160, 720},
 };
 
-// The keys of the toolbar's commands, shown in their tool tips. Ctrl+P for
-// printing, Ctrl+E for the CSV export and F1 for the help page join them as
-// those commands arrive.
-constexpr std::pair<int, QKeyCombination> kCommandKeys[] = {
-    {0, QKeyCombination(Qt::ControlModifier, Qt::Key_N)},
-    {1, QKeyCombination(Qt::ControlModifier, Qt::Key_O)},
-    {2, QKeyCombination(Qt::ControlModifier, Qt::Key_S)},
-};
+// The sheet and the quick-entry panel name their buttons by number.
+std::optional<Command> CommandOfButton(int number) {
+    switch (number) {
+        case TrialBalanceSheet::kYearEndImage:
+            return Command::YearEnd;
+        case TrialBalanceSheet::kTaxImage:
+            return Command::Tax;
+        case QuickEntryPanel::kCloseButton:
+            return Command::CloseQuickEntry;
+        case QuickEntryPanel::kDeleteButton:
+            return Command::DeleteQuickEntry;
+        default:
+            return std::nullopt;
+    }
+}
+
 constexpr QKeyCombination kSaveAsKey(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_S);
 // The business-type conversion: Ctrl+Shift with the slash key, which reports
 // "?" when Shift is held.
@@ -138,6 +141,7 @@ MainWindow::MainWindow(LedgerSession& session, Prompter& prompter, QWidget* pare
     setFont(UiFont(9));
     Fill(this, kScreenColour);
     setMouseTracking(true);
+    buildCommands();
     buildScreens();
     buildToolbar();
     buildFileListPanel();
@@ -175,10 +179,8 @@ void MainWindow::buildToolbar() {
     watchForHoverHide(band_);
 
     for (const ToolbarButton& b : kToolbar) {
-        auto* button = new ImageButton(b.index, ButtonIcon(b.picture),
-                                       QString::fromUtf16(b.toolTip), toolbar_);
+        auto* button = new ImageButton(action(b.command), toolbar_);
         button->setGeometry(Px(b.leftTwips), Px(240), Px(b.widthTwips), Px(720));
-        connect(button, &ImageButton::clicked, this, [this, i = b.index] { runCommand(i); });
         connect(button, &ImageButton::hovered, this, [this, button] { showHoverFrame(0, button); });
         toolbarButtons_.append(button);
     }
@@ -256,7 +258,7 @@ void MainWindow::buildScreens() {
     connect(quickEntryPanel_, &QuickEntryPanel::imageButtonHovered, this,
             [this](ImageButton* button) { showHoverFrame(2, button); });
     connect(quickEntryPanel_, &QuickEntryPanel::pointerMoved, this, &MainWindow::hideHoverFrame);
-    connect(quickEntryPanel_, &QuickEntryPanel::commandClicked, this, &MainWindow::runCommand);
+    connect(quickEntryPanel_, &QuickEntryPanel::commandClicked, this, &MainWindow::triggerButton);
     journalController_ = new JournalController(
         {&session_.book(), journal_, journalModel_, entryBar_, quickEntryPanel_, &prompter_,
          [this] { session_.markModified(); }, [this] { return session_.taxItems(); }},
@@ -266,7 +268,7 @@ void MainWindow::buildScreens() {
     connect(sheet, &TrialBalanceSheet::accountNameClicked, this, &MainWindow::renameAccount);
     connect(sheet, &TrialBalanceSheet::openingBalanceClicked, this,
             &MainWindow::changeOpeningBalance);
-    connect(sheet, &TrialBalanceSheet::commandClicked, this, &MainWindow::runCommand);
+    connect(sheet, &TrialBalanceSheet::commandClicked, this, &MainWindow::triggerButton);
     connect(sheet, &TrialBalanceSheet::commandHovered, this, [this, sheet](int index) {
         hideHoverFrame();
         shownHoverFrame_ = 4;
@@ -311,6 +313,24 @@ void MainWindow::buildFileListPanel() {
     fileListPanel_->hide();
 }
 
+void MainWindow::buildCommands() {
+    for (const CommandSpec& spec : CommandSpecs()) {
+        auto* a = new QAction(ButtonIcon(spec.picture), QString::fromUtf16(spec.text), this);
+        a->setToolTip(spec.toolTip());
+        a->setShortcuts(spec.shortcuts());
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, c = spec.command] { run(c); });
+        addAction(a);
+        // The commands wait while the file-list panel is up, as the keys do.
+        commandKeys_.append(a);
+        actions_[size_t(spec.command)] = a;
+    }
+}
+
+void MainWindow::triggerButton(int number) {
+    if (const std::optional<Command> command = CommandOfButton(number)) action(*command)->trigger();
+}
+
 void MainWindow::buildCommandKeys() {
     const auto addKey = [this](QKeyCombination key, auto command) {
         auto* action = new QAction(this);
@@ -320,10 +340,6 @@ void MainWindow::buildCommandKeys() {
         addAction(action);
         commandKeys_.append(action);
     };
-    for (const auto& [index, key] : kCommandKeys) {
-        addKey(key, [this, i = index] { runCommand(i); });
-        if (ImageButton* b = imageButton(index)) b->setToolTip(WithKey(b->toolTip(), KeyText(key)));
-    }
     addKey(kSaveAsKey, &MainWindow::saveAs);
     for (QKeyCombination key : kConvertKeys)
         addKey(key, [this] {
@@ -358,17 +374,17 @@ void MainWindow::buildCommandKeys() {
     ImageButton* patterns = entryBar_->imageButton(EntryBar::kQuickEntryButton);
     quickEntryPanel_->nameList()->installEventFilter(this);
     quickEntryPanel_->closeButton()->setToolTip(
-        WithKey(quickEntryPanel_->closeButton()->toolTip(), QStringLiteral("Esc")));
+        WithKey(action(Command::CloseQuickEntry)->toolTip(), QStringLiteral("Esc")));
     quickEntryPanel_->deleteButton()->setToolTip(
-        WithKey(QStringLiteral("選択したパターンを削除します"), QStringLiteral("Delete")));
+        WithKey(action(Command::DeleteQuickEntry)->toolTip(), QStringLiteral("Delete")));
     patterns->setToolTip(
         WithKey(patterns->toolTip(), KeyText(kPatternsKey) + QStringLiteral(": 引用, ") +
                                          KeyText(kRegisterPatternKey) + QStringLiteral(": 登録")));
 }
 
-ImageButton* MainWindow::imageButton(int index) const {
+ImageButton* MainWindow::toolbarButton(Command command) const {
     for (ImageButton* b : toolbarButtons_)
-        if (b && b->index() == index) return b;
+        if (b->action() == action(command)) return b;
     return nullptr;
 }
 
@@ -639,31 +655,38 @@ void MainWindow::afterBookReplaced() {
 
 // --- Commands ---------------------------------------------------------------
 
-void MainWindow::runCommand(int imageIndex) {
+// Every command runs here, whether its button, its key or another caller
+// triggered its action.
+void MainWindow::run(Command command) {
     hideHoverFrame();
-    switch (imageIndex) {
-        case 0:
+    switch (command) {
+        case Command::New:
             if (session_.promptSave() && session_.newLedger()) afterBookReplaced();
             fileName_->setText(session_.fileName());
             break;
-        case 1:
+        case Command::Open:
             openFileListPanel();
             break;
-        case 2:
+        case Command::Save:
             session_.saveLedger();
             fileName_->setText(session_.fileName());
             break;
-        case TrialBalanceSheet::kYearEndImage:
+        case Command::YearEnd:
             carryForwardYear();
             break;
-        case QuickEntryPanel::kCloseButton:
+        case Command::CloseQuickEntry:
             journalController_->closeQuickEntryPanel();
             break;
-        case QuickEntryPanel::kDeleteButton:
+        case Command::DeleteQuickEntry:
             journalController_->deleteQuickEntry();
             break;
-        default:
-            // The other buttons get their commands with the features they start.
+        case Command::Csv:
+        case Command::Print:
+        case Command::Companion:
+        case Command::Web:
+        case Command::Help:
+        case Command::Tax:
+            // These get their handlers with the features they start.
             break;
     }
 }
@@ -817,8 +840,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         // The panel's two image buttons from the keyboard.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Delete || key == Qt::Key_Escape) {
-            runCommand(key == Qt::Key_Delete ? QuickEntryPanel::kDeleteButton
-                                             : QuickEntryPanel::kCloseButton);
+            action(key == Qt::Key_Delete ? Command::DeleteQuickEntry : Command::CloseQuickEntry)
+                ->trigger();
             return true;
         }
         return false;

@@ -3,6 +3,7 @@
 // program around them.
 #pragma once
 
+#include "app/main/commands.h"
 #include "ledger/accountmaintenance.h"
 #include "ledger/trialbalance.h"
 #include "session/ledgersession.h"
@@ -58,7 +59,10 @@ public:
     QWidget* toolbarStrip() const { return toolbar_; }
     QFrame* fileListPanel() const { return fileListPanel_; }
     QListWidget* fileList() const { return fileList_; }
-    ImageButton* imageButton(int index) const;
+    // The action of each command, which its button and its keys trigger,
+    // and the toolbar's button for a command (nullptr for the others).
+    QAction* action(Command command) const { return actions_[size_t(command)]; }
+    ImageButton* toolbarButton(Command command) const;
     const QStringList& ledgerLines() const { return ledgerLines_; }
     const TrialBalance& trialBalance() const { return trialBalance_; }
     const AppSettings& settings() const { return settings_; }
@@ -67,7 +71,6 @@ public:
 
     // Commands.
     void showScreen(int index);
-    void runCommand(int imageIndex);  // the toolbar's buttons
     void fileListCommand(int index);  // 0 open, 1 close, 2 delete
     void saveAs();                    // a click on the file-name field
     void recomputeTrialBalance();
@@ -98,6 +101,10 @@ private:
     void buildToolbar();
     void buildScreens();
     void buildFileListPanel();
+    void buildCommands();
+    void run(Command command);
+    // The sheet and the quick-entry panel report their buttons by number.
+    void triggerButton(int number);
     void buildCommandKeys();
     void applyLayout();
     void layoutSecondRow();
@@ -132,6 +139,7 @@ private:
     QLabel* fileNameLabel_ = nullptr;
     QLineEdit* fileName_ = nullptr;
     QList<ImageButton*> toolbarButtons_;
+    std::array<QAction*, kCommandCount> actions_{};
     // The window's command keys; they wait while the file-list panel is up.
     QList<QAction*> commandKeys_;
 

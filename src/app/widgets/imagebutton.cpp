@@ -1,5 +1,6 @@
 #include "app/widgets/imagebutton.h"
 
+#include <QAction>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -18,6 +19,20 @@ ImageButton::ImageButton(int index, const QIcon& icon, const QString& toolTip, Q
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
+}
+
+ImageButton::ImageButton(QAction* action, QWidget* parent)
+    : ImageButton(-1, action->icon(), action->toolTip(), parent) {
+    action_ = action;
+    connect(this, &QAbstractButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, this, &ImageButton::followAction);
+    followAction();
+}
+
+void ImageButton::followAction() {
+    setIcon(action_->icon());
+    setToolTip(action_->toolTip());
+    setEnabled(action_->isEnabled());
 }
 
 void ImageButton::setHighlighted(bool on) {

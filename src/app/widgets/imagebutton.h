@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPointer>
 
+class QAction;
 class QPainter;
 
 namespace tallimo {
@@ -12,8 +14,12 @@ class ImageButton : public QAbstractButton {
     Q_OBJECT
 public:
     ImageButton(int index, const QIcon& icon, const QString& toolTip, QWidget* parent = nullptr);
+    // A button for an action: a click triggers it, and the button shows the
+    // action's picture and tool tip and is enabled with it.
+    explicit ImageButton(QAction* action, QWidget* parent = nullptr);
 
     int index() const { return index_; }
+    QAction* action() const { return action_; }
     void setHighlighted(bool on);
     bool highlighted() const { return highlighted_; }
 
@@ -29,8 +35,11 @@ protected:
     void enterEvent(QEnterEvent* event) override;
 
 private:
+    void followAction();
+
     int index_;
     bool highlighted_ = false;
+    QPointer<QAction> action_;
 };
 
 // The pictures of the buttons: SVG drawings in the program's resources, each

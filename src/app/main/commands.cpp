@@ -1,0 +1,66 @@
+#include "app/main/commands.h"
+
+#include <QStringList>
+
+namespace tallimo {
+
+namespace {
+
+constexpr QKeyCombination Ctrl(Qt::Key key) {
+    return QKeyCombination(Qt::ControlModifier, key);
+}
+
+// Print, the CSV export and the help page get their keys (Ctrl+P, Ctrl+E,
+// F1) with their features. The quick-entry panel's Escape and Delete belong to
+// its list, not to the window.
+constexpr CommandSpec kCommands[] = {
+    {Command::New, u"新規", ButtonPicture::New, {Ctrl(Qt::Key_N)}},
+    {Command::Open, u"開く", ButtonPicture::Open, {Ctrl(Qt::Key_O)}},
+    {Command::Save, u"保存", ButtonPicture::Save, {Ctrl(Qt::Key_S)}},
+    {Command::Csv, u"エクセル：CSVファイルへエクスポート", ButtonPicture::Csv},
+    {Command::Print, u"印刷", ButtonPicture::Print},
+    {Command::Companion, u"Pelkadoを起動します", ButtonPicture::Companion},
+    // The maker's name in front.
+    {Command::Web, u"Rinpasoホームページへアクセスします", ButtonPicture::Web},
+    {Command::Help, u"説明書", ButtonPicture::Manual},
+    {Command::YearEnd, u"次年度ファイルを作成し繰越処理をします", ButtonPicture::YearEnd},
+    {Command::Tax, u"消費税関係の計算をします", ButtonPicture::Tax},
+    {Command::CloseQuickEntry, u"閉じる", ButtonPicture::Close},
+    {Command::DeleteQuickEntry, u"選択したパターンを削除します", ButtonPicture::Delete},
+};
+static_assert(std::size(kCommands) == kCommandCount);
+
+constexpr bool InEnumOrder() {
+    for (int i = 0; i < kCommandCount; ++i)
+        if (kCommands[i].command != Command(i)) return false;
+    return true;
+}
+static_assert(InEnumOrder(), "SpecOf looks a command up by its value");
+
+}  // namespace
+
+QList<QKeySequence> CommandSpec::shortcuts() const {
+    QList<QKeySequence> list;
+    for (const QKeyCombination key : keys)
+        if (key != QKeyCombination()) list.append(QKeySequence(key));
+    return list;
+}
+
+QString CommandSpec::toolTip() const {
+    const QString tip = QString::fromUtf16(text);
+    QStringList keyTexts;
+    for (const QKeySequence& key : shortcuts())
+        keyTexts.append(key.toString(QKeySequence::NativeText));
+    if (keyTexts.isEmpty()) return tip;
+    return tip + QStringLiteral(" (") + keyTexts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+std::span<const CommandSpec> CommandSpecs() {
+    return kCommands;
+}
+
+const CommandSpec& SpecOf(Command command) {
+    return kCommands[int(command)];
+}
+
+}  // namespace tallimo

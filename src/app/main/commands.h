@@ -1,0 +1,52 @@
+// The commands of the toolbar, the trial-balance sheet and the quick-entry
+// panel. Each is one action of the main window (MainWindow::action): its
+// button and its keys trigger the action, and the main window runs it. A new
+// command is one value here, one line in the table in commands.cpp and one
+// case in MainWindow::run.
+#pragma once
+
+#include "app/widgets/imagebutton.h"
+
+#include <QKeyCombination>
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+#include <array>
+#include <span>
+
+namespace tallimo {
+
+enum class Command {
+    New,
+    Open,
+    Save,
+    Csv,
+    Print,
+    Companion,
+    Web,
+    Help,
+    YearEnd,
+    Tax,
+    CloseQuickEntry,
+    DeleteQuickEntry,
+};
+inline constexpr int kCommandCount = int(Command::DeleteQuickEntry) + 1;
+
+struct CommandSpec {
+    Command command;
+    const char16_t* text;  // the action's text, and its tool tip before the keys
+    ButtonPicture picture;
+    // The keys that run the command from anywhere in the window; unused
+    // places hold QKeyCombination().
+    std::array<QKeyCombination, 2> keys{};
+
+    QList<QKeySequence> shortcuts() const;
+    // "保存 (Ctrl+S)": the text followed by the keys that do the same.
+    QString toolTip() const;
+};
+
+// Every command, in the order of the enumeration.
+std::span<const CommandSpec> CommandSpecs();
+const CommandSpec& SpecOf(Command command);
+
+}  // namespace tallimo

@@ -1,0 +1,182 @@
+// The window's commands as actions: each has its tool tip and keys, and its
+// buttons on the toolbar, the trial-balance sheet and the quick-entry panel
+// trigger it and follow its enabled state.
+#include "app/journal/entrybar.h"
+#include "app/journal/quickentrypanel.h"
+#include "app/main/mainwindow.h"
+#include "app/trialbalance/trialbalancescreen.h"
+#include "app/trialbalance/trialbalancesheet.h"
+#include "app/widgets/imagebutton.h"
+#include "support/book.h"
+#include "support/desk.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <map>
+
+namespace tallimo {
+namespace {
+
+struct Desk : test::Desk {
+    MainWindow& start() {
+        prepareFile(QStringLiteral("商店2024"), test::Book(), {1000, 600});
+        return startShown();
+    }
+
+    // Cuts every action off from what it runs, so that a test sees only
+    // which action fired.
+    void detachCommands() {
+        for (const CommandSpec& spec : CommandSpecs())
+            window->action(spec.command)->disconnect(window.get());
+    }
+
+    // One spy per command; `fired` names those that triggered since the last call.
+    void watch() {
+        spies.clear();
+        for (const CommandSpec& spec : CommandSpecs())
+            spies.try_emplace(spec.command, window->action(spec.command), &QAction::triggered);
+    }
+    std::vector<Command> fired() {
+        std::vector<Command> list;
+        for (auto& [command, spy] : spies) {
+            for (qsizetype i = 0; i < spy.size(); ++i) list.push_back(command);
+            spy.clear();
+        }
+        return list;
+    }
+
+    std::map<Command, QSignalSpy> spies;
+};
+
+using Fired = std::vector<Command>;
+
+TEST(Commands, EveryCommandHasAnActionWithItsToolTipAndItsKeysTriggerIt) {
+    Desk d;
+    MainWindow& w = d.start();
+    const std::pair<Command, const char16_t*> tips[] = {
+        {Command::New, u"新規 (Ctrl+N)"},
+        {Command::Open, u"開く (Ctrl+O)"},
+        {Command::Save, u"保存 (Ctrl+S)"},
+        {Command::Csv, u"エクセル：CSVファイルへエクスポート"},
+        {Command::Print, u"印刷"},
+        {Command::Companion, u"Pelkadoを起動します"},
+        {Command::Web, u"Rinpasoホームページへアクセスします"},
+        {Command::Help, u"説明書"},
+        {Command::YearEnd, u"次年度ファイルを作成し繰越処理をします"},
+        {Command::Tax, u"消費税関係の計算をします"},
+        {Command::CloseQuickEntry, u"閉じる"},
+        {Command::DeleteQuickEntry, u"選択したパターンを削除します"},
+    };
+    ASSERT_EQ(std::size(tips), CommandSpecs().size());
+    for (auto [command, tip] : tips) {
+        SCOPED_TRACE(int(command));
+        QAction* a = w.action(command);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->toolTip(), QString::fromUtf16(tip));
+        EXPECT_TRUE(w.actions().contains(a));
+        if (ImageButton* b = w.toolbarButton(command)) {
+            EXPECT_EQ(b->toolTip(), a->toolTip());
+        }
+    }
+    // The eight toolbar buttons, one per command.
+    int onToolbar = 0;
+    for (auto [command, tip] : tips) onToolbar += w.toolbarButton(command) ? 1 : 0;
+    EXPECT_EQ(onToolbar, 8);
+
+    // Every key of every command, pressed in an entry field, fires that
+    // command alone.
+    d.detachCommands();
+    d.watch();
+    w.entryBar()->focusField(EntryFocus::Tekiyou);
+    int keys = 0;
+    for (const CommandSpec& spec : CommandSpecs()) {
+        for (const QKeySequence& key : spec.shortcuts()) {
+            SCOPED_TRACE(key.toString().toStdString());
+            QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
+            EXPECT_EQ(d.fired(), Fired{spec.command});
+            ++keys;
+        }
+    }
+    EXPECT_GE(keys, 3);
+}
+
+TEST(Commands, ButtonsTriggerTheirActionsAndFollowTheirEnabledState) {
+    Desk d;
+    MainWindow& w = d.start();
+    d.detachCommands();
+    d.watch();
+
+    for (const CommandSpec& spec : CommandSpecs()) {
+        if (ImageButton* b = w.toolbarButton(spec.command)) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            EXPECT_EQ(d.fired(), Fired{spec.command}) << int(spec.command);
+        }
+    }
+
+    // The sheet's two buttons, and the quick-entry panel's two.
+    w.screenSelector()->setCurrentIndex(2);
+    TrialBalanceSheet* sheet = w.trialBalanceScreen()->sheet();
+    const int widen = sheet->figureWiden();
+    const std::pair<int, Command> sheetButtons[] = {
+        {TrialBalanceSheet::kYearEndImage, Command::YearEnd},
+        {TrialBalanceSheet::kTaxImage, Command::Tax},
+    };
+    for (auto [image, command] : sheetButtons) {
+        QTest::mouseClick(sheet, Qt::LeftButton, {},
+                          TrialBalanceSheet::commandRect(image, widen).center());
+        EXPECT_EQ(d.fired(), Fired{command}) << image;
+    }
+    w.screenSelector()->setCurrentIndex(0);
+    w.quickEntryPanel()->show();
+    QTest::mouseClick(w.quickEntryPanel()->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(d.fired(), Fired{Command::CloseQuickEntry});
+    QTest::mouseClick(w.quickEntryPanel()->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(d.fired(), Fired{Command::DeleteQuickEntry});
+    w.quickEntryPanel()->hide();
+
+    // A disabled command greys its button; neither the button nor the key
+    // reaches it until it is enabled again.
+    QAction* save = w.action(Command::Save);
+    ImageButton* saveButton = w.toolbarButton(Command::Save);
+    save->setEnabled(false);
+    EXPECT_FALSE(saveButton->isEnabled());
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    w.entryBar()->focusField(EntryFocus::Tekiyou);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(d.fired(), Fired{});
+    save->setEnabled(true);
+    EXPECT_TRUE(saveButton->isEnabled());
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    EXPECT_EQ(d.fired(), Fired{Command::Save});
+}
+
+TEST(Commands, AToolbarClickLeavesTheFocusAndHidesTheHoverTint) {
+    Desk d;
+    MainWindow& w = d.start();
+    w.entryBar()->focusField(EntryFocus::Tekiyou);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+
+    ImageButton* help = w.toolbarButton(Command::Help);
+    QTest::mouseMove(help);
+    ASSERT_TRUE(help->highlighted());
+    QTest::mouseClick(help, Qt::LeftButton);
+    EXPECT_FALSE(help->highlighted());
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+
+    // Open waits for the file list: the toolbar's commands and buttons with it.
+    w.action(Command::Open)->trigger();
+    EXPECT_FALSE(w.action(Command::Save)->isEnabled());
+    EXPECT_FALSE(w.toolbarButton(Command::Save)->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(w.action(Command::Save)->isEnabled());
+    EXPECT_TRUE(w.toolbarButton(Command::Save)->isEnabled());
+}
+
+}  // namespace
+}  // namespace tallimo

@@ -155,6 +155,7 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
         // The closed year is saved whole; the next year stays open under its
         // name, so that saving it again writes it where it belongs.
         session.replaceBook(std::move(next), nextName, EditState::Modified);
+        if (env.replaced) env.replaced();
         prompter.ask(Msg(QStringLiteral("本年度のファイル %1 は保存しましたが、"
                                         "次年度ファイル %2 を保存できませんでした")
                                  .arg(closedName, nextName) +
@@ -165,6 +166,7 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
         return YearEndOutcome::NextYearUnsaved;
     }
     session.replaceBook(std::move(next), nextWritten, EditState::Unchanged);
+    if (env.replaced) env.replaced();
 
     prompter.ask(Msg(QStringLiteral("次年度繰越処理が完了しました") + kCrLf +
                          QStringLiteral("　本年度のファイルを保存...完了") + kCrLf +

@@ -27,6 +27,9 @@ struct YearEndEnvironment {
     // Called once the questions are answered and the files are about to be
     // written (the desktop shows its wait cursor from here).
     std::function<void()> busy;
+    // Called when the next year's book has taken the place of the open one,
+    // before the messages that follow (the desktop shows it from here).
+    std::function<void()> replaced;
     // Starts a program with an argument list (never through a shell) without
     // waiting for it; false when it could not be started.
     std::function<bool(const QString& program, const QStringList& arguments,

@@ -16,8 +16,8 @@ void MainWindow::carryForwardYear() {
     YearEndEnvironment environment;
     environment.majorVersion = TALLIMO_VERSION_MAJOR;
     environment.busy = [&wait] { wait.emplace(); };
-    if (CarryForwardYear(session_, trialBalance_, environment) != YearEndOutcome::Stopped)
-        afterBookReplaced();
+    environment.replaced = [this] { afterBookReplaced(); };
+    CarryForwardYear(session_, trialBalance_, environment);
     fileName_->setText(session_.fileName());
 }
 

@@ -19,6 +19,9 @@
 #include "model/message.h"
 #include "model/text.h"
 #include "output/csv.h"
+#include "output/painterrenderer.h"
+#include "output/reports.h"
+#include "output/textrenderer.h"
 #include "storage/chartfile.h"
 #include "storage/fileerror.h"
 #include "storage/folders.h"
@@ -29,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocalSocket>
 #include <QSaveFile>
 #include <QStringList>
@@ -36,11 +40,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace tallimo {
@@ -61,6 +68,13 @@ const char kUsageText[] =
     "                              試算表をCSV形式で出力します\n"
     "  tax FILE [--cutoff yyyy/mm/dd]\n"
     "                              消費税の集計を「欄番号,項目,金額」で出力します\n"
+    "  print REPORT FILE [SLOT] [--from yyyy/mm/dd] [--to yyyy/mm/dd]\n"
+    "        [--cutoff yyyy/mm/dd] [--pdf OUT.pdf]\n"
+    "                              帳票を印刷する形で出力します。REPORT は\n"
+    "                              journal（仕訳日記帳）、ledger（SLOT の総勘定元帳）、\n"
+    "                              ledgers（すべての勘定科目の総勘定元帳）、\n"
+    "                              trial-balance（試算表、--pdf が必要）、\n"
+    "                              tax（消費税関係計算）のどれか\n"
     "  migrate IN OUT              IN を読み、現行の形式で OUT に書き出します\n"
     "  carry-forward FILE NEXT [--cutoff yyyy/mm/dd]\n"
     "                              FILE の残高を次年度ファイル NEXT へ繰り越します。\n"
@@ -74,6 +88,13 @@ const char kUsageText[] =
     "オプション:\n"
     "  --cutoff yyyy/mm/dd         期首からこの日までを集計します\n"
     "                              （省略時は最後の仕訳の日付）\n"
+    "  --from yyyy/mm/dd, --to yyyy/mm/dd\n"
+    "                              print で印刷する期間（省略時は最初と最後の\n"
+    "                              仕訳の日付。仕訳の範囲の外は範囲の端に、\n"
+    "                              開始が終了より後なら全期間になります）\n"
+    "  --pdf OUT.pdf               print の帳票を A4 の PDF ファイルにします\n"
+    "                              （省略時はテキストで、改ページは改ページ文字\n"
+    "                              だけの行）\n"
     "  --cp932                     出力をシフトJIS（コードページ932）、改行CR LFに\n"
     "                              します（デスクトップ版のエクスポートと同じ）\n"
     "  --to corporate|individual   convert の変換先（法人用、個人用）\n"
@@ -139,20 +160,39 @@ struct Arguments {
     QString command;
     QStringList operands;
     std::optional<QString> cutoff;
-    std::optional<QString> to;
+    std::optional<QString> from, to, pdf;
     bool cp932 = false;
     bool help = false;
 };
 
-// --to TYPE or --to=TYPE at argv[i]; moves i past the value.
-std::optional<QString> ParseToOption(const QStringList& argv, qsizetype& i, Arguments& args) {
-    if (args.to) return QStringLiteral("--to が二度指定されています");
-    if (argv[i] == u"--to") {
-        if (++i >= argv.size())
-            return QStringLiteral("--to の後に変換先（corporate か individual）がありません");
-        args.to = argv[i];
-    } else {
-        args.to = argv[i].mid(5);
+// The options of print that take a value: "--from D" or "--from=D". nullopt
+// when argv[i] is none of them, an empty text when it was taken, otherwise
+// the usage error.
+std::optional<QString> TakeValue(const QStringList& argv, qsizetype& i, Arguments& args) {
+    const struct {
+        const char16_t* name;
+        std::optional<QString> Arguments::*field;
+        const char16_t* what;
+    } options[] = {
+        {u"--from", &Arguments::from, u"日付（yyyy/mm/dd）"},
+        {u"--to", &Arguments::to, u"日付（yyyy/mm/dd）か変換先（corporate、individual）"},
+        {u"--pdf", &Arguments::pdf, u"PDF ファイルの名前"},
+    };
+    const QString& a = argv[i];
+    for (const auto& o : options) {
+        const QStringView name(o.name);
+        const bool separate = a == name;
+        if (!separate && !(a.startsWith(name) && a.mid(name.size()).startsWith(u'='))) continue;
+        std::optional<QString>& field = args.*o.field;
+        if (field) return QStringLiteral("%1 が二度指定されています").arg(name);
+        if (separate) {
+            if (++i >= argv.size())
+                return QStringLiteral("%1 の後に%2がありません").arg(name, QStringView(o.what));
+            field = argv[i];
+        } else {
+            field = a.mid(name.size() + 1);
+        }
+        return QString();
     }
     return std::nullopt;
 }
@@ -171,8 +211,6 @@ std::optional<QString> ParseArguments(const QStringList& argv, Arguments& args) 
             onlyOperands = true;
         } else if (a == u"--cp932") {
             args.cp932 = true;
-        } else if (a == u"--to" || a.startsWith(u"--to=")) {
-            if (const auto error = ParseToOption(argv, i, args)) return error;
         } else if (a == u"-h" || a == u"--help") {
             args.help = true;
         } else if (a == u"--cutoff" || a.startsWith(u"--cutoff=")) {
@@ -184,6 +222,8 @@ std::optional<QString> ParseArguments(const QStringList& argv, Arguments& args) 
             } else {
                 args.cutoff = a.mid(9);
             }
+        } else if (const auto value = TakeValue(argv, i, args)) {
+            if (!value->isEmpty()) return *value;
         } else {
             return QStringLiteral("不明なオプションです: %1").arg(a);
         }
@@ -198,9 +238,10 @@ struct CommandShape {
 };
 
 constexpr CommandShape kCommands[] = {
-    {u"check", 1, false},        {u"journal", 1, false},      {u"ledger", 2, false},
-    {u"trial-balance", 1, true}, {u"tax", 1, true},           {u"migrate", 2, false},
-    {u"send", 1, false},         {u"carry-forward", 2, true}, {u"convert", 2, false},
+    {u"check", 1, false},        {u"journal", 1, false}, {u"ledger", 2, false},
+    {u"trial-balance", 1, true}, {u"tax", 1, true},      {u"migrate", 2, false},
+    {u"send", 1, false},         {u"print", -1, true},   {u"carry-forward", 2, true},
+    {u"convert", 2, false},
 };
 
 const CommandShape* FindCommand(const QString& name) {
@@ -588,6 +629,136 @@ int Send(const QString& text) {
     return kOk;
 }
 
+// --- Printing -------------------------------------------------------------------
+
+enum class Report { Journal, Ledger, Ledgers, TrialBalance, Tax };
+
+std::optional<Report> ParseReport(const QString& name) {
+    const struct {
+        const char16_t* name;
+        Report report;
+    } reports[] = {{u"journal", Report::Journal},
+                   {u"ledger", Report::Ledger},
+                   {u"ledgers", Report::Ledgers},
+                   {u"trial-balance", Report::TrialBalance},
+                   {u"tax", Report::Tax}};
+    for (const auto& r : reports)
+        if (name == QStringView(r.name)) return r.report;
+    return std::nullopt;
+}
+
+// A date of --from or --to; a usage error text when it is not one.
+std::optional<QString> ParsePeriodDate(const std::optional<QString>& text, const char16_t* name,
+                                       QDate& date) {
+    if (!text) return std::nullopt;
+    const std::optional<QDate> parsed = ParseDate(*text);
+    if (!parsed)
+        return QStringLiteral("%1 が正しい日付ではありません: %2（yyyy/mm/dd で指定してください）")
+            .arg(QStringView(name), *text);
+    date = *parsed;
+    return std::nullopt;
+}
+
+// The report as the desktop program prints it: the file name in the page
+// header is FILE's own name, the period is adjusted as the print dialog
+// adjusts it, the cut-off defaults to the last posting's day.
+int PrintCommand(const Arguments& args, const QString& cutoffArg) {
+    const QStringList& op = args.operands;
+    if (op.size() < 2 || op.size() > 3)
+        return UsageError(QStringLiteral("print の引数の数が違います"));
+    const std::optional<Report> report = ParseReport(op[0]);
+    if (!report) return UsageError(QStringLiteral("不明な帳票です: %1").arg(op[0]));
+    const bool sheet = *report == Report::TrialBalance || *report == Report::Tax;
+    if ((op.size() == 3) != (*report == Report::Ledger))
+        return UsageError(*report == Report::Ledger
+                              ? QStringLiteral("print ledger には勘定科目番号が必要です")
+                              : QStringLiteral("print の引数の数が違います"));
+    if (args.cutoff && !sheet)
+        return UsageError(
+            QStringLiteral("--cutoff は print trial-balance と print tax でだけ使えます"));
+    if ((args.from || args.to) && sheet)
+        return UsageError(QStringLiteral("--from と --to は仕訳日記帳と総勘定元帳でだけ使えます"));
+    if (*report == Report::TrialBalance && !args.pdf)
+        return UsageError(
+            QStringLiteral("試算表はテキストでは出力できません。--pdf を指定してください"));
+    QDate from, to;
+    if (const auto error = ParsePeriodDate(args.from, u"--from", from)) return UsageError(*error);
+    if (const auto error = ParsePeriodDate(args.to, u"--to", to)) return UsageError(*error);
+    std::optional<int> slot;
+    if (*report == Report::Ledger) {
+        slot = ParseSlot(op[2]);
+        if (!slot)
+            return UsageError(
+                QStringLiteral("勘定科目番号は 0～86 の数字で指定してください: %1").arg(op[2]));
+    }
+    if (args.pdf) {
+        if (IsInsideDataFolder(*args.pdf))
+            return UsageError(
+                QStringLiteral("データフォルダ（%1）には書き込みません。別の場所を指定してください")
+                    .arg(DataFolder()));
+        if (const auto refusal = RegularFileRefusal(*args.pdf, FileUse::Write)) {
+            PrintError(*refusal);
+            return kFailure;
+        }
+    }
+
+    const QString& path = op[1];
+    AccountBook book;
+    if (!ReadBook(path, book)) return kFailure;
+    if (slot && SlotToItem(book.type, *slot) < 0)
+        return UsageError(
+            QStringLiteral("勘定科目番号 %1 はこの事業種類（%2）の科目一覧にありません")
+                .arg(KamoNo(*slot), BusinessTypeText(book.type)));
+    const QString fileName = QFileInfo(path).fileName();
+    const PrintPeriod period = AdjustPrintPeriod(book.journal, from, to);
+    const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
+
+    const auto compose = [&](PageRenderer& renderer) {
+        switch (*report) {
+            case Report::Journal:
+                return ComposeJournal(book.journal, fileName, period, renderer);
+            case Report::Ledger:
+                return ComposeLedger(book, *slot, fileName, period, renderer);
+            case Report::Ledgers:
+                return ComposeAllLedgers(book, fileName, period, renderer);
+            case Report::TrialBalance:
+                return ComposeTrialBalance(book, RecomputeTrialBalance(book, cutoff), fileName,
+                                           renderer.printableWidthMm(), renderer);
+            case Report::Tax:
+                return ComposeTaxSheet(SummariseTax(book.journal, cutoff), fileName, renderer);
+        }
+        return false;
+    };
+
+    std::unique_ptr<PageRenderer> renderer;
+    QFile out;
+    if (args.pdf) {
+        // The PDF writer builds every page in a buffer of a few hundred KiB
+        // and frees it; kept in the heap rather than mapped and returned each
+        // time, a long journal is written half again as fast.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        renderer = std::make_unique<PdfFileRenderer>(*args.pdf);
+    } else {
+        if (!out.open(stdout, QIODevice::WriteOnly)) {
+            PrintError(QStringLiteral("出力を書き込めませんでした"));
+            return kFailure;
+        }
+        renderer = std::make_unique<TextPageRenderer>(out, args.cp932);
+    }
+    const bool printed = RunPrintJob(*renderer, compose);
+    if (!args.pdf && !out.flush() && printed) {
+        PrintError(QStringLiteral("出力を書き込めませんでした"));
+        return kFailure;
+    }
+    if (!printed) {
+        const QString reason = renderer->errorString();
+        PrintError(reason.isEmpty() ? QStringLiteral("印刷できませんでした") : reason);
+        return kFailure;
+    }
+    return kOk;
+}
+
 int Run(const QStringList& argv) {
     Arguments args;
     if (const auto error = ParseArguments(argv, args)) return UsageError(*error);
@@ -598,15 +769,28 @@ int Run(const QStringList& argv) {
     if (args.command.isEmpty()) return UsageError({});
     const CommandShape* shape = FindCommand(args.command);
     if (!shape) return UsageError(QStringLiteral("不明なコマンドです: %1").arg(args.command));
-    if (args.operands.size() != shape->operands)
+    if (shape->operands >= 0 && args.operands.size() != shape->operands)
         return UsageError(QStringLiteral("%1 の引数の数が違います").arg(args.command));
     if (args.cutoff && !shape->takesCutoff)
         return UsageError(
-            QStringLiteral("--cutoff は trial-balance、tax、carry-forward でだけ使えます"));
-    if (args.to.has_value() != (args.command == u"convert"))
-        return UsageError(QStringLiteral("--to は convert で必ず、convert でだけ指定します"));
+            QStringLiteral("--cutoff は trial-balance、tax、carry-forward、print でだけ使えます"));
+    // --to is print's last day, and convert's business type.
+    if ((args.from || args.pdf || (args.to && args.command != u"convert")) &&
+        args.command != u"print")
+        return UsageError(QStringLiteral(
+            "--from、--pdf は print でだけ、--to は print と convert でだけ使えます"));
+    if (args.command == u"convert" && !args.to)
+        return UsageError(QStringLiteral("convert には --to corporate|individual が必要です"));
     QString cutoff;
     if (const auto error = ParseCutoff(args, cutoff)) return UsageError(*error);
+    if (args.command == u"print") {
+        try {
+            return PrintCommand(args, cutoff);
+        } catch (const AmountOverflow& e) {
+            PrintError(QString::fromUtf8(e.what()));
+        }
+        return kFailure;
+    }
 
     const QStringList& op = args.operands;
     const QString& cmd = args.command;
@@ -651,8 +835,28 @@ void RestartWithHugePages(int argc, char* argv[]) {
 }  // namespace
 }  // namespace tallimo
 
+namespace {
+
+// Writing a PDF needs fonts, hence a GUI application; it never opens a window,
+// so it runs without a display whatever the environment says.
+bool NeedsFonts(int argc, char* argv[]) {
+    if (argc < 2 || std::strcmp(argv[1], "print") != 0) return false;
+    for (int i = 2; i < argc; ++i)
+        if (std::strcmp(argv[i], "--pdf") == 0 || std::strncmp(argv[i], "--pdf=", 6) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     tallimo::RestartWithHugePages(argc, argv);
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (NeedsFonts(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     return tallimo::Run(QCoreApplication::arguments());
 }

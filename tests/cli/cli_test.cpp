@@ -5,6 +5,7 @@
 #include "model/chart.h"
 #include "model/cp932.h"
 #include "model/journal.h"
+#include "model/text.h"
 #include "output/csv.h"
 #include "storage/folders.h"
 #include "storage/ledgerfile.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
 
 namespace tallimo {
 namespace {
@@ -69,9 +72,10 @@ protected:
 
     QString Path(const QString& name) const { return home_.filePath(name); }
 
-    CliRun Run(const QStringList& args) {
+    CliRun Run(const QStringList& args, const QStringList& unset = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : unset) env.remove(name);
         env.insert(QStringLiteral("HOME"), home_.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral(".config")));
         env.insert(QStringLiteral("USER"), user_);
@@ -281,6 +285,17 @@ TEST_F(CliTest, UsageErrors) {
         {QStringLiteral("ledger"), file, QStringLiteral("x")},
         {QStringLiteral("ledger"), file, QStringLiteral("86")},  // listed for no type
         {QStringLiteral("migrate"), file},
+        {QStringLiteral("print"), QStringLiteral("balance"), file},
+        {QStringLiteral("print"), QStringLiteral("journal")},
+        {QStringLiteral("print"), tb, file},  // the sheet only as PDF
+        {QStringLiteral("print"), QStringLiteral("ledger"), file},
+        {QStringLiteral("print"), QStringLiteral("journal"), file, QStringLiteral("0")},
+        {QStringLiteral("print"), QStringLiteral("journal"), file, QStringLiteral("--from"),
+         QStringLiteral("2024/13/01")},
+        {QStringLiteral("print"), QStringLiteral("journal"), file,
+         QStringLiteral("--cutoff=2024/04/05")},
+        {QStringLiteral("print"), QStringLiteral("tax"), file, QStringLiteral("--to=2024/04/05")},
+        {QStringLiteral("journal"), file, QStringLiteral("--pdf"), QStringLiteral("x.pdf")},
     };
     for (const QStringList& args : cases) {
         const CliRun run = Run(args);
@@ -291,6 +306,65 @@ TEST_F(CliTest, UsageErrors) {
     const CliRun help = Run({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("使い方")));
+}
+
+TEST_F(CliTest, PrintWritesPagesAsText) {
+    AccountBook book;
+    for (int i = 0; i < 61; ++i)
+        book.journal << Line(qPrintable(QDate(2024, 4, 1).addDays(i).toString(u"yyyy/MM/dd")),
+                             "1000", 0, 40, "売上", "");
+    const QString file = WriteBook(QStringLiteral("商店2024"), book);
+    const QString rule = QString(8, u' ') + QString(110, u'-');
+
+    CliRun run = Run({QStringLiteral("print"), QStringLiteral("journal"), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QStringList lines = Lines(run.out);
+    // Header, 60 lines and the rule; a form feed; header, 1 line and the rule.
+    ASSERT_EQ(lines.size(), 72 + 1 + 13);
+    EXPECT_EQ(lines[0], QString(90, u' ') + QStringLiteral("1 ページ"));
+    EXPECT_EQ(lines[1], QStringLiteral("        商店2024"));  // the file's own name
+    EXPECT_EQ(lines[2], QString());                           // trailing blanks removed
+    EXPECT_EQ(lines[11], QString(8, u' ') + TrimTrailingBlanksView(book.journal[0]).toString());
+    EXPECT_EQ(lines[71], rule);
+    EXPECT_EQ(lines[72], QStringLiteral("\f"));
+    EXPECT_EQ(lines[73], QString(90, u' ') + QStringLiteral("2 ページ"));
+    EXPECT_EQ(lines.last(), rule);
+
+    // A period from the second day, and one reaching past the journal: one
+    // page of 60 lines.
+    run = Run({QStringLiteral("print"), QStringLiteral("journal"), file,
+               QStringLiteral("--from=2024/04/02"), QStringLiteral("--to"),
+               QStringLiteral("2025/03/31")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Lines(run.out).size(), 72);
+
+    // --cp932: the same lines in code page 932 with CR LF.
+    const CliRun utf8 =
+        Run({QStringLiteral("print"), QStringLiteral("ledger"), file, QStringLiteral("40")});
+    const CliRun cp932 = Run({QStringLiteral("print"), QStringLiteral("ledger"), file,
+                              QStringLiteral("40"), QStringLiteral("--cp932")});
+    ASSERT_EQ(cp932.exitCode, 0) << cp932.err.toStdString();
+    EXPECT_TRUE(utf8.out.contains(QStringLiteral("(40売上高１")));
+    EXPECT_EQ(cp932.outBytes, cp932::encode(QString(utf8.out).replace(u"\n"_s, u"\r\n"_s)));
+}
+
+TEST_F(CliTest, PrintPdfWithoutADisplay) {
+    const QString file = WriteBook(QStringLiteral("見本2024"), WorkedExample());
+    const QString pdf = Path(QStringLiteral("試算表.pdf"));
+    const CliRun run = Run({QStringLiteral("print"), QStringLiteral("trial-balance"), file,
+                            QStringLiteral("--pdf"), pdf},
+                           {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
+                            QStringLiteral("WAYLAND_DISPLAY")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5) == "%PDF-");
+
+    // A folder for the file: refused, nothing written.
+    const CliRun folder = Run({QStringLiteral("print"), QStringLiteral("tax"), file,
+                               QStringLiteral("--pdf"), home_.path()});
+    EXPECT_EQ(folder.exitCode, 1);
 }
 
 TEST_F(CliTest, MigrateWritesTheCurrentFormatOutsideTheDataFolder) {

@@ -1,0 +1,96 @@
+// Printed reports as pages of drawn items, and the interface of the devices
+// that draw them (the system printer, a PDF file, plain text).
+//
+// Every report is composed page by page into a PageSink: a page is handed
+// over as soon as it is full and then forgotten, so that a journal of any
+// length never holds more than one page.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+namespace tallimo {
+
+// The paper and the fixed-pitch font all reports share. Positions are
+// millimetres from the top-left corner of the printable area.
+inline constexpr double kA4WidthMm = 210.0;
+inline constexpr double kA4HeightMm = 297.0;
+inline constexpr double kPointMm = 25.4 / 72.0;
+inline constexpr double kReportPointSize = 9.0;  // journal, ledgers, tax sheet
+inline constexpr double kSheetPointSize = 8.0;   // the trial-balance sheet
+// One cell of the fixed-pitch font is half the font size wide; a full-width
+// character takes two cells.
+inline constexpr double CellWidthMm(double pointSize) {
+    return pointSize * kPointMm / 2.0;
+}
+// The line reports' line height: the header (11 lines), 60 body lines and the
+// closing rule take 252 mm, so a page fits A4 inside any printer's margins
+// with some air between the lines of 9-point text.
+inline constexpr double kLineHeightMm = 3.5;
+// Tab stops lie every 8 cells from the left edge.
+inline constexpr int kTabCells = 8;
+
+struct PageItem {
+    enum class Kind { Text, Rule };
+    Kind kind = Kind::Text;
+    // Text: top-left corner of the text. Rule: the left point.
+    double x = 0, y = 0;
+    // Rule: the right point.
+    double x2 = 0, y2 = 0;
+    double pointSize = kReportPointSize;
+    // Text: what is drawn from (x, y), one cell per half-width character and
+    // two per full-width one; it holds no tab and no line break.
+    QString text;
+
+    static PageItem Text(double x, double y, double pointSize, QString text) {
+        return {Kind::Text, x, y, 0, 0, pointSize, std::move(text)};
+    }
+    static PageItem Rule(double x1, double y1, double x2, double y2) {
+        return {Kind::Rule, x1, y1, x2, y2, 0, {}};
+    }
+    bool isText() const { return kind == Kind::Text; }
+};
+
+struct Page {
+    QList<PageItem> items;  // in drawing order; the line reports' lines top to bottom
+};
+
+// Receives the pages of a report one at a time.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    // Draws (or keeps) one finished page. false stops the job: the device
+    // failed, or the user cancelled; nothing more is composed.
+    virtual bool addPage(const Page& page) = 0;
+};
+
+// A device for one print job: begin, the pages, then finish or discard.
+class PageRenderer : public PageSink {
+public:
+    // Sets up A4 paper in millimetres; false when the device refuses.
+    virtual bool begin() = 0;
+    // Ends the document and hands it over (prints it, writes the file).
+    virtual bool finish() = 0;
+    // Drops a job that stopped: nothing of it is left behind.
+    virtual void discard() = 0;
+    // The width of the printable area once begin() succeeded (the
+    // trial-balance sheet is placed by it).
+    virtual double printableWidthMm() const = 0;
+    // What went wrong, in Japanese, when a step returned false; may be empty
+    // when the device gives no reason.
+    virtual QString errorString() const { return {}; }
+};
+
+// One job on `renderer`: begin(), `compose` (which hands the pages to the
+// sink it is given), finish(). When any step fails, or `compose` returns
+// false, the job is discarded and the result is false.
+bool RunPrintJob(PageRenderer& renderer, const std::function<bool(PageRenderer&)>& compose);
+
+// Expands each tab with half-width spaces to the next multiple of kTabCells
+// cells, counting a full-width character as two cells and a half-width kana
+// as one.
+QString ExpandTabs(QStringView text);
+
+}  // namespace tallimo

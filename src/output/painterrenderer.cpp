@@ -1,0 +1,163 @@
+#include "painterrenderer.h"
+
+#include "model/text.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPen>
+
+#include <cmath>
+
+namespace tallimo {
+
+namespace {
+
+bool IsBlank(QChar c) {
+    return c == u' ' || c == kIdeographicSpace;
+}
+
+}  // namespace
+
+QFont ReportFont(double pointSize) {
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSizeF(pointSize);
+    // Unhinted advances are the design's: half-width exactly half of full-width.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+bool PainterPageRenderer::begin() {
+    error_.clear();
+    pageStarted_ = false;
+    pointSize_ = 0;
+    setUpLayout();
+    if (!device_.setPageSize(QPageSize(QPageSize::A4))) {
+        fail(QStringLiteral("用紙をA4に設定できません"));
+        return false;
+    }
+    if (!painter_.begin(&device_)) {
+        fail(QStringLiteral("印刷を始められません"));
+        return false;
+    }
+    painter_.setPen(QPen(Qt::black, 0));
+    return true;
+}
+
+double PainterPageRenderer::printableWidthMm() const {
+    return device_.pageLayout().paintRect(QPageLayout::Millimeter).width();
+}
+
+bool PainterPageRenderer::addPage(const Page& page) {
+    if (!painter_.isActive()) return false;
+    if (pageStarted_ && !device_.newPage()) {
+        fail(QStringLiteral("次のページを始められません"));
+        return false;
+    }
+    pageStarted_ = true;
+    const double xPx = device_.logicalDpiX() / 25.4, yPx = device_.logicalDpiY() / 25.4;
+    for (const PageItem& item : page.items) {
+        if (item.isText()) {
+            drawText(item);
+        } else {
+            painter_.drawLine(QPointF(item.x * xPx, item.y * yPx),
+                              QPointF(item.x2 * xPx, item.y2 * yPx));
+        }
+    }
+    return true;
+}
+
+void PainterPageRenderer::drawText(const PageItem& item) {
+    const double xPx = device_.logicalDpiX() / 25.4, yPx = device_.logicalDpiY() / 25.4;
+    const double cellPx = CellWidthMm(item.pointSize) * xPx;
+    if (item.pointSize != pointSize_) {
+        pointSize_ = item.pointSize;
+        const QFont font = ReportFont(pointSize_);
+        painter_.setFont(font);
+        const QFontMetricsF metrics(font, &device_);
+        ascentPx_ = metrics.ascent();
+        // A font whose advances are the cells themselves (IPAGothic: a
+        // half-width character half the size, a full-width one the size) may
+        // draw a line in one piece; 0.1 % of a cell leaves less than a tenth
+        // of a cell over the widest line.
+        const auto exact = [&](QChar c, int cells) {
+            return std::abs(metrics.horizontalAdvance(c) - cells * cellPx) < cellPx / 1000;
+        };
+        wholeLines_ = exact(u'0', 1) && exact(u'-', 1) && exact(u'ｱ', 1) && exact(u'あ', 2) &&
+                      exact(kIdeographicSpace, 2);
+    }
+    const double baseline = item.y * yPx + ascentPx_;
+    const double left = item.x * xPx;
+    const QString& text = item.text;
+    qsizetype cells = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (IsBlank(text[i])) {
+            cells += CellWidth(QStringView(text).mid(i, 1));
+            ++i;
+            continue;
+        }
+        // Otherwise each stretch between blanks is placed by its cells.
+        qsizetype j = wholeLines_ ? text.size() : i;
+        while (j < text.size() && !IsBlank(text[j])) ++j;
+        const QStringView run = QStringView(text).mid(i, j - i);
+        painter_.drawText(QPointF(left + cells * cellPx, baseline), run.toString());
+        cells += CellWidth(run);
+        i = j;
+    }
+}
+
+bool PainterPageRenderer::finish() {
+    if (!painter_.isActive()) return false;
+    if (!painter_.end()) {
+        fail(QStringLiteral("印刷を終えられません"));
+        return false;
+    }
+    return true;
+}
+
+void PainterPageRenderer::discard() {
+    if (painter_.isActive()) abortDevice();
+    if (painter_.isActive()) painter_.end();
+}
+
+PdfFileRenderer::PdfFileRenderer(const QString& path)
+    : PdfTarget(path), PainterPageRenderer(writer) {
+    writer.setCreator(QStringLiteral("Tallimo"));
+    writer.setTitle(QFileInfo(path).completeBaseName());
+    writer.setResolution(1200);
+}
+
+void PdfFileRenderer::setUpLayout() {
+    writer.setPageMargins(
+        QMarginsF(kPdfSideMarginMm, kPdfTopMarginMm, kPdfSideMarginMm, kPdfTopMarginMm),
+        QPageLayout::Millimeter);
+}
+
+bool PdfFileRenderer::begin() {
+    if (!file.open(QIODevice::WriteOnly)) {
+        fail(QStringLiteral("%1 に書き込めません（%2）").arg(file.fileName(), file.errorString()));
+        return false;
+    }
+    return PainterPageRenderer::begin();
+}
+
+bool PdfFileRenderer::finish() {
+    if (!PainterPageRenderer::finish()) return false;
+    if (!file.commit()) {
+        fail(QStringLiteral("%1 に書き込めません（%2）").arg(file.fileName(), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void PdfFileRenderer::discard() {
+    PainterPageRenderer::discard();
+    file.cancelWriting();
+}
+
+}  // namespace tallimo

@@ -1,0 +1,94 @@
+// Drawing composed pages with QPainter on a paged device: a PDF file here, the
+// system printer (QPrinter is a QPagedPaintDevice too) in the desktop program.
+#pragma once
+
+#include "output/pages.h"
+
+#include <QFont>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QString>
+
+namespace tallimo {
+
+// The fixed-pitch font of the reports at a size: IPAGothic, where a full-width
+// character is exactly two half-width cells, with a fall-back of the same kind.
+QFont ReportFont(double pointSize);
+
+// Draws on A4 paper of whatever orientation the device has. A text starts at
+// its cell count times the cell width: in one piece when the font's advances
+// are the cells (checked on the device), otherwise stretch by stretch between
+// blanks, so that the columns stay under each other whatever the font. A rule
+// is one device pixel wide.
+//
+// A printer needs nothing more than abortDevice():
+//   class PrinterRenderer : public PainterPageRenderer {
+//   public:
+//       explicit PrinterRenderer(QPrinter& p) : PainterPageRenderer(p), printer_(p) {}
+//   protected:
+//       void abortDevice() override { printer_.abort(); }
+//       QPrinter& printer_;
+//   };
+class PainterPageRenderer : public PageRenderer {
+public:
+    explicit PainterPageRenderer(QPagedPaintDevice& device) : device_(device) {}
+
+    bool begin() override;
+    bool addPage(const Page& page) override;
+    bool finish() override;
+    void discard() override;
+    double printableWidthMm() const override;
+    QString errorString() const override { return error_; }
+
+protected:
+    // The device's margins are set before the paper (a printer keeps its
+    // own); the PDF file chooses some.
+    virtual void setUpLayout() {}
+    // Called by discard() while the painter is still active: a printer drops
+    // the job here instead of sending what was drawn.
+    virtual void abortDevice() {}
+    void fail(QString message) { error_ = std::move(message); }
+
+private:
+    void drawText(const PageItem& item);
+
+    QPagedPaintDevice& device_;
+    QPainter painter_;
+    bool pageStarted_ = false;
+    double pointSize_ = 0;
+    double ascentPx_ = 0;
+    bool wholeLines_ = false;
+    QString error_;
+};
+
+namespace detail {
+// The file and the writer, built before the renderer that draws on them.
+struct PdfTarget {
+    explicit PdfTarget(const QString& path) : file(path), writer(&file) {}
+    QSaveFile file;
+    QPdfWriter writer;
+};
+}  // namespace detail
+
+// A PDF file, written whole or not at all: the pages go to a temporary file
+// that replaces `path` only when the document is finished.
+class PdfFileRenderer : private detail::PdfTarget, public PainterPageRenderer {
+public:
+    explicit PdfFileRenderer(const QString& path);
+
+    bool begin() override;
+    bool finish() override;
+    void discard() override;
+
+protected:
+    void setUpLayout() override;
+};
+
+// The PDF margins: a printer's usual ones, so that a file printed later
+// loses nothing.
+inline constexpr double kPdfSideMarginMm = 5.0;
+inline constexpr double kPdfTopMarginMm = 8.0;
+
+}  // namespace tallimo

@@ -1,0 +1,278 @@
+#include "reports.h"
+
+#include "ledger/generalledger.h"
+#include "model/chart.h"
+#include "model/date.h"
+#include "model/journal.h"
+#include "model/text.h"
+
+namespace tallimo {
+
+namespace {
+
+const QString kJournalHeading = QStringLiteral(
+    "日　　付　 　借方金額   借方科目　　　　　　 摘　　要　　　　　　　　　　　   "
+    "貸方科目　　　　　　 　貸方金額");
+const QString kLedgerHeading = QStringLiteral(
+    "日　　付　 　相手科目　　　　　　 摘　　要　　　　　　　　　　　 　借方金額 "
+    "　貸方金額　 残　　高");
+const QString kTaxSheetTitle = QStringLiteral("【　消費税関係計算　】");
+
+// A tab and the text: every line of the line reports but the page number
+// and the carried balance begins so.
+QString Tabbed(QStringView text) {
+    QString line;
+    line.reserve(text.size() + 1);
+    line += u'\t';
+    line += text;
+    return line;
+}
+
+QString RuleLine() {
+    return Tabbed(QString(110, u'-'));
+}
+
+// Lines of fixed-pitch text down the page, each at the left edge; a page is
+// handed to the sink when the next one starts and at the end.
+class LineWriter {
+public:
+    explicit LineWriter(PageSink& sink) : sink_(sink) {}
+
+    void line(QStringView text) {
+        page_.items.append(PageItem::Text(0, y_, kReportPointSize, ExpandTabs(text)));
+        y_ += kLineHeightMm;
+    }
+    void blankBlock() {
+        for (int i = 0; i < 3; ++i) line({});
+    }
+    bool newPage() {
+        const bool ok = sink_.addPage(page_);
+        page_.items.clear();
+        y_ = 0;
+        return ok;
+    }
+    // Ends the document: the page being filled is the last.
+    bool end() { return newPage(); }
+
+private:
+    PageSink& sink_;
+    Page page_;
+    double y_ = 0;
+};
+
+// The page header and the 60-line pages of the journal and ledger reports.
+class LineReport {
+public:
+    LineReport(LineWriter& out, const QString& fileName, QString title, const QString* heading)
+        : out_(out), fileName_(fileName), title_(std::move(title)), heading_(heading) {}
+
+    // Page numbers restart (every account of an all-accounts job).
+    void restart() {
+        pageNo_ = 1;
+        pageLines_ = 0;
+    }
+    void setTitle(QString title) { title_ = std::move(title); }
+    int pageLines() const { return pageLines_; }
+
+    bool header() {
+        if (pageNo_ > 1) {
+            out_.line(RuleLine());
+            if (!out_.newPage()) return false;
+        }
+        out_.line(QString(90, u' ') + QString::number(pageNo_) + QStringLiteral(" ページ"));
+        out_.line(Tabbed(fileName_));
+        out_.blankBlock();
+        out_.line(Tabbed(title_));
+        out_.blankBlock();
+        if (!heading_) return true;
+        out_.line(Tabbed(*heading_));
+        out_.line(RuleLine());
+        return true;
+    }
+
+    // A body line: the header first on a fresh page; after the 60th line the
+    // next one starts a new page.
+    bool body(QStringView text) {
+        if (pageLines_ == 0 && !header()) return false;
+        out_.line(Tabbed(text));
+        if (++pageLines_ == kBodyLinesPerPage) {
+            pageLines_ = 0;
+            ++pageNo_;
+        }
+        return true;
+    }
+    // A line counted like a body line but printed as it is (the ledger's
+    // first line).
+    void firstLine(QStringView text) {
+        out_.line(text);
+        ++pageLines_;
+    }
+
+private:
+    LineWriter& out_;
+    const QString& fileName_;
+    QString title_;
+    const QString* heading_;
+    int pageNo_ = 1;
+    int pageLines_ = 0;
+};
+
+bool InPeriod(int dayKey, int fromKey, int toKey) {
+    return dayKey >= 0 && dayKey >= fromKey && dayKey <= toKey;
+}
+
+int KeyOf(QDate date) {
+    return date.isValid() ? DayKey(date) : -1;
+}
+
+QString LedgerTitle(const AccountBook& book, int slot) {
+    return kLedgerScreenName + QStringLiteral(" (") +
+           KamoText(slot, book.chart.accounts[slot].KamoName) + u')';
+}
+
+// The ledger's pages for one account (a rule closes them); false on a sink
+// failure.
+bool LedgerPages(const QStringList& ledger, PrintPeriod period, const Journal& journal,
+                 LineReport& report) {
+    const int fromKey = KeyOf(period.from), toKey = KeyOf(period.to);
+    // The balance carried into the period, when the period does not start on
+    // the first posting's day: that of the last posting before the start.
+    QString first = Tabbed(ledger.value(0));
+    const int firstJournalKey = journal.isEmpty() ? -1 : LineDayKey(journal.first());
+    if (fromKey >= 0 && fromKey != firstJournalKey) {
+        QStringView carried;
+        for (qsizetype i = 1; i < ledger.size(); ++i) {
+            const int key = LineDayKey(ledger[i]);
+            if (key < 0 || key >= fromKey) break;
+            carried = LedgerLineBalance(ledger[i]);
+        }
+        if (!carried.isNull()) first = CarriedBalanceLine(carried);
+    }
+    if (report.pageLines() == 0 && !report.header()) return false;
+    report.firstLine(first);
+    for (qsizetype i = 1; i < ledger.size(); ++i)
+        if (InPeriod(LineDayKey(ledger[i]), fromKey, toKey) && !report.body(ledger[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+QString ExpandTabs(QStringView text) {
+    if (!text.contains(u'\t')) return text.toString();
+    QString out;
+    out.reserve(text.size() + kTabCells);
+    qsizetype cells = 0;
+    for (const QChar c : text) {
+        if (c == u'\t') {
+            const qsizetype stop = (cells / kTabCells + 1) * kTabCells;
+            out += QString(stop - cells, u' ');
+            cells = stop;
+        } else {
+            out += c;
+            cells += CellWidth(QStringView(&c, 1));
+        }
+    }
+    return out;
+}
+
+QString RightAligned10(QStringView text) {
+    QString padded(10, u' ');
+    padded += text;
+    return padded.right(10);
+}
+
+QString CarriedBalanceLine(QStringView balance) {
+    QString line = QString(14, u' ');
+    line += QString(10, kIdeographicSpace);
+    line += QStringLiteral("　　　　繰越　　　　　　　　　");
+    line += QString(31, u' ');
+    // A balance wider than ten characters is kept whole, as the ledger keeps it.
+    if (balance.size() < 10) line += QString(10 - balance.size(), u' ');
+    line += balance;
+    return line;
+}
+
+PrintPeriod WholeJournalPeriod(const Journal& journal) {
+    if (journal.isEmpty()) return {};
+    return {LineDay(journal.first()).value_or(QDate()), LineDay(journal.last()).value_or(QDate())};
+}
+
+PrintPeriod AdjustPrintPeriod(const Journal& journal, QDate from, QDate to) {
+    const PrintPeriod whole = WholeJournalPeriod(journal);
+    if (!from.isValid()) from = whole.from;
+    if (!to.isValid()) to = whole.to;
+    if (from.isValid() && to.isValid() && from > to) return whole;
+    if (whole.from.isValid() && from.isValid() && from < whole.from) from = whole.from;
+    if (whole.to.isValid() && to.isValid() && to > whole.to) to = whole.to;
+    return {from, to};
+}
+
+bool ComposeJournal(const Journal& journal, const QString& fileName, PrintPeriod period,
+                    PageSink& sink) {
+    LineWriter out(sink);
+    LineReport report(out, fileName, kJournalScreenName, &kJournalHeading);
+    const int fromKey = KeyOf(period.from), toKey = KeyOf(period.to);
+    for (const QString& line : journal)
+        if (InPeriod(LineDayKey(line), fromKey, toKey) && !report.body(line)) return false;
+    out.line(RuleLine());
+    return out.end();
+}
+
+bool ComposeLedger(const AccountBook& book, int slot, const QString& fileName, PrintPeriod period,
+                   PageSink& sink) {
+    if (slot < 0 || slot >= kSlotCount) slot = 0;
+    const QStringList ledger = BuildLedger(book, slot);
+    LineWriter out(sink);
+    LineReport report(out, fileName, LedgerTitle(book, slot), &kLedgerHeading);
+    if (!LedgerPages(ledger, period, book.journal, report)) return false;
+    out.line(RuleLine());
+    return out.end();
+}
+
+bool ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPeriod period,
+                       PageSink& sink) {
+    LineWriter out(sink);
+    LineReport report(out, fileName, {}, &kLedgerHeading);
+    bool printed = false;
+    for (const int slot : AccountListSlots(book.type)) {
+        // The row of the slot itself decides, also for the net assets brought
+        // forward that a non-profit book lists after slot 81.
+        if (!book.chart.accounts[slot].Visible) continue;
+        const QStringList ledger = BuildLedger(book, slot);
+        if (ledger.size() <= 1) continue;
+        if (printed && !out.newPage()) return false;
+        printed = true;
+        report.restart();
+        report.setTitle(LedgerTitle(book, slot));
+        if (!LedgerPages(ledger, period, book.journal, report)) return false;
+        out.line(RuleLine());
+    }
+    return !printed || out.end();
+}
+
+bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, PageSink& sink) {
+    LineWriter out(sink);
+    out.line({});
+    out.line(Tabbed(fileName));
+    out.blankBlock();
+    out.line(Tabbed(kTaxSheetTitle));
+    out.blankBlock();
+    out.line(RuleLine());
+    out.line({});
+    for (const TaxBox& box : TaxBoxes()) {
+        if (box.transitional && !summary.showTransitional) continue;
+        out.line(Tabbed(box.caption + u'\t' + RightAligned10(TaxBoxText(summary, box.box))));
+        out.line({});
+    }
+    out.line(RuleLine());
+    return out.end();
+}
+
+bool RunPrintJob(PageRenderer& renderer, const std::function<bool(PageRenderer&)>& compose) {
+    if (renderer.begin() && compose(renderer) && renderer.finish()) return true;
+    renderer.discard();
+    return false;
+}
+
+}  // namespace tallimo

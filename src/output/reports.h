@@ -1,0 +1,83 @@
+// The printed reports: the journal of a period, the general ledger of one
+// account or of every account, the trial-balance sheet and the
+// consumption-tax sheet, each composed into pages (pages.h).
+//
+// The journal and ledger reports are lines of fixed-pitch text, 60 body lines
+// a page under a page header (page number, file name, screen name, column
+// heading, rule); the rule that closes a full page is drawn on it when the
+// next page begins, the last rule by the report itself.
+#pragma once
+
+#include "ledger/taxsummary.h"
+#include "ledger/trialbalance.h"
+#include "model/book.h"
+#include "output/pages.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+namespace tallimo {
+
+// The screen names as the screen selector shows them; the page header prints
+// the one of the report.
+inline const QString kJournalScreenName = QStringLiteral("【　仕　訳　日　記　帳　】");
+inline const QString kLedgerScreenName = QStringLiteral("【　総　勘　定　元　帳　】");
+inline const QString kTrialBalanceScreenName = QStringLiteral("【　　試　　算　　表　　】");
+
+inline constexpr int kBodyLinesPerPage = 60;
+
+// The period to print after the user confirmed it: a start after the end
+// gives the whole journal, a start before the first posting's day moves to
+// that day and an end after the last posting's day to that one. A date not
+// given (invalid) is the whole journal's. An empty journal (or one whose first
+// or last day cannot be read) leaves the dates as they are.
+struct PrintPeriod {
+    QDate from, to;
+};
+PrintPeriod AdjustPrintPeriod(const Journal& journal, QDate from, QDate to);
+// The whole journal: the first and the last posting's day; invalid dates for
+// an empty journal.
+PrintPeriod WholeJournalPeriod(const Journal& journal);
+
+// Every journal line whose day lies in [from, to], in journal order, with its
+// tag. A period without lines gives one page holding the closing rule alone.
+bool ComposeJournal(const Journal& journal, const QString& fileName, PrintPeriod period,
+                    PageSink& sink);
+
+// The ledger of one slot (BuildLedger). Its first line is the balance carried
+// into the period, when the period starts after the first posting's day and
+// the account has postings before it, otherwise the opening-balance line;
+// then the account's postings in the period. Throws AmountOverflow as
+// BuildLedger does.
+bool ComposeLedger(const AccountBook& book, int slot, const QString& fileName, PrintPeriod period,
+                   PageSink& sink);
+
+// The ledgers of every listed account of the book's type whose row is shown
+// on the sheet and which has postings, each beginning on a new page with page
+// numbers from 1. Hands over no page when no account qualifies.
+bool ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPeriod period,
+                       PageSink& sink);
+
+// The trial-balance sheet on one page: the page header, then the sheet's
+// headings, rows and rules at the sheet's positions (vertically compressed by
+// 0.9), shifted right by 15 mm, or less when the printable width is below
+// 203 mm.
+bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const QString& fileName,
+                         double printableWidthMm, PageSink& sink);
+// The sheet's horizontal shift.
+double SheetOffsetMm(double printableWidthMm);
+
+// The consumption-tax sheet on one page: the twelve rows, and the four
+// transitional rows when the summary shows them.
+bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, PageSink& sink);
+
+// The balance carried into a ledger period, and the line that shows it with
+// its balance from cell 95 (where the tab-indented ledger lines have theirs).
+QString CarriedBalanceLine(QStringView balance);
+
+// Right-aligns in 10 characters: 10 half-width spaces in front, the last 10
+// characters kept.
+QString RightAligned10(QStringView text);
+
+}  // namespace tallimo

@@ -1,0 +1,90 @@
+// The trial-balance sheet on paper: the screen's labels at their places on
+// the sheet, in millimetres, the vertical compressed by 0.9.
+
+#include "reports.h"
+
+#include "output/sheetpositions.h"
+
+#include <algorithm>
+
+namespace tallimo {
+
+namespace {
+
+constexpr double kVerticalScale = 0.9;
+constexpr double kRuleOverhangMm = 1.0;
+
+// The header lines of the sheet's page: those of the line reports up to the
+// screen name and its blank block, nothing after.
+void SheetHeader(Page& page, const QString& fileName) {
+    double y = 0;
+    const auto line = [&](const QString& text) {
+        page.items.append(PageItem::Text(0, y, kReportPointSize, ExpandTabs(text)));
+        y += kLineHeightMm;
+    };
+    line(QString(90, u' ') + QStringLiteral("1 ページ"));
+    line(QStringLiteral("\t") + fileName);
+    for (int i = 0; i < 3; ++i) line({});
+    line(QStringLiteral("\t") + kTrialBalanceScreenName);
+    for (int i = 0; i < 3; ++i) line({});
+}
+
+}  // namespace
+
+double SheetOffsetMm(double printableWidthMm) {
+    return std::min(printableWidthMm - 203.0, 0.0) + 15.0;
+}
+
+bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const QString& fileName,
+                         double printableWidthMm, PageSink& sink) {
+    const double offset = SheetOffsetMm(printableWidthMm);
+    Page page;
+    SheetHeader(page, fileName);
+    const auto text = [&](SheetRect place, const QString& content) {
+        page.items.append(PageItem::Text(offset + place.leftMm, kVerticalScale * place.topMm,
+                                         kSheetPointSize, content));
+    };
+    // A rule along the top of a row, from its first label to 1 mm past its
+    // balance.
+    const auto rule = [&](SheetRect first, SheetRect balance) {
+        page.items.append(PageItem::Rule(offset + first.leftMm, kVerticalScale * first.topMm,
+                                         offset + balance.rightMm() + kRuleOverhangMm,
+                                         kVerticalScale * balance.topMm));
+    };
+
+    const ChartOfAccounts& chart = book.chart;
+    for (int q = 0; q < kSheetHeadingCount; ++q)
+        text(SheetHeadingRect(q), SheetHeadingText(book, q));
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (slot == kUnusedSlot || !chart.accounts[slot].Visible) continue;
+        const SheetRow row = SheetSlotRow(slot);
+        text(row.number, KamoNo(slot));
+        text(row.name, chart.accounts[slot].KamoName);
+        text(row.opening, RightAligned10(chart.accounts[slot].ZenKuri));
+        text(row.debit, RightAligned10(tb.Karikata[slot]));
+        text(row.credit, RightAligned10(tb.Kashikata[slot]));
+        text(row.balance, RightAligned10(tb.Zan[slot]));
+    }
+    for (int g = 0; g < kGroupCount; ++g) {
+        if (!chart.groups[g].Visible) continue;
+        const SheetRow row = SheetGroupRow(g);
+        text(row.name, chart.groups[g].Goukei);
+        text(row.opening, RightAligned10(tb.ZenKuriG[g]));
+        text(row.debit, RightAligned10(tb.KarikataG[g]));
+        text(row.credit, RightAligned10(tb.KashikataG[g]));
+        text(row.balance, RightAligned10(tb.ZanG[g]));
+    }
+    for (int g = 0; g < kGroupCount; ++g) {
+        if (g == 11 || !chart.groups[g].Visible) continue;
+        const SheetRow row = SheetGroupRow(g);
+        rule(row.name, row.balance);
+    }
+    // The top of the first row of each of the four blocks, shown or not.
+    for (const int slot : {0, 20, 40, 60}) {
+        const SheetRow row = SheetSlotRow(slot);
+        rule(row.number, row.balance);
+    }
+    return sink.addPage(page);
+}
+
+}  // namespace tallimo

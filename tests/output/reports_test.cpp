@@ -1,0 +1,418 @@
+// The printed reports as composed pages: what each page holds, line by line.
+
+#include "output/reports.h"
+
+#include "ledger/generalledger.h"
+#include "model/text.h"
+#include "output/textrenderer.h"
+#include "storage/chartfile.h"
+#include "support/book.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace tallimo {
+namespace {
+
+using test::Posting;
+
+// Keeps every page; can fail at a given page like a printer that stops.
+class PageList : public PageSink {
+public:
+    explicit PageList(int failAt = 0) : failAt_(failAt) {}
+    bool addPage(const Page& page) override {
+        if (++calls == failAt_) return false;
+        pages.append(page);
+        return true;
+    }
+    QStringList texts(int page) const {
+        QStringList out;
+        for (const PageItem& item : pages.at(page).items) out << item.text;
+        return out;
+    }
+    QList<Page> pages;
+    int calls = 0;
+
+private:
+    int failAt_;
+};
+
+const QString kRule = QString(8, u' ') + QString(110, u'-');
+constexpr int kHeaderLines = 11;
+
+QString PageNumberLine(int n) {
+    return QString(90, u' ') + QString::number(n) + QStringLiteral(" ページ");
+}
+
+QDate Day(const char* text) {
+    return QDate::fromString(QString::fromLatin1(text), u"yyyy/MM/dd");
+}
+
+// `n` sales of cash (slot 0) on consecutive days from 2024/04/01.
+Journal DailySales(int n, int debit = 0, int credit = 40) {
+    Journal journal;
+    const QDate first(2024, 4, 1);
+    for (int i = 0; i < n; ++i)
+        journal << Posting()
+                       .on(first.addDays(i).toString(u"yyyy/MM/dd"))
+                       .amount(1000 + i)
+                       .debit(debit)
+                       .credit(credit);
+    return journal;
+}
+
+TEST(ExpandTabs, StopsEveryEightCells) {
+    const struct {
+        const char16_t* in;
+        const char16_t* out;
+    } cases[] = {
+        {u"\tabc", u"        abc"},
+        {u"ab\tc", u"ab      c"},
+        {u"12345678\tx", u"12345678        x"},
+        {u"あ\tx", u"あ      x"},  // a full-width character takes two cells
+        {u"ｱ\tx", u"ｱ       x"},   // a half-width kana one
+        {u"\t\t", u"                "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExpandTabs(c.in), QString::fromUtf16(c.out));
+}
+
+TEST(ComposeJournal, SixtyBodyLinesAPage) {
+    const struct {
+        int inPeriod;
+        QList<int> bodyLines;  // per page
+    } cases[] = {
+        {0, {0}},  // the closing rule alone, without a header
+        {1, {1}}, {60, {60}}, {61, {60, 1}}, {121, {60, 60, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inPeriod);
+        // Lines outside the period, before and after it, are left out.
+        Journal journal = DailySales(c.inPeriod + 2);
+        const PrintPeriod period{Day("2024/04/02"), QDate(2024, 4, 1).addDays(c.inPeriod)};
+        PageList out;
+        ASSERT_TRUE(ComposeJournal(journal, QStringLiteral("商店2024"), period, out));
+        ASSERT_EQ(out.pages.size(), c.bodyLines.size());
+        qsizetype next = 1;
+        for (int p = 0; p < out.pages.size(); ++p) {
+            const QStringList lines = out.texts(p);
+            const int header = c.inPeriod == 0 ? 0 : kHeaderLines;
+            // Every page ends with a rule: the next page's or the report's.
+            ASSERT_EQ(lines.size(), header + c.bodyLines[p] + 1);
+            EXPECT_EQ(lines.last(), kRule);
+            for (int i = 0; i < c.bodyLines[p]; ++i)
+                EXPECT_EQ(lines[header + i], QString(8, u' ') + journal[next++]);
+            // The whole page fits A4 inside a printer's margins.
+            EXPECT_LT(out.pages[p].items.last().y + kLineHeightMm, kA4HeightMm - 30);
+            if (header) {
+                EXPECT_EQ(lines[0], PageNumberLine(p + 1));
+            }
+        }
+    }
+}
+
+TEST(ComposeJournal, PageHeader) {
+    PageList out;
+    const Journal journal = DailySales(1);
+    ASSERT_TRUE(
+        ComposeJournal(journal, QStringLiteral("商店2024"), WholeJournalPeriod(journal), out));
+    const QStringList lines = out.texts(0);
+    const QString blank;
+    EXPECT_EQ(lines.mid(0, kHeaderLines),
+              (QStringList{PageNumberLine(1), "        商店2024", blank, blank, blank,
+                           "        【　仕　訳　日　記　帳　】", blank, blank, blank,
+                           "        日　　付　 　借方金額   借方科目　　　　　　 摘　　要"
+                           "　　　　　　　　　　　   貸方科目　　　　　　 　貸方金額",
+                           kRule}));
+    // Lines go down the page one line height apart, from the top edge.
+    for (int i = 0; i < out.pages[0].items.size(); ++i) {
+        EXPECT_DOUBLE_EQ(out.pages[0].items[i].y, i * kLineHeightMm);
+        EXPECT_EQ(out.pages[0].items[i].x, 0);
+    }
+}
+
+TEST(ComposeJournal, PrinterFailureStopsTheJob) {
+    PageList out(/*failAt=*/2);
+    const Journal journal = DailySales(200);
+    EXPECT_FALSE(ComposeJournal(journal, u"f"_s, WholeJournalPeriod(journal), out));
+    EXPECT_EQ(out.calls, 2);  // nothing is composed after the failing page
+}
+
+TEST(AdjustPrintPeriod, ClampsToTheJournal) {
+    const Journal journal = DailySales(10);  // 2024/04/01 - 2024/04/10
+    const struct {
+        const char* from;
+        const char* to;
+        const char* wantFrom;
+        const char* wantTo;
+    } cases[] = {
+        {"2024/04/03", "2024/04/05", "2024/04/03", "2024/04/05"},
+        {"2024/03/01", "2024/12/31", "2024/04/01", "2024/04/10"},
+        {"2024/04/06", "2024/04/05", "2024/04/01", "2024/04/10"},  // start after end
+        {"", "", "2024/04/01", "2024/04/10"},                      // not given
+    };
+    for (const auto& c : cases) {
+        const PrintPeriod p = AdjustPrintPeriod(journal, Day(c.from), Day(c.to));
+        EXPECT_EQ(p.from, Day(c.wantFrom)) << c.from;
+        EXPECT_EQ(p.to, Day(c.wantTo)) << c.to;
+    }
+    // Nothing to clamp to: the dates stay.
+    const PrintPeriod p = AdjustPrintPeriod({}, Day("2024/04/03"), Day("2024/04/05"));
+    EXPECT_EQ(p.from, Day("2024/04/03"));
+    EXPECT_EQ(p.to, Day("2024/04/05"));
+}
+
+// The ledger of cash (opening balance 5000): postings on 04/01 (a sale of
+// 1000 into cash), 04/02 (rent of 300 out of cash), 04/03 (another sale of
+// 2000), and a posting of other accounts on 03/31 before all of them.
+AccountBook CashBook() {
+    return test::Book()
+        .opening(0, "5000")
+        .postings({Posting().on("2024/03/31").amount(7).debit(61).credit(1),
+                   Posting().on("2024/04/01").amount(1000),
+                   Posting().on("2024/04/02").amount(300).debit(61).credit(0),
+                   Posting().on("2024/04/03").amount(2000)})
+        .build();
+}
+
+TEST(ComposeLedger, FirstLineCarriesTheBalanceIntoThePeriod) {
+    const AccountBook book = CashBook();
+    const QStringList ledger = BuildLedger(book, 0);  // opening, 04/01, 04/02, 04/03
+    const QString tab(8, u' ');
+    const struct {
+        const char* from;
+        QString firstLine;
+        int postings;
+    } cases[] = {
+        // Starting on the first posting's day: the opening balance.
+        {"2024/03/31", tab + ledger[0], 3},
+        // A later start: the balance after the last posting before it.
+        {"2024/04/02", CarriedBalanceLine(u"6000"), 2},
+        {"2024/04/04", CarriedBalanceLine(u"7700"), 0},
+        // Later than the first posting's day, but the account has nothing
+        // before it: the opening balance.
+        {"2024/04/01", tab + ledger[0], 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        PageList out;
+        ASSERT_TRUE(ComposeLedger(book, 0, u"f"_s, {Day(c.from), Day("2024/04/30")}, out));
+        ASSERT_EQ(out.pages.size(), 1);
+        const QStringList lines = out.texts(0);
+        EXPECT_EQ(lines[5],
+                  QStringLiteral("        【　総　勘　定　元　帳　】 (00現金　　　　　　　　)"));
+        EXPECT_EQ(lines[kHeaderLines], c.firstLine);
+        EXPECT_EQ(lines.size(), kHeaderLines + 1 + c.postings + 1);
+        EXPECT_EQ(lines.last(), kRule);
+    }
+}
+
+TEST(ComposeLedger, CarriedBalanceStandsInTheBalanceColumn) {
+    const QString carried = CarriedBalanceLine(u"-123456");
+    EXPECT_EQ(CellWidth(carried.left(carried.size() - 10)), 95);
+    EXPECT_EQ(carried.right(10), u"   -123456");
+    // The balance of a tab-indented ledger line begins on the same cell.
+    const QString line = ExpandTabs(u"\t"_s + BuildLedger(CashBook(), 0)[1]);
+    EXPECT_EQ(CellWidth(QStringView(line).left(line.indexOf(u"      6000"))), 95);
+}
+
+TEST(ComposeLedger, FirstPageHoldsTheFirstLineAnd59Postings) {
+    const AccountBook book = test::Book().journal(DailySales(61)).build();
+    PageList out;
+    ASSERT_TRUE(ComposeLedger(book, 0, u"f"_s, WholeJournalPeriod(book.journal), out));
+    ASSERT_EQ(out.pages.size(), 2);
+    EXPECT_EQ(out.texts(0).size(), kHeaderLines + 1 + 59 + 1);
+    EXPECT_EQ(out.texts(1).size(), kHeaderLines + 2 + 1);
+}
+
+TEST(ComposeAllLedgers, EachAccountOnItsOwnPagesNumberedFromOne) {
+    test::Book book;
+    book.journal(DailySales(61));  // cash 0 against sales 40
+    // Slot 5 has a posting but its row is hidden; slot 2 has an opening
+    // balance and no posting.
+    book.posting(Posting().on("2024/06/01").debit(5).credit(0)).opening(2, "900");
+    AccountBook hidden = book.build();
+    hidden.chart.accounts[5].Visible = false;
+
+    PageList out;
+    ASSERT_TRUE(ComposeAllLedgers(hidden, u"f"_s, WholeJournalPeriod(hidden.journal), out));
+    // Cash: the first line and 62 postings; sales: the first line and 61.
+    const struct {
+        int pageNo;
+        const char* account;
+        int lines;
+    } want[] = {{1, "00現金", kHeaderLines + 60 + 1},
+                {2, "00現金", kHeaderLines + 3 + 1},
+                {1, "40売上高１", kHeaderLines + 60 + 1},
+                {2, "40売上高１", kHeaderLines + 2 + 1}};
+    ASSERT_EQ(out.pages.size(), std::size(want));
+    for (int p = 0; p < out.pages.size(); ++p) {
+        const QStringList lines = out.texts(p);
+        EXPECT_EQ(lines[0], PageNumberLine(want[p].pageNo)) << p;
+        EXPECT_TRUE(lines[5].contains(QString::fromUtf8(want[p].account)))
+            << lines[5].toStdString();
+        EXPECT_EQ(lines.size(), want[p].lines) << p;
+        EXPECT_EQ(lines.last(), kRule) << p;
+    }
+    // Nothing to print: no page at all.
+    PageList none;
+    ASSERT_TRUE(ComposeAllLedgers(test::Book().opening(0, "1").build(), u"f"_s, {}, none));
+    EXPECT_EQ(none.calls, 0);
+}
+
+TEST(ComposeAllLedgers, NonProfitNetAssetsArePrinted) {
+    // The net assets brought forward (slot 85) follow slot 81 in a non-profit
+    // book's list; slot 82, hidden there, does not decide for it.
+    AccountBook book;
+    book.type = BusinessType::NonProfit;
+    ASSERT_TRUE(LoadChart(BusinessType::NonProfit, QStringLiteral(TALLIMO_DATA_DIR), book.chart));
+    ASSERT_FALSE(book.chart.accounts[82].Visible);
+    book.journal << test::Line(book.chart, u"2024/04/01", u"500", 0, u"繰越", 85);
+    PageList out;
+    ASSERT_TRUE(ComposeAllLedgers(book, u"f"_s, WholeJournalPeriod(book.journal), out));
+    ASSERT_EQ(out.pages.size(), 2);
+    EXPECT_TRUE(out.texts(1)[5].contains(u"(85"));
+}
+
+TEST(ComposeTaxSheet, TwelveOrSixteenRows) {
+    for (const bool transitional : {false, true}) {
+        SCOPED_TRACE(transitional);
+        Journal journal{Posting().amount(33000).tag(u"課売10")};
+        if (transitional) journal << Posting().amount(5500).debit(61).credit(0).tag(u"課仕10(80%)");
+        PageList out;
+        ASSERT_TRUE(ComposeTaxSheet(SummariseTax(journal, u""), u"商店2024"_s, out));
+        ASSERT_EQ(out.pages.size(), 1);
+        const QStringList lines = out.texts(0);
+        const int rows = transitional ? 16 : 12;
+        ASSERT_EQ(lines.size(), 11 + 2 * rows + 1);
+        EXPECT_EQ(lines[1], u"        商店2024");
+        EXPECT_EQ(lines[5], u"        【　消費税関係計算　】");
+        EXPECT_EQ(lines[9], kRule);
+        EXPECT_EQ(lines.last(), kRule);
+        // The caption from cell 8, the amount in ten characters from cell 40.
+        EXPECT_EQ(lines[11], QStringLiteral("        課税売上高　　　　　　　10%     ") +
+                                 QStringLiteral("     33000"));
+        EXPECT_EQ(lines[12], QString());
+        EXPECT_EQ(lines[11 + 2 * 11], QStringLiteral("        免税売上高　　　　　　　        ") +
+                                          QStringLiteral("         0"));
+        if (transitional) {
+            EXPECT_EQ(lines[11 + 2 * 12],
+                      QStringLiteral("        課税仕入(80%)の金額     10%     ") +
+                          QStringLiteral("      5500"));
+        }
+    }
+}
+
+TEST(TextPageRenderer, LinesFormFeedsAndTrailingBlanks) {
+    Page first, second;
+    first.items << PageItem::Text(0, 0, kReportPointSize, u"  abc  　"_s)
+                << PageItem::Text(0, 3.5, kReportPointSize, {});
+    second.items << PageItem::Text(0, 0, kReportPointSize, u"あ"_s);
+    for (const bool cp932 : {false, true}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        TextPageRenderer text(buffer, cp932);
+        ASSERT_TRUE(RunPrintJob(
+            text, [&](PageRenderer& r) { return r.addPage(first) && r.addPage(second); }));
+        EXPECT_EQ(buffer.data(), cp932 ? QByteArray("  abc\r\n\r\n\f\r\n\x82\xa0\r\n")
+                                       : QByteArray("  abc\n\n\f\n\xe3\x81\x82\n"));
+    }
+    // A sheet with rules cannot be written as text.
+    Page sheet;
+    sheet.items << PageItem::Rule(0, 0, 10, 0);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TextPageRenderer text(buffer, false);
+    EXPECT_FALSE(RunPrintJob(text, [&](PageRenderer& r) { return r.addPage(sheet); }));
+    EXPECT_FALSE(text.errorString().isEmpty());
+}
+
+}  // namespace
+}  // namespace tallimo
+
+namespace tallimo {
+namespace {
+
+constexpr double kTwip = 25.4 / 1440;
+
+const PageItem* FindText(const Page& page, const QString& text) {
+    for (const PageItem& item : page.items)
+        if (item.isText() && item.text == text) return &item;
+    return nullptr;
+}
+
+TEST(ComposeTrialBalance, SheetPlacesShiftedByThePrintableWidth) {
+    AccountBook book = test::Book().opening(20, "777").postings({Posting().amount(1200)}).build();
+    book.chart.accounts[3].Visible = false;
+    const TrialBalance tb = RecomputeTrialBalance(book, u"");
+    const struct {
+        double printable;
+        double offset;
+    } cases[] = {{210, 15}, {203, 15}, {200, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printable);
+        EXPECT_DOUBLE_EQ(SheetOffsetMm(c.printable), c.offset);
+        PageList out;
+        ASSERT_TRUE(ComposeTrialBalance(book, tb, u"商店2024"_s, c.printable, out));
+        ASSERT_EQ(out.pages.size(), 1);
+        const Page& page = out.pages[0];
+        // The page header down to the screen name, without column heading
+        // and rule.
+        EXPECT_EQ(page.items[5].text, u"        【　　試　　算　　表　　】");
+        EXPECT_EQ(page.items[8].text, QString());
+        EXPECT_NE(page.items[9].text, kRule);
+
+        // Slot 20 heads the right half: 5160 twips right, 2040 down (x 0.9).
+        const PageItem* number = FindText(page, u"20"_s);
+        ASSERT_TRUE(number);
+        EXPECT_NEAR(number->x, c.offset + 5160 * kTwip, 1e-9);
+        EXPECT_NEAR(number->y, 0.9 * 2040 * kTwip, 1e-9);
+        EXPECT_EQ(number->pointSize, kSheetPointSize);
+        // Its opening balance right-aligned in ten characters at 1680 twips.
+        const PageItem* opening = FindText(page, u"       777"_s);
+        ASSERT_TRUE(opening);
+        EXPECT_NEAR(opening->x, c.offset + (5160 + 1680) * kTwip, 1e-9);
+        // Cash's debit total in its column; a hidden slot is not drawn.
+        const PageItem* cash = FindText(page, u"      1200"_s);
+        ASSERT_TRUE(cash);
+        EXPECT_NEAR(cash->x, c.offset + 2520 * kTwip, 1e-9);
+        EXPECT_NEAR(cash->y, 0.9 * 2040 * kTwip, 1e-9);
+        EXPECT_TRUE(FindText(page, u"02"_s));
+        EXPECT_FALSE(FindText(page, u"03"_s));
+        EXPECT_FALSE(FindText(page, u"86"_s));
+
+        // Rules: the visible group rows but group 11, and the tops of the
+        // four blocks; the first from the number's left edge to 1 mm past
+        // the balance column.
+        int rules = 0;
+        for (const PageItem& item : page.items) rules += !item.isText();
+        int groups = 0;
+        for (int g = 0; g < kGroupCount; ++g) groups += g != 11 && book.chart.groups[g].Visible;
+        EXPECT_EQ(rules, groups + 4);
+        const auto firstBlock = std::find_if(page.items.begin(), page.items.end(), [&](auto& i) {
+            return !i.isText() && std::abs(i.x - c.offset) < 1e-9 &&
+                   std::abs(i.y - 0.9 * 2040 * kTwip) < 1e-9;
+        });
+        ASSERT_NE(firstBlock, page.items.end());
+        EXPECT_NEAR(firstBlock->x2, c.offset + (4200 + 855) * kTwip + 1, 1e-9);
+    }
+}
+
+TEST(ComposeTrialBalance, SecondHeadingOfTheBusinessType) {
+    AccountBook book;
+    book.type = BusinessType::NonProfit;
+    ASSERT_TRUE(LoadChart(BusinessType::NonProfit, QStringLiteral(TALLIMO_DATA_DIR), book.chart));
+    PageList out;
+    ASSERT_TRUE(ComposeTrialBalance(book, RecomputeTrialBalance(book, u""), u"f"_s, 210, out));
+    const PageItem* heading = FindText(out.pages[0], u"【　活　動　計　算　書　】"_s);
+    ASSERT_TRUE(heading);
+    EXPECT_NEAR(heading->y, 0.9 * 7920 * kTwip, 1e-9);
+}
+
+}  // namespace
+}  // namespace tallimo

@@ -1,22 +1,29 @@
 // tallimo-cli: the figures of an accounting file without a window, for
 // bookkeepers who script and for checking the figures.
 //
-// The tool only reads the file it is given. It never writes into the data
-// folder and makes no backup copy: the desktop program owns both.
+// The tool reads the files it is given and makes no backup copy: the desktop
+// program owns the backups. Commands that make a new file (migrate, convert)
+// never write into the data folder; carry-forward writes back the two files it
+// is given, wherever they are, as the desktop program's year-end would.
 
+#include "ledger/conversion.h"
 #include "ledger/generalledger.h"
 #include "ledger/taxsummary.h"
 #include "ledger/trialbalance.h"
+#include "ledger/yearend.h"
 #include "model/amount.h"
 #include "model/book.h"
 #include "model/chart.h"
 #include "model/cp932.h"
 #include "model/date.h"
+#include "model/message.h"
 #include "model/text.h"
 #include "output/csv.h"
 #include "output/painterrenderer.h"
 #include "output/reports.h"
 #include "output/textrenderer.h"
+#include "storage/chartfile.h"
+#include "storage/fileerror.h"
 #include "storage/folders.h"
 #include "storage/ledgerfile.h"
 #include "storage/regularfile.h"
@@ -27,8 +34,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocalSocket>
+#include <QSaveFile>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +45,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -66,6 +76,13 @@ const char kUsageText[] =
     "                              trial-balance（試算表、--pdf が必要）、\n"
     "                              tax（消費税関係計算）のどれか\n"
     "  migrate IN OUT              IN を読み、現行の形式で OUT に書き出します\n"
+    "  carry-forward FILE NEXT [--cutoff yyyy/mm/dd]\n"
+    "                              FILE の残高を次年度ファイル NEXT へ繰り越します。\n"
+    "                              NEXT がなければ作成し、あれば前期繰越額だけを\n"
+    "                              置き換えます。FILE には NEXT の名前を記録します\n"
+    "                              （NEXT は FILE と同じフォルダに置きます）\n"
+    "  convert FILE OUT --to corporate|individual\n"
+    "                              法人用と個人用の間で変換し、OUT に書き出します\n"
     "  send TEXT                   起動中の Tallimo に TEXT を送ります\n"
     "\n"
     "オプション:\n"
@@ -80,6 +97,7 @@ const char kUsageText[] =
     "                              だけの行）\n"
     "  --cp932                     出力をシフトJIS（コードページ932）、改行CR LFに\n"
     "                              します（デスクトップ版のエクスポートと同じ）\n"
+    "  --to corporate|individual   convert の変換先（法人用、個人用）\n"
     "  -h, --help                  この説明を表示します\n"
     "\n"
     "終了ステータス: 0 成功、1 ファイルの読み書きや計算の失敗、2 使い方の誤り\n";
@@ -163,7 +181,7 @@ std::optional<QString> TakeValue(const QStringList& argv, qsizetype& i, Argument
         const char16_t* what;
     } options[] = {
         {u"--from", &Arguments::from, u"日付（yyyy/mm/dd）"},
-        {u"--to", &Arguments::to, u"日付（yyyy/mm/dd）"},
+        {u"--to", &Arguments::to, u"日付（yyyy/mm/dd）か変換先（corporate、individual）"},
         {u"--pdf", &Arguments::pdf, u"PDF ファイルの名前"},
     };
     const QString& a = argv[i];
@@ -228,7 +246,8 @@ struct CommandShape {
 constexpr CommandShape kCommands[] = {
     {u"check", 1, false},        {u"journal", 1, false}, {u"ledger", 2, false},
     {u"trial-balance", 1, true}, {u"tax", 1, true},      {u"migrate", 2, false},
-    {u"send", 1, false},         {u"print", -1, true},
+    {u"send", 1, false},         {u"print", -1, true},   {u"carry-forward", 2, true},
+    {u"convert", 2, false},
 };
 
 const CommandShape* FindCommand(const QString& name) {
@@ -415,6 +434,179 @@ int Migrate(const QString& in, const QString& out) {
         return kFailure;
     }
     return kOk;
+}
+
+// --- Year-end and conversion ------------------------------------------------
+
+// A message of the desktop program, whose lines end in CR LF, for a terminal.
+QString TerminalText(QString text) {
+    return text.replace(kCrLf, QStringLiteral("\n"));
+}
+
+bool SameFile(const QFileInfo& a, const QFileInfo& b) {
+    if (a.absoluteFilePath() == b.absoluteFilePath()) return true;
+    return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
+}
+
+// Replaces two files together. Both are written aside in full first; the
+// second is put in place only after the first, and when that fails the first
+// goes back to what it was (or away, when it is new). Returns the reason of a
+// failure; std::nullopt when both were replaced.
+std::optional<QString> ReplaceBoth(const QString& firstPath, const QByteArray& first,
+                                   const QString& secondPath, const QByteArray& second) {
+    std::optional<QByteArray> original;
+    if (QFile old(firstPath); old.exists()) {
+        if (!old.open(QIODevice::ReadOnly))
+            return QStringLiteral("%1 を読めません（%2）").arg(firstPath, old.errorString());
+        original = old.readAll();
+    }
+    QSaveFile a(firstPath), b(secondPath);
+    auto failure = [](int error, const QSaveFile& file) {
+        return QStringLiteral("%1 を保存できません（%2）")
+            .arg(file.fileName(),
+                 WriteFailureReason(error, file, QFileInfo(file.fileName()).absolutePath()));
+    };
+    for (auto [file, bytes] : {std::pair{&a, &first}, std::pair{&b, &second}}) {
+        errno = 0;
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            file->write(*bytes) != bytes->size())
+            return failure(errno, *file);  // the unfinished copies are discarded
+    }
+    errno = 0;
+    if (!a.commit()) return failure(errno, a);
+    errno = 0;
+    if (b.commit()) return std::nullopt;
+    QString reason = failure(errno, b);
+    bool restored = false;
+    if (original) {
+        QSaveFile back(firstPath);
+        restored = back.open(QIODevice::WriteOnly) && back.write(*original) == original->size() &&
+                   back.commit();
+    } else {
+        restored = QFile::remove(firstPath);
+    }
+    if (!restored) reason += QStringLiteral("。%1 を元に戻せませんでした").arg(firstPath);
+    return reason;
+}
+
+// Reads a file the command will write back: one with lines the program would
+// not have written is left alone, since writing it again could change them.
+bool ReadForRewriting(const QString& path, AccountBook& book) {
+    ReadResult result;
+    if (!ReadBook(path, book, &result)) return false;
+    if (result.warnings.isEmpty()) return true;
+    PrintError(QStringLiteral("%1: 問題のある行があるため書き換えません。"
+                              "デスクトップ版で開いて確かめてください")
+                   .arg(path));
+    return false;
+}
+
+int CarryForward(const QString& path, const QString& nextPath, const QString& cutoffArg) {
+    const QFileInfo closedInfo(path), nextInfo(nextPath);
+    if (SameFile(closedInfo, nextInfo))
+        return UsageError(
+            QStringLiteral("次年度ファイルには FILE と別のファイルを指定してください"));
+    // The closed year records only the next year's file name, and the desktop
+    // program looks for it beside the closed year's file.
+    if (QFileInfo(closedInfo.absolutePath()).canonicalFilePath() !=
+        QFileInfo(nextInfo.absolutePath()).canonicalFilePath())
+        return UsageError(QStringLiteral("次年度ファイルは FILE と同じフォルダに置いてください: %1")
+                              .arg(nextPath));
+    // The desktop program writes a book under a name with these characters
+    // changed, so it would not find this file again to update it.
+    if (CleanLedgerFileName(nextInfo.fileName()) != nextInfo.fileName())
+        return UsageError(
+            QStringLiteral(
+                "次年度ファイルの名前に使えない文字があります（\\ / : , ; * ? < > | \"）: %1")
+                .arg(nextInfo.fileName()));
+    for (const QString& p : {path, nextPath}) {
+        if (const auto refusal = RegularFileRefusal(p, FileUse::Write)) {
+            PrintError(*refusal);
+            return kFailure;
+        }
+    }
+    AccountBook closed;
+    if (!ReadForRewriting(path, closed)) return kFailure;
+    const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(closed.journal) : cutoffArg;
+    const TrialBalance tb = RecomputeTrialBalance(closed, cutoff);
+
+    // An existing next year keeps its postings; only its opening balances
+    // change. One that cannot be read is never replaced by balances alone.
+    const bool update = nextInfo.exists();
+    AccountBook next;
+    if (update) {
+        if (!ReadForRewriting(nextPath, next)) {
+            PrintError(QStringLiteral("どちらのファイルも書き換えていません"));
+            return kFailure;
+        }
+        ReplaceOpeningBalances(next, closed.type, tb);
+    } else {
+        next = NewNextYearBook(closed, tb);
+    }
+    closed.nextYearFile = nextInfo.fileName();
+
+    QByteArray closedBytes, nextBytes;
+    for (auto [book, bytes, p] :
+         {std::tuple{&next, &nextBytes, &nextPath}, std::tuple{&closed, &closedBytes, &path}}) {
+        if (const WriteResult encoded = EncodeLedger(*book, *bytes); !encoded.ok) {
+            PrintError(QStringLiteral("%1: %2").arg(*p, encoded.message));
+            return kFailure;
+        }
+    }
+    if (const auto failure = ReplaceBoth(nextPath, nextBytes, path, closedBytes)) {
+        PrintError(*failure);
+        PrintError(QStringLiteral("繰越処理は行っていません"));
+        return kFailure;
+    }
+    return PrintRecords(
+        {update ? QStringLiteral("次年度ファイルの繰越額を更新しました: %1").arg(nextPath)
+                : QStringLiteral("次年度ファイルを作成しました: %1").arg(nextPath),
+         QStringLiteral("締め日: %1").arg(cutoff.isEmpty() ? QStringLiteral("なし") : cutoff)},
+        false);
+}
+
+int Convert(const QString& path, const QString& out, const QString& to) {
+    BusinessType wanted;
+    if (to == u"corporate")
+        wanted = BusinessType::Corporate;
+    else if (to == u"individual")
+        wanted = BusinessType::Individual;
+    else
+        return UsageError(
+            QStringLiteral("--to には corporate か individual を指定してください: %1").arg(to));
+    if (SameFile(QFileInfo(path), QFileInfo(out)))
+        return UsageError(QStringLiteral("OUT には FILE と別のファイルを指定してください"));
+    if (IsInsideDataFolder(out))
+        return UsageError(
+            QStringLiteral("データフォルダ（%1）には書き込みません。別の場所を指定してください")
+                .arg(DataFolder()));
+    if (const auto refusal = RegularFileRefusal(out, FileUse::Write)) {
+        PrintError(*refusal);
+        return kFailure;
+    }
+    AccountBook book;
+    if (!ReadBook(path, book)) return kFailure;
+    if (book.type == wanted) {
+        PrintError(
+            QStringLiteral("%1: すでに%2のファイルです").arg(path, BusinessTypeText(wanted)));
+        return kFailure;
+    }
+    if (const QString refusal = ConversionRefusal(book); !refusal.isEmpty()) {
+        PrintError(QStringLiteral("%1: %2").arg(path, TerminalText(refusal)));
+        return kFailure;
+    }
+    ChartOfAccounts chart;
+    QString error;
+    if (!LoadChart(wanted, ChartFolder(QCoreApplication::applicationDirPath()), chart, &error)) {
+        PrintError(error);
+        return kFailure;
+    }
+    ApplyConversion(book, wanted, chart);
+    if (const WriteResult written = WriteLedger(out, book); !written.ok) {
+        PrintError(QStringLiteral("%1: %2").arg(out, written.message));
+        return kFailure;
+    }
+    return PrintRecords(TerminalText(ConversionDoneWarning()).split(u'\n'), false);
 }
 
 int Send(const QString& text) {
@@ -609,9 +801,15 @@ int Run(const QStringList& argv) {
     if (shape->operands >= 0 && args.operands.size() != shape->operands)
         return UsageError(QStringLiteral("%1 の引数の数が違います").arg(args.command));
     if (args.cutoff && !shape->takesCutoff)
-        return UsageError(QStringLiteral("--cutoff は trial-balance と tax でだけ使えます"));
-    if ((args.from || args.to || args.pdf) && args.command != u"print")
-        return UsageError(QStringLiteral("--from、--to、--pdf は print でだけ使えます"));
+        return UsageError(
+            QStringLiteral("--cutoff は trial-balance、tax、carry-forward、print でだけ使えます"));
+    // --to is print's last day, and convert's business type.
+    if ((args.from || args.pdf || (args.to && args.command != u"convert")) &&
+        args.command != u"print")
+        return UsageError(QStringLiteral(
+            "--from、--pdf は print でだけ、--to は print と convert でだけ使えます"));
+    if (args.command == u"convert" && !args.to)
+        return UsageError(QStringLiteral("convert には --to corporate|individual が必要です"));
     QString cutoff;
     if (const auto error = ParseCutoff(args, cutoff)) return UsageError(*error);
     if (args.command == u"print") {
@@ -632,6 +830,8 @@ int Run(const QStringList& argv) {
         if (cmd == u"trial-balance") return TrialBalanceCommand(op[0], cutoff, args.cp932);
         if (cmd == u"tax") return Tax(op[0], cutoff, args.cp932);
         if (cmd == u"migrate") return Migrate(op[0], op[1]);
+        if (cmd == u"carry-forward") return CarryForward(op[0], op[1], cutoff);
+        if (cmd == u"convert") return Convert(op[0], op[1], *args.to);
         return Send(op[0]);
     } catch (const std::exception& e) {
         PrintError(QStringLiteral("%1: 処理できませんでした（%2）")

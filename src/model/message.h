@@ -23,6 +23,8 @@ struct Message {
     // (never wrapped), so that lines shown one under the other keep their
     // columns.
     bool fixedPitch = false;
+    // A question whose Yes would change much: Enter answers No.
+    bool noByDefault = false;
 };
 
 }  // namespace tallimo

@@ -349,6 +349,14 @@ QString LedgerSession::keepDamagedCopy(const QString& path) const {
     return copy;
 }
 
+void LedgerSession::replaceBook(AccountBook book, const QString& fileName, EditState state) {
+    book_ = std::move(book);
+    fileName_ = fileName;
+    taxItems_ = TaxCategoryItems(fileName_);
+    unreadPath_.clear();
+    state_ = state;
+}
+
 QStringList LedgerSession::dataFileNames() const {
     return QDir(folders_.data()).entryList(QDir::Files, QDir::Name | QDir::LocaleAware);
 }

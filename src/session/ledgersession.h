@@ -107,6 +107,16 @@ public:
     // or creating a new file as needed.
     void openLedger(bool keepBalances = false);
 
+    // For the operations beside the session (the year-end, the conversion):
+    // its questions and dialogs, writing a book under a name as saving does,
+    // and putting another book in place of the open one.
+    Prompter& prompter() { return prompter_; }
+    LedgerDialogs& dialogs() { return dialogs_; }
+    bool writeBookAs(const AccountBook& book, const QString& name, QString* written = nullptr) {
+        return writeBook(book, name, written);
+    }
+    void replaceBook(AccountBook book, const QString& fileName, EditState state);
+
     // The file-list panel.
     QStringList dataFileNames() const;
     enum class OpenOutcome { Opened, Cancelled, Refused };

@@ -399,6 +399,139 @@ TEST_F(CliTest, MigrateWritesTheCurrentFormatOutsideTheDataFolder) {
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("会計_Data/Bak"))));
 }
 
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(CliTest, CarryForwardCreatesThenUpdatesTheNextYear) {
+    const AccountBook closed = WorkedExample();
+    const QString file = WriteBook(QStringLiteral("見本2024"), closed);
+    const QString next = Path(QStringLiteral("見本2025"));
+    ReadOptions options;
+    options.chartFolder = QStringLiteral(TALLIMO_DATA_DIR);
+
+    // Cut off before the last posting: the balances of 04/05 go over.
+    CliRun run = Run({QStringLiteral("carry-forward"), file, next, QStringLiteral("--cutoff"),
+                      QStringLiteral("2024/04/05")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("作成しました"))) << run.out.toStdString();
+    // The closed year keeps every posting and gains only its next-year line.
+    AccountBook linked = closed;
+    linked.nextYearFile = QStringLiteral("見本2025");
+    QByteArray expected;
+    ASSERT_TRUE(EncodeLedger(linked, expected).ok);
+    EXPECT_EQ(ReadBytes(file), expected);
+    AccountBook created;
+    ASSERT_TRUE(ReadLedger(next, created, options).ok);
+    EXPECT_EQ(created.chart.accounts[0].ZenKuri, u"120000");
+    EXPECT_EQ(created.chart.accounts[85].ZenKuri, u"20000");
+    EXPECT_TRUE(created.journal.isEmpty());
+    EXPECT_EQ(created.patterns, closed.patterns);
+    EXPECT_TRUE(created.nextYearFile.isEmpty());
+
+    // The next year is worked in, then the closed year is carried again with
+    // every posting: only the opening balances of the next year change.
+    created.journal << Line("2025/04/01", "700", 63, 0, "電話", "");
+    created.nextYearFile = QStringLiteral("見本2026");
+    WriteBook(QStringLiteral("見本2025"), created);
+    run = Run({QStringLiteral("carry-forward"), file, next});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("更新しました"))) << run.out.toStdString();
+    EXPECT_EQ(ReadBytes(file), expected);
+    AccountBook updated;
+    ASSERT_TRUE(ReadLedger(next, updated, options).ok);
+    EXPECT_EQ(updated.chart.accounts[0].ZenKuri, u"114500");
+    EXPECT_EQ(updated.chart.accounts[85].ZenKuri, u"14500");
+    EXPECT_EQ(updated.journal, created.journal);
+    EXPECT_EQ(updated.nextYearFile, u"見本2026");
+}
+
+TEST_F(CliTest, CarryForwardThatFailsLeavesBothFilesAsTheyWere) {
+    const QString file = WriteBook(QStringLiteral("見本2024"), WorkedExample());
+    const QByteArray closedBytes = ReadBytes(file);
+    const QString damaged = WriteBytes(QStringLiteral("壊れ2025"), "Ver800\r\n現金\r\n");
+    ASSERT_TRUE(QDir(home_.path()).mkdir(QStringLiteral("別")));
+    struct Case {
+        const char* what;
+        QString next;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"unreadable next year", damaged, 1, "書き換えていません"},
+        {"next year the code page cannot name", Path(QStringLiteral("見本😀2025")), 1, "😀"},
+        {"next year in another folder", Path(QStringLiteral("別/見本2025")), 2, "同じフォルダ"},
+        {"the closed year itself", file, 2, "別のファイル"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray nextBefore = ReadBytes(c.next);
+        const CliRun run = Run({QStringLiteral("carry-forward"), file, c.next});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+        EXPECT_EQ(ReadBytes(file), closedBytes);
+        EXPECT_EQ(ReadBytes(c.next), nextBefore);
+    }
+    EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files).size(), 2);  // nothing created
+}
+
+TEST_F(CliTest, ConvertBetweenCorporateAndSoleProprietor) {
+    const QString file = WriteBook(QStringLiteral("見本2024"), WorkedExample());
+    const QString out = Path(QStringLiteral("個人2024"));
+    CliRun run = Run({QStringLiteral("convert"), file, out, QStringLiteral("--to"),
+                      QStringLiteral("individual")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("資本金⇔元入金")));
+    AccountBook converted;
+    ReadOptions options;
+    options.chartFolder = QStringLiteral(TALLIMO_DATA_DIR);
+    ASSERT_TRUE(ReadLedger(out, converted, options).ok);
+    EXPECT_EQ(converted.type, BusinessType::Individual);
+    EXPECT_EQ(converted.chart.accounts[39].KamoName, u"元入金");
+    for (const Account& a : converted.chart.accounts) EXPECT_TRUE(a.ZenKuri.isEmpty());
+    EXPECT_EQ(converted.journal, WorkedExample().journal);
+
+    const QString back = Path(QStringLiteral("法人2024"));
+    run = Run({QStringLiteral("convert"), out, back, QStringLiteral("--to=corporate")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(ReadBytes(back).startsWith("Ver800\r\n"));
+
+    AccountBook nonProfit = WorkedExample();
+    nonProfit.type = BusinessType::NonProfit;
+    AccountBook broughtForward = WorkedExample();
+    broughtForward.chart.accounts[85].ZenKuri = QStringLiteral("1");
+    AccountBook specialLoss = WorkedExample();
+    specialLoss.journal << Line("2024/05/01", "100", 83, 0, "損失", "");
+    const struct {
+        QString file;
+        QString to;
+        const char* says;
+    } refusals[] = {
+        {WriteBook(QStringLiteral("団体"), nonProfit), QStringLiteral("individual"),
+         "その他（非営利）用のファイルは"},
+        {WriteBook(QStringLiteral("繰越"), broughtForward), QStringLiteral("individual"),
+         "前期繰越を0に設定し直して"},
+        {WriteBook(QStringLiteral("特損"), specialLoss), QStringLiteral("individual"),
+         "勘定科目No82～85への記帳"},
+        {file, QStringLiteral("corporate"), "すでに法人"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.says);
+        const QString target = Path(QStringLiteral("出力"));
+        run = Run({QStringLiteral("convert"), r.file, target, QStringLiteral("--to"), r.to});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(r.says))) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("convert"), file, Path(QStringLiteral("出力"))},
+          QStringList{QStringLiteral("convert"), file, Path(QStringLiteral("出力")),
+                      QStringLiteral("--to=npo")},
+          QStringList{QStringLiteral("journal"), file, QStringLiteral("--to=corporate")}})
+        EXPECT_EQ(Run(args).exitCode, 2) << args.join(u' ').toStdString();
+}
+
 TEST_F(CliTest, OnlyRegularFilesAreReadOrWritten) {
     const QString book = WriteBook(QStringLiteral("見本"), WorkedExample());
     const QString fifo = Path(QStringLiteral("パイプ"));

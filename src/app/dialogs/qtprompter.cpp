@@ -1,6 +1,7 @@
 #include "app/dialogs/qtprompter.h"
 
 #include "app/widgets/fonts.h"
+#include "app/widgets/waitcursor.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -146,12 +147,14 @@ MessageAnswer AskFixedPitch(const Message& message, QWidget* parent) {
 }  // namespace
 
 MessageAnswer QtPrompter::ask(const Message& message) {
+    const NormalCursorWhileAsking pointer;
     if (message.fixedPitch) return AskFixedPitch(message, parent_);
     QMessageBox box(ToQtIcon(message.icon), message.title, DisplayText(message.text),
                     ToQtButtons(message.buttons), parent_);
     const bool hasCancel = message.buttons == MessageButtons::OkCancel ||
                            message.buttons == MessageButtons::YesNoCancel;
     if (message.buttons == MessageButtons::YesNo) box.setEscapeButton(QMessageBox::No);
+    if (message.noByDefault) box.setDefaultButton(QMessageBox::No);
     // The buttons speak Japanese even where Qt's own translation is missing.
     for (const auto& [id, caption] : kCaptions)
         if (QAbstractButton* b = box.button(id)) b->setText(QString::fromUtf16(caption));
@@ -174,6 +177,7 @@ MessageAnswer QtPrompter::ask(const Message& message) {
 }
 
 QString QtPrompter::input(const QString& prompt, const QString& title, const QString& defaultText) {
+    const NormalCursorWhileAsking pointer;
     QInputDialog dialog(parent_);
     dialog.setWindowTitle(title);
     dialog.setLabelText(DisplayText(prompt));

@@ -95,6 +95,11 @@ std::optional<Command> CommandOfButton(int number) {
 }
 
 constexpr QKeyCombination kSaveAsKey(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_S);
+// The business-type conversion: Ctrl+Shift with the slash key, which reports
+// "?" when Shift is held.
+constexpr QKeyCombination kConvertKeys[] = {
+    QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Slash),
+    QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Question)};
 constexpr QKeyCombination kScreenKeys[] = {
     QKeyCombination(Qt::ControlModifier, Qt::Key_1),
     QKeyCombination(Qt::ControlModifier, Qt::Key_2),
@@ -337,6 +342,10 @@ void MainWindow::buildCommandKeys() {
         commandKeys_.append(action);
     };
     addKey(kSaveAsKey, &MainWindow::saveAs);
+    for (QKeyCombination key : kConvertKeys)
+        addKey(key, [this] {
+            if (currentScreen() == Screen::TrialBalance) convertBusinessType();
+        });
     fileName_->setToolTip(WithKey(fileName_->toolTip(), KeyText(kSaveAsKey)));
     QStringList screenKeys;
     for (int i = 0; i < 3; ++i) {
@@ -660,6 +669,9 @@ void MainWindow::run(Command command) {
             session_.saveLedger();
             fileName_->setText(session_.fileName());
             break;
+        case Command::YearEnd:
+            carryForwardYear();
+            break;
         case Command::CloseQuickEntry:
             journalController_->closeQuickEntryPanel();
             break;
@@ -678,7 +690,6 @@ void MainWindow::run(Command command) {
         case Command::Companion:
         case Command::Web:
         case Command::Help:
-        case Command::YearEnd:
             // These get their handlers with the features they start.
             break;
     }

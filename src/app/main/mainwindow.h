@@ -80,6 +80,9 @@ public:
     void handleActivation();
     void renameAccount(int slot);
     void changeOpeningBalance(int slot);
+    // The sheet's year-end button and the conversion key (yearendcommands.cpp).
+    void carryForwardYear();
+    void convertBusinessType();
     // A text that arrived on the per-user socket; the hand-off of postings
     // takes it from here.
     void receiveHandOff(const QString& text);

@@ -1,0 +1,33 @@
+// The main window's year-end and business-type conversion: the session does
+// the work; the window asks first, shows the wait cursor and shows the book
+// that is open afterwards.
+#include "app/main/mainwindow.h"
+#include "app/widgets/waitcursor.h"
+#include "session/yearendflow.h"
+
+#include <QLineEdit>
+#include <optional>
+
+namespace tallimo {
+
+void MainWindow::carryForwardYear() {
+    if (prompter_.ask(YearEndConfirmation()) != MessageAnswer::Ok) return;
+    std::optional<WaitCursor> wait;  // given back when this function ends
+    YearEndEnvironment environment;
+    environment.majorVersion = TALLIMO_VERSION_MAJOR;
+    environment.busy = [&wait] { wait.emplace(); };
+    environment.replaced = [this] { afterBookReplaced(); };
+    CarryForwardYear(session_, trialBalance_, environment);
+    fileName_->setText(session_.fileName());
+}
+
+void MainWindow::convertBusinessType() {
+    // The account lists follow the new chart at once, so no posting goes to
+    // an account the new type does not have.
+    ConvertBusinessType(session_, [this] {
+        fillAccountLists();
+        recomputeTrialBalance();
+    });
+}
+
+}  // namespace tallimo

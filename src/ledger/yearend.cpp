@@ -1,0 +1,102 @@
+#include "ledger/yearend.h"
+
+#include "model/amount.h"
+#include "model/cp932.h"
+#include "model/text.h"
+
+namespace tallimo {
+
+namespace {
+
+constexpr int kLastBalanceSheetSlot = 39;
+constexpr int kResultRow = 11;
+// A sole proprietor's drawings (19) and contributions (38) are closed into
+// the capital account (39) at the year-end.
+constexpr int kDrawingsSlot = 19, kContributionsSlot = 38, kCapitalSlot = 39;
+
+}  // namespace
+
+ClosingSnapshot TakeClosingSnapshot(const TrialBalance& tb) {
+    return ClosingSnapshot{tb.Zan, tb.ZanG};
+}
+
+std::array<QString, kSlotCount> CarriedOpeningBalances(BusinessType type, const TrialBalance& tb) {
+    std::array<QString, kSlotCount> opening;
+    for (int n = 0; n <= kLastBalanceSheetSlot; ++n) opening[n] = tb.Zan[n];
+    auto B = [&](int n) { return LeadingNumber(tb.Zan[n]); };
+    const double result = LeadingNumber(tb.ZanG[kResultRow]);
+    constexpr int r = kRetainedEarningsSlot;
+    switch (type) {
+        case BusinessType::Corporate:
+            // The trial balance already shows retained earnings including
+            // the year's result in this slot.
+            opening[r] = PlainNumberText(B(r));
+            break;
+        case BusinessType::Individual:
+            opening[r].clear();
+            opening[kDrawingsSlot].clear();
+            opening[kContributionsSlot].clear();
+            opening[kCapitalSlot] = PlainNumberText(
+                ((B(kCapitalSlot) + result) + B(kContributionsSlot)) - B(kDrawingsSlot));
+            break;
+        case BusinessType::NonProfit:
+            opening[r] = PlainNumberText(B(r) + result);
+            break;
+    }
+    return opening;
+}
+
+void ReplaceOpeningBalances(AccountBook& next, BusinessType closedType, const TrialBalance& tb) {
+    const auto opening = CarriedOpeningBalances(closedType, tb);
+    for (int n = 0; n < kSlotCount; ++n) next.chart.accounts[n].ZenKuri = opening[n];
+}
+
+AccountBook NewNextYearBook(const AccountBook& closed, const TrialBalance& tb) {
+    AccountBook next = closed;
+    next.journal.clear();
+    next.nextYearFile.clear();
+    ReplaceOpeningBalances(next, closed.type, tb);
+    return next;
+}
+
+bool ClosedNameEndsInModernYear(const QString& closedName) {
+    // Blanks in front, so that a name shorter than four characters reads as 0.
+    const QString padded = QString(4, kIdeographicSpace) + closedName;
+    return LeadingNumber(QStringView(padded).right(4)) >= 2000;
+}
+
+QStringList ClosingHandOffLines(int majorVersion, const QString& closedName,
+                                const ClosingSnapshot& snapshot, const ChartOfAccounts& chart) {
+    QStringList lines;
+    lines.reserve(kClosingHandOffLineCount);
+    lines << QString::number(majorVersion) << closedName;
+    for (int n = 0; n < kSlotCount; ++n) {
+        const Account& a = chart.accounts[n];
+        if (a.Visible)
+            lines << a.KamoName << snapshot.Zan[n];
+        else
+            lines << kHiddenMark << QString();
+    }
+    for (int g = 0; g < kGroupCount; ++g) {
+        const GroupRow& row = chart.groups[g];
+        if (row.Visible)
+            lines << row.Goukei << snapshot.ZanG[g];
+        else
+            lines << kHiddenMark << QString();
+    }
+    lines << kBalanceSheetHeading << chart.secondHeading;
+    return lines;
+}
+
+std::optional<QByteArray> EncodeClosingHandOff(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        const std::optional<QByteArray> encoded = cp932::encode(line);
+        if (!encoded) return std::nullopt;
+        bytes += *encoded;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+}  // namespace tallimo

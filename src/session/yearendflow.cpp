@@ -1,0 +1,209 @@
+#include "session/yearendflow.h"
+
+#include "ledger/conversion.h"
+#include "ledger/yearend.h"
+#include "model/text.h"
+#include "session/settings.h"
+#include "storage/chartfile.h"
+#include "storage/ledgerfile.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+
+namespace tallimo {
+
+namespace {
+
+Message Msg(const QString& text, MessageIcon icon, MessageButtons buttons = MessageButtons::Ok,
+            const QString& title = kYearEndTitle) {
+    return Message{text, icon, buttons, title};
+}
+
+// The file the open book names as its next year, when it is still there and
+// is not the open file itself.
+QString ExistingNextYearFile(LedgerSession& session) {
+    const QString name = session.book().nextYearFile;
+    if (name.isEmpty()) return {};
+    const QFileInfo next(QDir(session.folders().data()).filePath(name));
+    if (!next.isFile() || next == QFileInfo(session.filePath())) return {};
+    return name;
+}
+
+bool AskUpdate(Prompter& prompter) {
+    const QString text =
+        QStringLiteral("すでに次年度繰越処理が行われ次年度ファイルが作成されています") + kCrLf +
+        kCrLf + QStringLiteral("[は　い]...すでに作成済みの次年度ファイルの繰越額を修正") + kCrLf +
+        QStringLiteral("[いいえ]...新たに次年度ファイルを作成する");
+    return prompter.ask(Msg(text, MessageIcon::None, MessageButtons::YesNo)) == MessageAnswer::Yes;
+}
+
+// Reads the existing next year for the update. False (after saying why) when
+// it cannot be read, or when the user would rather look at its doubtful lines
+// first; nothing has been written then.
+bool ReadNextYear(LedgerSession& session, const QString& name, AccountBook& next) {
+    Prompter& prompter = session.prompter();
+    const QString path = QDir(session.folders().data()).filePath(name);
+    ReadOptions options;
+    options.chartFolder = session.folders().chart;
+    const ReadResult result = ReadLedger(path, next, options);
+    if (!result.ok) {
+        prompter.ask(Msg(QStringLiteral("次年度ファイル %1 を読み込めないため、"
+                                        "次年度繰越処理を中止しました")
+                                 .arg(name) +
+                             kCrLf + result.message + kCrLf +
+                             QStringLiteral("本年度・次年度のどちらのファイルも変更していません"),
+                         MessageIcon::Error));
+        return false;
+    }
+    if (!result.warnings.isEmpty()) {
+        QStringList lines{QStringLiteral("次年度ファイル %1 には次の行に問題があります").arg(name)};
+        lines += result.warnings.mid(0, 10);
+        lines << QStringLiteral("このまま繰越額を更新しますか？");
+        return prompter.ask(Msg(lines.join(kCrLf), MessageIcon::Exclamation,
+                                MessageButtons::OkCancel)) == MessageAnswer::Ok;
+    }
+    // The file is about to be replaced: its backup is this state.
+    MakeBackupCopy(path, session.folders().backup());
+    return true;
+}
+
+void OfferClosingStatements(LedgerSession& session, const QString& closedName,
+                            const ClosingSnapshot& snapshot, const YearEndEnvironment& env) {
+    const QString companion = QDir(session.folders().program).filePath(kClosingCompanion);
+    if (!QFileInfo(companion).isFile() || !ClosedNameEndsInModernYear(closedName)) return;
+    Prompter& prompter = session.prompter();
+    if (prompter.ask(Msg(QStringLiteral("決算報告書・次年度予算案を作成しますか？"),
+                         MessageIcon::Question, MessageButtons::YesNo,
+                         QStringLiteral("Sondaro"))) != MessageAnswer::Yes)
+        return;
+    const std::optional<QByteArray> bytes = EncodeClosingHandOff(
+        ClosingHandOffLines(env.majorVersion, closedName, snapshot, session.book().chart));
+    QSaveFile file(QDir(session.folders().appData).filePath(kClosingHandOffFileName));
+    const bool written = bytes && !session.folders().appData.isEmpty() &&
+                         file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() &&
+                         file.commit();
+    if (!written) {
+        prompter.ask(Msg(QStringLiteral("決算の数字を引き渡すファイル %1 を書き込めなかったため、"
+                                        "Sondaro を起動しません")
+                             .arg(file.fileName()),
+                         MessageIcon::Error, MessageButtons::Ok, QStringLiteral("Sondaro")));
+        return;
+    }
+    const bool started =
+        env.startProgram
+            ? env.startProgram(companion, {kClosingCompanionArgument}, session.folders().program)
+            : QProcess::startDetached(companion, {kClosingCompanionArgument},
+                                      session.folders().program);
+    if (!started)
+        prompter.ask(Msg(QStringLiteral("Sondaro（%1）を起動できませんでした").arg(companion),
+                         MessageIcon::Error, MessageButtons::Ok, QStringLiteral("Sondaro")));
+}
+
+}  // namespace
+
+Message YearEndConfirmation() {
+    return Msg(QStringLiteral("次年度繰越処理を行いますか？") + kCrLf +
+                   QStringLiteral(
+                       " 本年度（現在会計ファイル）を保存し、次年度ファイルを作成または更新します"),
+               MessageIcon::Question, MessageButtons::OkCancel);
+}
+
+YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
+                                const YearEndEnvironment& env) {
+    Prompter& prompter = session.prompter();
+    prompter.ask(Msg(QStringLiteral("次年度ファイルの名称を決定します"), MessageIcon::None));
+
+    if (session.fileName().isEmpty()) session.setFileName(kUntitledName);
+    QString nextName = ExistingNextYearFile(session);
+    const bool update = !nextName.isEmpty() && AskUpdate(prompter);
+    AccountBook next;
+    if (update) {
+        if (!ReadNextYear(session, nextName, next)) return YearEndOutcome::Stopped;
+    } else {
+        // The company name is the file name without its year; a name shorter
+        // than a year goes in whole. The dialog's close box ends the year-end
+        // here, before anything is written.
+        const QString name = session.fileName();
+        const QString company = name.size() < 4 ? name : name.left(name.size() - 4);
+        const std::optional<QString> chosen = session.dialogs().askFileName(
+            company, PreselectedYear(QDate::currentDate()), FileNameMode::NextYear);
+        if (!chosen) return YearEndOutcome::Stopped;
+        nextName = *chosen;
+    }
+    if (env.busy) env.busy();
+
+    const ClosingSnapshot snapshot = TakeClosingSnapshot(tb);
+    AccountBook closed = session.book();
+    closed.nextYearFile = nextName;
+    QString closedName;
+    if (!session.writeBookAs(closed, session.fileName(), &closedName)) {
+        prompter.ask(Msg(
+            QStringLiteral("本年度のファイルを保存できなかったため、次年度繰越処理を中止しました"),
+            MessageIcon::Error));
+        return YearEndOutcome::Stopped;
+    }
+
+    if (update)
+        ReplaceOpeningBalances(next, closed.type, tb);
+    else
+        next = NewNextYearBook(closed, tb);
+    QString nextWritten;
+    if (!session.writeBookAs(next, nextName, &nextWritten)) {
+        // The closed year is saved whole; the next year stays open under its
+        // name, so that saving it again writes it where it belongs.
+        session.replaceBook(std::move(next), nextName, EditState::Modified);
+        if (env.replaced) env.replaced();
+        prompter.ask(Msg(QStringLiteral("本年度のファイル %1 は保存しましたが、"
+                                        "次年度ファイル %2 を保存できませんでした")
+                                 .arg(closedName, nextName) +
+                             kCrLf +
+                             QStringLiteral("いま開いているのは次年度のデータです。"
+                                            "原因を取り除いてから保存して下さい"),
+                         MessageIcon::Error));
+        return YearEndOutcome::NextYearUnsaved;
+    }
+    session.replaceBook(std::move(next), nextWritten, EditState::Unchanged);
+    if (env.replaced) env.replaced();
+
+    prompter.ask(Msg(QStringLiteral("次年度繰越処理が完了しました") + kCrLf +
+                         QStringLiteral("　本年度のファイルを保存...完了") + kCrLf +
+                         QStringLiteral("　次年度繰越処理...完了") + kCrLf +
+                         (update ? QStringLiteral("　次年度ファイルの繰越額を更新保存...完了")
+                                 : QStringLiteral("　次年度ファイルを作成保存...完了")),
+                     MessageIcon::None));
+    OfferClosingStatements(session, closedName, snapshot, env);
+    return YearEndOutcome::Done;
+}
+
+bool ConvertBusinessType(LedgerSession& session, const std::function<void()>& converted) {
+    Prompter& prompter = session.prompter();
+    AccountBook& book = session.book();
+    const std::optional<BusinessType> target = ConversionTarget(book.type);
+    if (!target) {
+        prompter.ask(Message{ConversionRefusal(book), MessageIcon::Exclamation});
+        return false;
+    }
+    Message question{ConversionQuestion(book.type), MessageIcon::None, MessageButtons::YesNo};
+    question.noByDefault = true;
+    if (prompter.ask(question) != MessageAnswer::Yes) return false;
+    if (const QString refusal = ConversionRefusal(book); !refusal.isEmpty()) {
+        prompter.ask(Message{refusal, MessageIcon::Exclamation});
+        return false;
+    }
+    ChartOfAccounts chart;
+    QString error;
+    if (!LoadChart(*target, session.folders().chart, chart, &error)) {
+        prompter.ask(Message{error, MessageIcon::Error});
+        return false;
+    }
+    ApplyConversion(book, *target, chart);
+    session.markModified();
+    if (converted) converted();
+    prompter.ask(Message{ConversionDoneWarning(), MessageIcon::Exclamation});
+    return true;
+}
+
+}  // namespace tallimo

@@ -1,0 +1,58 @@
+// The year-end as the desktop program runs it: naming or finding the next
+// year's file, saving the closed year, carrying its balances into the next
+// year, saving that, and offering the closing figures to the companion
+// program. No widgets: questions go through the session's Prompter and the
+// file name through its LedgerDialogs.
+#pragma once
+
+#include "ledger/trialbalance.h"
+#include "session/ledgersession.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tallimo {
+
+inline const QString kYearEndTitle = QStringLiteral("次年度繰越処理");
+// The closing-statements companion in the program folder, and its argument.
+inline const QString kClosingCompanion = QStringLiteral("bralfen");
+inline const QString kClosingCompanionArgument = QStringLiteral("rpapp");
+
+// The question of the sheet's year-end button.
+Message YearEndConfirmation();
+
+struct YearEndEnvironment {
+    int majorVersion = 1;
+    // Called once the questions are answered and the files are about to be
+    // written (the desktop shows its wait cursor from here).
+    std::function<void()> busy;
+    // Called when the next year's book has taken the place of the open one,
+    // before the messages that follow (the desktop shows it from here).
+    std::function<void()> replaced;
+    // Starts a program with an argument list (never through a shell) without
+    // waiting for it; false when it could not be started.
+    std::function<bool(const QString& program, const QStringList& arguments,
+                       const QString& workingFolder)>
+        startProgram;
+};
+
+enum class YearEndOutcome {
+    Stopped,          // nothing was written
+    NextYearUnsaved,  // the closed year was saved; the next year is open, not saved
+    Done,             // both saved; the next year is open
+};
+
+// Closes the open book's year with the figures of `tb` (the trial balance as
+// the sheet shows it). Nothing is written before the next year's file is
+// named (create) or read (update); a next-year file that cannot be read is
+// never written over.
+YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
+                                const YearEndEnvironment& environment);
+
+// Changes the open book between the corporate and the sole-proprietor chart
+// after asking (No by default); `converted` runs after the change, before the
+// closing warning. True when the book was converted.
+bool ConvertBusinessType(LedgerSession& session, const std::function<void()>& converted);
+
+}  // namespace tallimo

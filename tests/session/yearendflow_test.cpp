@@ -1,0 +1,224 @@
+// The year-end and the business-type conversion as the desktop program runs
+// them, answered from a script.
+#include "session/yearendflow.h"
+
+#include "ledger/yearend.h"
+#include "storage/ledgerfile.h"
+#include "support/apphome.h"
+#include "support/book.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace tallimo {
+namespace {
+
+using test::Line;
+using test::NameAttempt;
+using test::ReadBytes;
+
+const QString kClosed = QStringLiteral("商店2024");
+const QString kNext = QStringLiteral("商店2025");
+
+struct YearEnd : ::testing::Test {
+    test::TempHome home;
+    test::ScriptedPrompter prompter;
+    test::ScriptedDialogs dialogs{prompter};
+    LedgerSession session{home.folders, prompter, dialogs};
+    QList<QStringList> started;  // program, then its arguments
+    YearEndEnvironment env;
+
+    void SetUp() override {
+        dialogs.dataFolder = home.folders.data();
+        env.majorVersion = 3;
+        env.startProgram = [this](const QString& program, const QStringList& args, const QString&) {
+            started.append(QStringList{program} + args);
+            return true;
+        };
+    }
+
+    // Opens the closed year: opening cash and capital of 100000, a sale of
+    // 50000 and rent of 30000.
+    void openClosedYear(const QString& nextYearFile = {}) {
+        AccountBook book = test::Book()
+                               .opening(0, "100000")
+                               .opening(35, "100000")
+                               .postings({Line("2024/04/01", "50000", 0, u"売上", 40),
+                                          Line("2024/04/05", "30000", 61, u"家賃", 0)});
+        book.nextYearFile = nextYearFile;
+        ASSERT_TRUE(WriteLedger(home.data(kClosed), book).ok);
+        session.setFileName(kClosed);
+        session.openLedger();
+        session.setEditState(EditState::Unchanged);
+    }
+    YearEndOutcome run() {
+        return CarryForwardYear(session, RecomputeTrialBalance(session.book(), u"2024/04/30"), env);
+    }
+    AccountBook read(const QString& name) {
+        AccountBook book;
+        EXPECT_TRUE(ReadLedger(home.data(name), book, {false, home.folders.chart}).ok)
+            << name.toStdString();
+        return book;
+    }
+    QStringList dataFiles() const {
+        return QDir(home.folders.data()).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+TEST_F(YearEnd, CreatesThenUpdatesTheNextYear) {
+    openClosedYear();
+    QFile companion(home.program + QStringLiteral("/bralfen"));
+    ASSERT_TRUE(companion.open(QIODevice::WriteOnly));
+    companion.close();
+
+    dialogs.names.push_back(NameAttempt{QStringLiteral("商店"), 2024});  // refused: exists
+    dialogs.names.push_back(NameAttempt{QStringLiteral("商店"), 2025});
+    prompter.answers.push_back(MessageAnswer::Yes);  // the closing statements
+    ASSERT_EQ(run(), YearEndOutcome::Done);
+
+    EXPECT_EQ(dialogs.offeredCompanies, QStringList{QStringLiteral("商店")});
+    EXPECT_EQ(prompter.asked.first().text, QStringLiteral("次年度ファイルの名称を決定します"));
+    EXPECT_TRUE(
+        prompter.texts().join(u'\n').contains(QStringLiteral("商店2024 は既に存在しています")));
+    EXPECT_TRUE(prompter.asked[prompter.asked.size() - 2].text.endsWith(
+        QStringLiteral("次年度ファイルを作成保存...完了")));
+    // The next year is open and saved; the closed year names it.
+    EXPECT_EQ(session.fileName(), kNext);
+    EXPECT_EQ(session.editState(), EditState::Unchanged);
+    EXPECT_TRUE(session.book().journal.isEmpty());
+    EXPECT_EQ(read(kClosed).nextYearFile, kNext);
+    EXPECT_EQ(read(kClosed).journal.size(), 2);
+    EXPECT_EQ(read(kNext).chart.accounts[0].ZenKuri, u"120000");
+    EXPECT_EQ(read(kNext).chart.accounts[85].ZenKuri, u"20000");
+    // The companion got the closed year's figures.
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0], (QStringList{companion.fileName(), QStringLiteral("rpapp")}));
+    const QByteArray handOff = ReadBytes(home.folders.appData + QStringLiteral("/bralfen.ini"));
+    EXPECT_EQ(handOff.count("\r\n"), kClosingHandOffLineCount);
+    EXPECT_TRUE(handOff.startsWith("3\r\n"));
+
+    // A posting of the new year, then the closed year is corrected and
+    // carried again: the update keeps the posting.
+    session.book().journal.append(Line("2025/04/02", "700", 63, u"電話", 0));
+    ASSERT_TRUE(session.saveLedger());
+    session.setFileName(kClosed);
+    session.openLedger();
+    session.book().journal.append(Line("2024/04/20", "1000", 0, u"売上", 40));
+    prompter.answers.push_back(MessageAnswer::Yes);  // update
+    prompter.answers.push_back(MessageAnswer::No);   // no closing statements
+    ASSERT_EQ(run(), YearEndOutcome::Done);
+    EXPECT_TRUE(prompter.asked[prompter.asked.size() - 2].text.endsWith(
+        QStringLiteral("次年度ファイルの繰越額を更新保存...完了")));
+    const AccountBook updated = read(kNext);
+    EXPECT_EQ(updated.journal, session.book().journal);
+    ASSERT_EQ(updated.journal.size(), 1);
+    EXPECT_EQ(updated.chart.accounts[0].ZenKuri, u"121000");
+    EXPECT_EQ(read(kClosed).journal.size(), 3);
+    EXPECT_EQ(started.size(), 1);
+}
+
+TEST_F(YearEnd, NothingIsWrittenOverByAccident) {
+    // The file-name dialog closed by its close box: nothing written.
+    openClosedYear();
+    const QByteArray closedBefore = ReadBytes(home.data(kClosed));
+    dialogs.names.push_back(std::nullopt);
+    EXPECT_EQ(run(), YearEndOutcome::Stopped);
+    EXPECT_EQ(dataFiles(), QStringList{kClosed});
+    EXPECT_EQ(ReadBytes(home.data(kClosed)), closedBefore);
+    EXPECT_EQ(session.fileName(), kClosed);
+    EXPECT_EQ(session.book().journal.size(), 2);
+
+    // A next-year file that cannot be read stops the update; neither file
+    // changes.
+    openClosedYear(kNext);
+    const QByteArray closedLinked = ReadBytes(home.data(kClosed));
+    QFile damaged(home.data(kNext));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("Ver800\r\n現金\r\n");
+    damaged.close();
+    const QByteArray nextBefore = ReadBytes(home.data(kNext));
+    prompter.answers.push_back(MessageAnswer::Yes);  // update
+    EXPECT_EQ(run(), YearEndOutcome::Stopped);
+    EXPECT_EQ(prompter.last().icon, MessageIcon::Error);
+    EXPECT_TRUE(
+        prompter.last().text.contains(QStringLiteral("どちらのファイルも変更していません")));
+    EXPECT_EQ(ReadBytes(home.data(kNext)), nextBefore);
+    EXPECT_EQ(ReadBytes(home.data(kClosed)), closedLinked);
+
+    // A next year that cannot be saved (a control character in one of its
+    // postings): the closed year is saved, and the next year stays open,
+    // unsaved, under its own name.
+    AccountBook next = test::Book().posting(Line("2025/04/02", "700", 63, u"電\x01話", 0));
+    QByteArray bytes;
+    ASSERT_FALSE(EncodeLedger(next, bytes).ok);
+    {
+        // Written as another program might have; the reader warns about it.
+        AccountBook plain = next;
+        plain.journal = {Line("2025/04/02", "700", 63, u"電X話", 0)};
+        ASSERT_TRUE(EncodeLedger(plain, bytes).ok);
+        bytes.replace("X", "\x01");
+        QFile file(home.data(kNext));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    prompter.answers.push_back(MessageAnswer::Yes);  // update
+    prompter.answers.push_back(MessageAnswer::Ok);   // despite the doubtful line
+    EXPECT_EQ(run(), YearEndOutcome::NextYearUnsaved);
+    EXPECT_EQ(ReadBytes(home.data(kNext)), bytes);
+    EXPECT_EQ(read(kClosed).nextYearFile, kNext);
+    EXPECT_TRUE(prompter.last().text.contains(
+        QStringLiteral("次年度ファイル 商店2025 を保存できませんでした")));
+    EXPECT_EQ(session.fileName(), kNext);
+    EXPECT_EQ(session.editState(), EditState::Modified);
+    EXPECT_EQ(session.book().journal.size(), 1);
+    EXPECT_EQ(session.book().chart.accounts[0].ZenKuri, u"120000");
+    EXPECT_TRUE(started.isEmpty());
+}
+
+TEST_F(YearEnd, ConversionAsksAndRefuses) {
+    AccountBook corporate = test::Book().posting(Line("2024/05/01", "100", 83, u"損失", 0));
+    ASSERT_TRUE(WriteLedger(home.data(kClosed), corporate).ok);
+    session.setFileName(kClosed);
+    session.openLedger();
+    session.setEditState(EditState::Unchanged);
+    int refreshed = 0;
+    const auto refresh = [&refreshed] { ++refreshed; };
+
+    prompter.answers.push_back(MessageAnswer::No);
+    EXPECT_FALSE(ConvertBusinessType(session, refresh));
+    EXPECT_TRUE(prompter.last().noByDefault);
+    EXPECT_EQ(prompter.last().text, QStringLiteral("現在：法人用　です\r\n個人用に変換しますか?"));
+
+    prompter.answers.push_back(MessageAnswer::Yes);
+    EXPECT_FALSE(ConvertBusinessType(session, refresh));
+    EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("勘定科目No82～85への記帳")));
+    EXPECT_EQ(session.book().type, BusinessType::Corporate);
+
+    session.book().journal.clear();
+    session.book().chart.accounts[0].ZenKuri = QStringLiteral("5");
+    prompter.answers.push_back(MessageAnswer::Yes);
+    EXPECT_TRUE(ConvertBusinessType(session, refresh));
+    EXPECT_EQ(session.book().type, BusinessType::Individual);
+    EXPECT_EQ(session.book().chart.accounts[39].KamoName, u"元入金");
+    EXPECT_TRUE(session.book().chart.accounts[0].ZenKuri.isEmpty());
+    EXPECT_EQ(session.editState(), EditState::Modified);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("変換は完了しましたが")));
+
+    // Back again: no precondition beyond the question.
+    prompter.answers.push_back(MessageAnswer::Yes);
+    EXPECT_TRUE(ConvertBusinessType(session, refresh));
+    EXPECT_EQ(session.book().type, BusinessType::Corporate);
+
+    // A non-profit book is refused without a question.
+    session.book().type = BusinessType::NonProfit;
+    EXPECT_FALSE(ConvertBusinessType(session, refresh));
+    EXPECT_EQ(prompter.last().buttons, MessageButtons::Ok);
+    EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("その他（非営利）用")));
+    EXPECT_EQ(refreshed, 2);
+}
+
+}  // namespace
+}  // namespace tallimo

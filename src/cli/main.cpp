@@ -520,15 +520,20 @@ int CarryForward(const QString& path, const QString& nextPath, const QString& cu
                 "次年度ファイルの名前に使えない文字があります（\\ / : , ; * ? < > | \"）: %1")
                 .arg(nextInfo.fileName()));
     for (const QString& p : {path, nextPath}) {
-        if (const auto refusal = RegularFileRefusal(p, FileUse::Write)) {
-            PrintError(*refusal);
+        if (const Result<void> usable = CheckRegularFile(p, FileUse::Write); !usable) {
+            PrintError(usable.message());
             return kFailure;
         }
     }
     AccountBook closed;
     if (!ReadForRewriting(path, closed)) return kFailure;
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(closed.journal) : cutoffArg;
-    const TrialBalance tb = RecomputeTrialBalance(closed, cutoff);
+    const Result<TrialBalance> figures = RecomputeTrialBalance(closed, cutoff);
+    if (!figures) {
+        PrintError(QStringLiteral("%1: %2").arg(path, figures.message()));
+        return kFailure;
+    }
+    const TrialBalance& tb = *figures;
 
     // An existing next year keeps its postings; only its opening balances
     // change. One that cannot be read is never replaced by balances alone.
@@ -548,10 +553,12 @@ int CarryForward(const QString& path, const QString& nextPath, const QString& cu
     QByteArray closedBytes, nextBytes;
     for (auto [book, bytes, p] :
          {std::tuple{&next, &nextBytes, &nextPath}, std::tuple{&closed, &closedBytes, &path}}) {
-        if (const WriteResult encoded = EncodeLedger(*book, *bytes); !encoded.ok) {
-            PrintError(QStringLiteral("%1: %2").arg(*p, encoded.message));
+        Result<QByteArray> encoded = EncodeLedger(*book);
+        if (!encoded) {
+            PrintError(QStringLiteral("%1: %2").arg(*p, encoded.message()));
             return kFailure;
         }
+        *bytes = std::move(*encoded);
     }
     if (const auto failure = ReplaceBoth(nextPath, nextBytes, path, closedBytes)) {
         PrintError(*failure);
@@ -580,8 +587,8 @@ int Convert(const QString& path, const QString& out, const QString& to) {
         return UsageError(
             QStringLiteral("データフォルダ（%1）には書き込みません。別の場所を指定してください")
                 .arg(DataFolder()));
-    if (const auto refusal = RegularFileRefusal(out, FileUse::Write)) {
-        PrintError(*refusal);
+    if (const Result<void> usable = CheckRegularFile(out, FileUse::Write); !usable) {
+        PrintError(usable.message());
         return kFailure;
     }
     AccountBook book;
@@ -596,14 +603,15 @@ int Convert(const QString& path, const QString& out, const QString& to) {
         return kFailure;
     }
     ChartOfAccounts chart;
-    QString error;
-    if (!LoadChart(wanted, ChartFolder(QCoreApplication::applicationDirPath()), chart, &error)) {
-        PrintError(error);
+    if (const Result<void> loaded =
+            LoadChart(wanted, ChartFolder(QCoreApplication::applicationDirPath()), chart);
+        !loaded) {
+        PrintError(loaded.message());
         return kFailure;
     }
     ApplyConversion(book, wanted, chart);
-    if (const WriteResult written = WriteLedger(out, book); !written.ok) {
-        PrintError(QStringLiteral("%1: %2").arg(out, written.message));
+    if (const Result<void> written = WriteLedger(out, book); !written) {
+        PrintError(QStringLiteral("%1: %2").arg(out, written.message()));
         return kFailure;
     }
     return PrintRecords(TerminalText(ConversionDoneWarning()).split(u'\n'), false);

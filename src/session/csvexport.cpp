@@ -15,7 +15,7 @@ namespace tallimo {
 
 namespace {
 
-Message Failure(const QString& text) {
+Message ErrorBox(const QString& text) {
     return Message{text, MessageIcon::Error, MessageButtons::Ok, kExportTitle};
 }
 
@@ -33,24 +33,23 @@ QString EncodingReason(const QStringList& records, const QString& message) {
     return message;
 }
 
-// Empty on success, else the reason; nothing of a failed write is left.
-QString WriteWhole(const QString& path, const QByteArray& bytes) {
-    if (const std::optional<QString> refusal = RegularFileRefusal(path, FileUse::Write))
-        return *refusal;
+// Nothing of a failed write is left.
+Result<void> WriteWhole(const QString& path, const QByteArray& bytes) {
+    if (Result<void> usable = CheckRegularFile(path, FileUse::Write); !usable) return usable;
     QSaveFile file(path);
     const QString folder = QFileInfo(path).absolutePath();
     // Unbuffered, so that errno still names the cause of a failing write.
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return WriteFailureReason(errno, file, folder);
+        return Failure{WriteFailureReason(errno, file, folder)};
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
         const int error = errno;
         file.cancelWriting();
-        return WriteFailureReason(error, file, folder);
+        return Failure{WriteFailureReason(error, file, folder)};
     }
     errno = 0;
-    if (!file.commit()) return WriteFailureReason(errno, file, folder);
+    if (!file.commit()) return Failure{WriteFailureReason(errno, file, folder)};
     return {};
 }
 
@@ -72,7 +71,7 @@ QString MakeDesktopFolder(const QString& folder) {
 CsvExportResult ExportCsv(const CsvExportRequest& request, Prompter& prompter) {
     CsvExportResult result;
     if (request.desktopFolder.isEmpty()) {
-        prompter.ask(Failure(
+        prompter.ask(ErrorBox(
             QStringLiteral("デスクトップのフォルダが分からないため、CSVファイルを書き出せません")));
         return result;
     }
@@ -91,17 +90,18 @@ CsvExportResult ExportCsv(const CsvExportRequest& request, Prompter& prompter) {
     }
 
     if (const QString reason = MakeDesktopFolder(request.desktopFolder); !reason.isEmpty()) {
-        prompter.ask(Failure(CannotWrite(result.path, reason)));
+        prompter.ask(ErrorBox(CannotWrite(result.path, reason)));
         return result;
     }
     const QStringList records = request.records ? request.records() : QStringList();
-    const CsvBytes encoded = EncodeCsv(records);
-    if (!encoded.ok) {
-        prompter.ask(Failure(CannotWrite(result.path, EncodingReason(records, encoded.message))));
+    const Result<QByteArray> encoded = EncodeCsv(records);
+    if (!encoded) {
+        prompter.ask(
+            ErrorBox(CannotWrite(result.path, EncodingReason(records, encoded.message()))));
         return result;
     }
-    if (const QString reason = WriteWhole(result.path, encoded.bytes); !reason.isEmpty()) {
-        prompter.ask(Failure(CannotWrite(result.path, reason)));
+    if (const Result<void> written = WriteWhole(result.path, *encoded); !written) {
+        prompter.ask(ErrorBox(CannotWrite(result.path, written.message())));
         return result;
     }
     result.outcome = CsvExportOutcome::Written;

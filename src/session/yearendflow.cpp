@@ -49,11 +49,11 @@ bool ReadNextYear(LedgerSession& session, const QString& name, AccountBook& next
     ReadOptions options;
     options.chartFolder = session.folders().chart;
     const ReadResult result = ReadLedger(path, next, options);
-    if (!result.ok) {
+    if (!result.ok()) {
         prompter.ask(Msg(QStringLiteral("次年度ファイル %1 を読み込めないため、"
                                         "次年度繰越処理を中止しました")
                                  .arg(name) +
-                             kCrLf + result.message + kCrLf +
+                             kCrLf + result.message() + kCrLf +
                              QStringLiteral("本年度・次年度のどちらのファイルも変更していません"),
                          MessageIcon::Error));
         return false;
@@ -65,8 +65,10 @@ bool ReadNextYear(LedgerSession& session, const QString& name, AccountBook& next
         return prompter.ask(Msg(lines.join(kCrLf), MessageIcon::Exclamation,
                                 MessageButtons::OkCancel)) == MessageAnswer::Ok;
     }
-    // The file is about to be replaced: its backup is this state.
-    MakeBackupCopy(path, session.folders().backup());
+    // The file is about to be replaced (atomically): its backup is this state.
+    // Without one the update still goes on, but the user hears of it.
+    if (const Result<void> backup = MakeBackupCopy(path, session.folders().backup()); !backup)
+        prompter.ask(Msg(backup.message(), MessageIcon::Exclamation));
     return true;
 }
 
@@ -194,9 +196,8 @@ bool ConvertBusinessType(LedgerSession& session, const std::function<void()>& co
         return false;
     }
     ChartOfAccounts chart;
-    QString error;
-    if (!LoadChart(*target, session.folders().chart, chart, &error)) {
-        prompter.ask(Message{error, MessageIcon::Error});
+    if (const Result<void> loaded = LoadChart(*target, session.folders().chart, chart); !loaded) {
+        prompter.ask(Message{loaded.message(), MessageIcon::Error});
         return false;
     }
     ApplyConversion(book, *target, chart);

@@ -112,7 +112,7 @@ TEST(TaxWindow, TransitionalRowsOnlyWhenOneIsNotZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TaxWindow w(SummariseTax(c.journal, u"2024/04/30"));
+        TaxWindow w(*SummariseTax(c.journal, u"2024/04/30"));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("消費税 -Tallimo"));
         for (const TaxBox& b : TaxBoxes()) {
             const bool shown = !b.transitional || c.transitional;

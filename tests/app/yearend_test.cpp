@@ -71,8 +71,8 @@ TEST(YearEndWindow, FromTheSheetsButtonToBothFilesOnDisk) {
     EXPECT_EQ(w.trialBalance().Zan[0], u"120000");  // the new year's opening balance
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     AccountBook closed, next;
-    ASSERT_TRUE(ReadLedger(t.home.data(kClosed), closed, {false, t.home.folders.chart}).ok);
-    ASSERT_TRUE(ReadLedger(t.home.data(kNext), next, {false, t.home.folders.chart}).ok);
+    ASSERT_TRUE(ReadLedger(t.home.data(kClosed), closed, {false, t.home.folders.chart}).ok());
+    ASSERT_TRUE(ReadLedger(t.home.data(kNext), next, {false, t.home.folders.chart}).ok());
     EXPECT_EQ(closed.nextYearFile, kNext);
     EXPECT_EQ(closed.journal.size(), 2);
     EXPECT_EQ(next.chart.accounts[0].ZenKuri, u"120000");

@@ -419,11 +419,12 @@ TEST_F(CliTest, CarryForwardCreatesThenUpdatesTheNextYear) {
     // The closed year keeps every posting and gains only its next-year line.
     AccountBook linked = closed;
     linked.nextYearFile = QStringLiteral("見本2025");
-    QByteArray expected;
-    ASSERT_TRUE(EncodeLedger(linked, expected).ok);
+    const Result<QByteArray> encoded = EncodeLedger(linked);
+    ASSERT_TRUE(encoded.ok());
+    const QByteArray& expected = *encoded;
     EXPECT_EQ(ReadBytes(file), expected);
     AccountBook created;
-    ASSERT_TRUE(ReadLedger(next, created, options).ok);
+    ASSERT_TRUE(ReadLedger(next, created, options).ok());
     EXPECT_EQ(created.chart.accounts[0].ZenKuri, u"120000");
     EXPECT_EQ(created.chart.accounts[85].ZenKuri, u"20000");
     EXPECT_TRUE(created.journal.isEmpty());
@@ -440,7 +441,7 @@ TEST_F(CliTest, CarryForwardCreatesThenUpdatesTheNextYear) {
     EXPECT_TRUE(run.out.contains(QStringLiteral("更新しました"))) << run.out.toStdString();
     EXPECT_EQ(ReadBytes(file), expected);
     AccountBook updated;
-    ASSERT_TRUE(ReadLedger(next, updated, options).ok);
+    ASSERT_TRUE(ReadLedger(next, updated, options).ok());
     EXPECT_EQ(updated.chart.accounts[0].ZenKuri, u"114500");
     EXPECT_EQ(updated.chart.accounts[85].ZenKuri, u"14500");
     EXPECT_EQ(updated.journal, created.journal);
@@ -486,7 +487,7 @@ TEST_F(CliTest, ConvertBetweenCorporateAndSoleProprietor) {
     AccountBook converted;
     ReadOptions options;
     options.chartFolder = QStringLiteral(TALLIMO_DATA_DIR);
-    ASSERT_TRUE(ReadLedger(out, converted, options).ok);
+    ASSERT_TRUE(ReadLedger(out, converted, options).ok());
     EXPECT_EQ(converted.type, BusinessType::Individual);
     EXPECT_EQ(converted.chart.accounts[39].KamoName, u"元入金");
     for (const Account& a : converted.chart.accounts) EXPECT_TRUE(a.ZenKuri.isEmpty());

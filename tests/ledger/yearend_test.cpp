@@ -66,7 +66,7 @@ TEST(CarryForward, OpeningBalancesOfTheNextYear) {
     };
     for (const CarryCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const TrialBalance tb = RecomputeTrialBalance(c.book, c.cutOff);
+        const TrialBalance tb = *RecomputeTrialBalance(c.book, c.cutOff);
         AccountBook closed = c.book;
         closed.patterns << QuickEntry{QStringLiteral("家賃"), QStringLiteral("61,00,家賃,1,0")};
         closed.nextYearFile = QStringLiteral("商店2025");
@@ -89,7 +89,7 @@ TEST(CarryForward, OpeningBalancesOfTheNextYear) {
 }
 
 TEST(CarryForward, UpdateReplacesOnlyTheOpeningBalances) {
-    const TrialBalance tb = RecomputeTrialBalance(WorkedExample(), u"2024/04/30");
+    const TrialBalance tb = *RecomputeTrialBalance(WorkedExample(), u"2024/04/30");
     AccountBook next = Book()
                            .opening(0, "999")
                            .opening(40, "5")  // a stale figure on a sales slot goes
@@ -112,7 +112,7 @@ TEST(CarryForward, UpdateReplacesOnlyTheOpeningBalances) {
 
 TEST(CarryForward, HandOffFileHas204LinesInCodePage932) {
     const AccountBook book = WorkedExample();
-    const TrialBalance tb = RecomputeTrialBalance(book, u"2024/04/30");
+    const TrialBalance tb = *RecomputeTrialBalance(book, u"2024/04/30");
     const ClosingSnapshot snapshot = TakeClosingSnapshot(tb);
     // The names may have changed by the time the file is written; the
     // balances are those of the snapshot.
@@ -209,7 +209,7 @@ TEST(Conversion, NewChartWithEmptyOpeningBalancesAndTheSamePostings) {
     EXPECT_EQ(book.patterns, before.patterns);
     EXPECT_EQ(book.nextYearFile, before.nextYearFile);
     // The postings count under the new chart.
-    const TrialBalance tb = RecomputeTrialBalance(book, {});
+    const TrialBalance tb = *RecomputeTrialBalance(book, {});
     EXPECT_EQ(tb.Zan[0], u"20000");
     EXPECT_EQ(tb.ZanG[11], u"20000");
 }

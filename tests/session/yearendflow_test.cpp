@@ -48,17 +48,18 @@ struct YearEnd : ::testing::Test {
                                .postings({Line("2024/04/01", "50000", 0, u"売上", 40),
                                           Line("2024/04/05", "30000", 61, u"家賃", 0)});
         book.nextYearFile = nextYearFile;
-        ASSERT_TRUE(WriteLedger(home.data(kClosed), book).ok);
+        ASSERT_TRUE(WriteLedger(home.data(kClosed), book).ok());
         session.setFileName(kClosed);
         session.openLedger();
         session.setEditState(EditState::Unchanged);
     }
     YearEndOutcome run() {
-        return CarryForwardYear(session, RecomputeTrialBalance(session.book(), u"2024/04/30"), env);
+        return CarryForwardYear(session, *RecomputeTrialBalance(session.book(), u"2024/04/30"),
+                                env);
     }
     AccountBook read(const QString& name) {
         AccountBook book;
-        EXPECT_TRUE(ReadLedger(home.data(name), book, {false, home.folders.chart}).ok)
+        EXPECT_TRUE(ReadLedger(home.data(name), book, {false, home.folders.chart}).ok())
             << name.toStdString();
         return book;
     }
@@ -151,13 +152,15 @@ TEST_F(YearEnd, NothingIsWrittenOverByAccident) {
     // postings): the closed year is saved, and the next year stays open,
     // unsaved, under its own name.
     AccountBook next = test::Book().posting(Line("2025/04/02", "700", 63, u"電\x01話", 0));
+    ASSERT_FALSE(EncodeLedger(next).ok());
     QByteArray bytes;
-    ASSERT_FALSE(EncodeLedger(next, bytes).ok);
     {
         // Written as another program might have; the reader warns about it.
         AccountBook plain = next;
         plain.journal = {Line("2025/04/02", "700", 63, u"電X話", 0)};
-        ASSERT_TRUE(EncodeLedger(plain, bytes).ok);
+        Result<QByteArray> encoded = EncodeLedger(plain);
+        ASSERT_TRUE(encoded.ok());
+        bytes = *encoded;
         bytes.replace("X", "\x01");
         QFile file(home.data(kNext));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -179,7 +182,7 @@ TEST_F(YearEnd, NothingIsWrittenOverByAccident) {
 
 TEST_F(YearEnd, ConversionAsksAndRefuses) {
     AccountBook corporate = test::Book().posting(Line("2024/05/01", "100", 83, u"損失", 0));
-    ASSERT_TRUE(WriteLedger(home.data(kClosed), corporate).ok);
+    ASSERT_TRUE(WriteLedger(home.data(kClosed), corporate).ok());
     session.setFileName(kClosed);
     session.openLedger();
     session.setEditState(EditState::Unchanged);

@@ -223,15 +223,13 @@ void ReportCommands::summariseTax() {
         window_.cutOffBox()->setFocus();
         return;
     }
-    TaxSummary summary;
-    try {
-        summary = SummariseTax(journal, cutOff);
-    } catch (const AmountOverflow& e) {
-        prompter_.ask(Message{QString::fromUtf8(e.what()), MessageIcon::Error, MessageButtons::Ok,
-                              kMainCaption});
+    const Result<TaxSummary> summary = SummariseTax(journal, cutOff);
+    if (!summary) {
+        prompter_.ask(
+            Message{summary.message(), MessageIcon::Error, MessageButtons::Ok, kMainCaption});
         return;
     }
-    TaxWindow taxWindow(summary, &window_);
+    TaxWindow taxWindow(*summary, &window_);
     connect(&taxWindow, &TaxWindow::printRequested, this,
             [this, &taxWindow] { printTaxSheet(taxWindow.summary()); });
     taxWindow.exec();

@@ -415,17 +415,23 @@ int Tax(const QString& path, const QString& cutoffArg, bool cp932) {
     return PrintRecords(records, cp932);
 }
 
-int Migrate(const QString& in, const QString& out) {
+// Nothing the tool writes goes into the data folder, and writing
+// replaces what lies at the path (through a link, its target): never a
+// device, a pipe or a folder. The exit status when refused.
+std::optional<int> RefuseOutput(const QString& out) {
     if (IsInsideDataFolder(out))
         return UsageError(
             QStringLiteral("データフォルダ（%1）には書き込みません。別の場所を指定してください")
                 .arg(DataFolder()));
-    // Writing replaces what lies at the path (through a link, its target):
-    // never a device, a pipe or a folder.
     if (const Result<void> usable = CheckRegularFile(out, FileUse::Write); !usable) {
         PrintError(usable.message());
         return kFailure;
     }
+    return std::nullopt;
+}
+
+int Migrate(const QString& in, const QString& out) {
+    if (const std::optional<int> refused = RefuseOutput(out)) return *refused;
     AccountBook book;
     if (!ReadBook(in, book)) return kFailure;
     const Result<void> result = WriteLedger(out, book);
@@ -583,14 +589,7 @@ int Convert(const QString& path, const QString& out, const QString& to) {
             QStringLiteral("--to には corporate か individual を指定してください: %1").arg(to));
     if (SameFile(QFileInfo(path), QFileInfo(out)))
         return UsageError(QStringLiteral("OUT には FILE と別のファイルを指定してください"));
-    if (IsInsideDataFolder(out))
-        return UsageError(
-            QStringLiteral("データフォルダ（%1）には書き込みません。別の場所を指定してください")
-                .arg(DataFolder()));
-    if (const Result<void> usable = CheckRegularFile(out, FileUse::Write); !usable) {
-        PrintError(usable.message());
-        return kFailure;
-    }
+    if (const std::optional<int> refused = RefuseOutput(out)) return *refused;
     AccountBook book;
     if (!ReadBook(path, book)) return kFailure;
     if (book.type == wanted) {
@@ -711,14 +710,7 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
                 QStringLiteral("勘定科目番号は 0～86 の数字で指定してください: %1").arg(op[2]));
     }
     if (args.pdf) {
-        if (IsInsideDataFolder(*args.pdf))
-            return UsageError(
-                QStringLiteral("データフォルダ（%1）には書き込みません。別の場所を指定してください")
-                    .arg(DataFolder()));
-        if (const Result<void> usable = CheckRegularFile(*args.pdf, FileUse::Write); !usable) {
-            PrintError(usable.message());
-            return kFailure;
-        }
+        if (const std::optional<int> refused = RefuseOutput(*args.pdf)) return *refused;
     }
 
     const QString& path = op[1];

@@ -10,12 +10,6 @@ namespace tallimo {
 
 namespace {
 
-const QString kJournalHeading = QStringLiteral(
-    "日　　付　 　借方金額   借方科目　　　　　　 摘　　要　　　　　　　　　　　   "
-    "貸方科目　　　　　　 　貸方金額");
-const QString kLedgerHeading = QStringLiteral(
-    "日　　付　 　相手科目　　　　　　 摘　　要　　　　　　　　　　　 　借方金額 "
-    "　貸方金額　 残　　高");
 const QString kTaxSheetTitle = QStringLiteral("【　消費税関係計算　】");
 
 // A tab and the text: every line of the line reports but the page number

@@ -25,6 +25,15 @@ inline const QString kJournalScreenName = QStringLiteral("【　仕　訳　日�
 inline const QString kLedgerScreenName = QStringLiteral("【　総　勘　定　元　帳　】");
 inline const QString kTrialBalanceScreenName = QStringLiteral("【　　試　　算　　表　　】");
 
+// The column headings above the journal and ledger lists, on the screen and
+// on paper alike.
+inline const QString kJournalHeading = QStringLiteral(
+    "日　　付　 　借方金額   借方科目　　　　　　 摘　　要　　　　　　　　　　　   "
+    "貸方科目　　　　　　 　貸方金額");
+inline const QString kLedgerHeading = QStringLiteral(
+    "日　　付　 　相手科目　　　　　　 摘　　要　　　　　　　　　　　 　借方金額 "
+    "　貸方金額　 残　　高");
+
 inline constexpr int kBodyLinesPerPage = 60;
 
 // The period to print after the user confirmed it: a start after the end

@@ -16,6 +16,7 @@
 #include "ledger/generalledger.h"
 #include "model/date.h"
 #include "model/text.h"
+#include "output/reports.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,13 +58,6 @@ const QColor kScreenColour(236, 236, 228);
 const QColor kStripColour(64, 64, 64);
 const QColor kLightGreen(192, 255, 192);
 const QColor kVersionGreen(144, 255, 144);
-
-const QString kJournalHeading = QStringLiteral(
-    "日　　付　 　借方金額   借方科目　　　　　　 摘　　要　　　　　　　　　　　   "
-    "貸方科目　　　　　　 　貸方金額");
-const QString kLedgerHeading = QStringLiteral(
-    "日　　付　 　相手科目　　　　　　 摘　　要　　　　　　　　　　　 　借方金額 "
-    "　貸方金額　 残　　高");
 
 // Where the toolbar's buttons stand; their pictures and tool tips are their
 // commands'.
@@ -187,9 +181,7 @@ void MainWindow::buildToolbar() {
     }
 
     screenSelector_ = new QComboBox(toolbar_);
-    screenSelector_->addItems({QStringLiteral("【　仕　訳　日　記　帳　】"),
-                               QStringLiteral("【　総　勘　定　元　帳　】"),
-                               QStringLiteral("【　　試　　算　　表　　】")});
+    screenSelector_->addItems({kJournalScreenName, kLedgerScreenName, kTrialBalanceScreenName});
     connect(screenSelector_, &QComboBox::currentIndexChanged, this, &MainWindow::showScreen);
 
     accountSelector_ = new QComboBox(toolbar_);

@@ -8,7 +8,6 @@
 #include <QAnyStringView>
 #include <QString>
 #include <initializer_list>
-#include <optional>
 
 namespace tallimo::test {
 
@@ -33,11 +32,15 @@ public:
     Posting& amount(qint64 amount) { return set(amount_, QString::number(amount)); }
     Posting& tekiyou(QAnyStringView tekiyou) { return set(tekiyou_, tekiyou); }
     Posting& tag(QAnyStringView tag) { return set(tag_, tag); }
-    Posting& debit(int slot) { return side(debit_, slot, {}); }
-    Posting& credit(int slot) { return side(credit_, slot, {}); }
+    Posting& debit(int slot) { return side(debit_, slot, false, {}); }
+    Posting& credit(int slot) { return side(credit_, slot, false, {}); }
     // An account under a name of the test's own, not the chart's.
-    Posting& debit(int slot, QAnyStringView name) { return side(debit_, slot, name.toString()); }
-    Posting& credit(int slot, QAnyStringView name) { return side(credit_, slot, name.toString()); }
+    Posting& debit(int slot, QAnyStringView name) {
+        return side(debit_, slot, true, name.toString());
+    }
+    Posting& credit(int slot, QAnyStringView name) {
+        return side(credit_, slot, true, name.toString());
+    }
     // The names of accounts not named by the test come from `chart` (which
     // must outlive the call of line()).
     Posting& under(const ChartOfAccounts& chart) {
@@ -51,27 +54,30 @@ public:
     operator QString() const { return line(); }
 
 private:
+    // A plain flag rather than an optional name: GCC's sanitizer builds warn
+    // about optional strings copied through these setters.
     struct Side {
         int slot;
-        std::optional<QString> name;
+        bool named = false;
+        QString name;
     };
     Posting& set(QString& field, QAnyStringView value) {
         field = value.toString();
         return *this;
     }
-    Posting& side(Side& s, int slot, std::optional<QString> name) {
-        s = {slot, std::move(name)};
+    Posting& side(Side& s, int slot, bool named, QString name) {
+        s = {slot, named, std::move(name)};
         return *this;
     }
     QString kamo(const Side& s) const {
-        return KamoText(s.slot, s.name ? *s.name : chart_->accounts[s.slot].KamoName);
+        return KamoText(s.slot, s.named ? s.name : chart_->accounts[s.slot].KamoName);
     }
 
     QString day_ = QStringLiteral("2024/04/01");
     QString amount_ = QStringLiteral("1000");
-    Side debit_{0, {}};
+    Side debit_{0};
     QString tekiyou_ = QStringLiteral("摘要");
-    Side credit_{40, {}};
+    Side credit_{40};
     QString tag_;
     const ChartOfAccounts* chart_ = &Chart();
 };

@@ -75,9 +75,9 @@ private:
 
     QString day_ = QStringLiteral("2024/04/01");
     QString amount_ = QStringLiteral("1000");
-    Side debit_{0};
+    Side debit_{0, false, {}};
     QString tekiyou_ = QStringLiteral("摘要");
-    Side credit_{40};
+    Side credit_{40, false, {}};
     QString tag_;
     const ChartOfAccounts* chart_ = &Chart();
 };

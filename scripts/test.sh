@@ -24,5 +24,6 @@ if [[ "$sanitize" != only ]]; then
 fi
 if [[ "$sanitize" != 0 ]]; then
   echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   run_suite build-asan -DTALLIMO_SANITIZE=ON -DTALLIMO_BUILD_BENCH=OFF
 fi

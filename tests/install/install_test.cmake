@@ -53,9 +53,10 @@ function(run_cli var)
   set(${var} "${out}" PARENT_SCOPE)
 endfunction()
 
-# A book in the oldest layout (47 empty name and balance pairs) takes its
-# account names from the installed chart when it is brought to the current
-# layout.
+# A book in the oldest layout (47 empty name and balance pairs) brought to
+# the current layout, then converted to a sole proprietor's book: the
+# conversion takes the account names from the installed chart files, and
+# fails when they cannot be found.
 string(REPEAT "\r\n\r\n" 47 pairs)
 file(WRITE ${home}/old "${pairs}[zubrikaEnd]\r\n")
 run_cli(ignored migrate ${home}/old ${home}/book)
@@ -63,8 +64,13 @@ run_cli(checked check ${home}/book)
 if(NOT checked MATCHES "Ver800")
   fail("check does not name the current layout:\n${checked}")
 endif()
-run_cli(balance trial-balance ${home}/book)
-if(NOT balance MATCHES "現金")
+run_cli(ignored convert ${home}/book ${home}/individual --to individual)
+run_cli(checked check ${home}/individual)
+if(NOT checked MATCHES "Ver801")
+  fail("the converted book is not a sole proprietor's:\n${checked}")
+endif()
+run_cli(balance trial-balance ${home}/individual)
+if(NOT balance MATCHES "\n00現金,")
   fail("the trial balance has no account names from the chart:\n${balance}")
 endif()
 

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-noto-cjk poppler-utils
   xvfb xauth
+  desktop-file-utils dpkg-dev
 )
 for option in "$@"; do
   case "$option" in

@@ -57,7 +57,8 @@ std::optional<HandOff> ParseHandOff(QByteArrayView data) {
     // whole line.
     const bool cut = data.size() > kMaxHandOffFileBytes;
     if (cut) data = data.first(kMaxHandOffFileBytes);
-    const QByteArrayView end = data.indexOf("\r\n") >= 0 ? QByteArrayView("\r\n") : QByteArrayView("\n");
+    const QByteArrayView end =
+        data.indexOf("\r\n") >= 0 ? QByteArrayView("\r\n") : QByteArrayView("\n");
     QList<QByteArrayView> lines;
     qsizetype pos = 0;
     while (lines.size() < 5) {

@@ -54,8 +54,9 @@ QByteArray Sjis(const char* utf8) {
 }
 
 TEST(HandOff, FiveLinesWithCommasStandingInForHashDollarPercentAmpersand) {
-    const auto h = ParseHandOff(Sjis("2024/06/01\r\n8\r\n40\r\n商品代#$%&A社\r\n12#$%&000\r\n"
-                                     "余分な行\r\n"));
+    const auto h =
+        ParseHandOff(Sjis("2024/06/01\r\n8\r\n40\r\n商品代#$%&A社\r\n12#$%&000\r\n"
+                          "余分な行\r\n"));
     ASSERT_TRUE(h);
     EXPECT_EQ(*h, (HandOff{QStringLiteral("2024/06/01"), 8, 40, QStringLiteral("商品代,A社"),
                            QStringLiteral("12,000")}));
@@ -112,13 +113,13 @@ TEST(HandOff, AccountsSelectedByNumberOrLeftAsTheyWere) {
     const QStringList items = {QStringLiteral("0 現金"), QStringLiteral("8 売掛金"),
                                QStringLiteral("40売上")};
     EntryFields before{QStringLiteral("x"), QStringLiteral("0 現金"), QStringLiteral("0 現金"),
-                       QStringLiteral("y"), QStringLiteral("z"), 3};
+                       QStringLiteral("y"), QStringLiteral("z"),      3};
     const EntryFields after = FillEntryFromHandOff(
         HandOff{QStringLiteral("6/1"), 8, 99, QStringLiteral("t"), QStringLiteral("5")}, items,
         before);
-    EXPECT_EQ(after, (EntryFields{QStringLiteral("6/1"), QStringLiteral("8 売掛金"),
-                                  QStringLiteral("0 現金"), QStringLiteral("t"),
-                                  QStringLiteral("5"), 3}));
+    EXPECT_EQ(after,
+              (EntryFields{QStringLiteral("6/1"), QStringLiteral("8 売掛金"),
+                           QStringLiteral("0 現金"), QStringLiteral("t"), QStringLiteral("5"), 3}));
 }
 
 }  // namespace

@@ -128,5 +128,18 @@ TEST(HandOff, LineBreakInsideALineNeverReachesTheBook) {
               QStringLiteral("商品代　Ａ社"));
 }
 
+TEST(HandOff, RelayedConversionKeyOnlyOnTheTrialBalanceScreen) {
+    Desk d;
+    MainWindow& w = d.start();
+    w.receiveHandOff(QStringLiteral("191_3"));
+    EXPECT_EQ(d.session.book().type, BusinessType::Corporate);
+    d.showTrialBalance();
+    w.receiveHandOff(QStringLiteral("191_1"));
+    EXPECT_EQ(d.session.book().type, BusinessType::Corporate);
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    w.receiveHandOff(QStringLiteral("191_3"));
+    EXPECT_EQ(d.session.book().type, BusinessType::Individual);
+}
+
 }  // namespace
 }  // namespace tallimo

@@ -94,6 +94,9 @@ constexpr QKeyCombination kSaveAsKey(Qt::ControlModifier | Qt::ShiftModifier, Qt
 constexpr QKeyCombination kConvertKeys[] = {
     QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Slash),
     QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Question)};
+// Reads the posting the delivery-slip program left; that program relays the
+// same key.
+constexpr QKeyCombination kHandOffKey(Qt::ShiftModifier, Qt::Key_F12);
 constexpr QKeyCombination kScreenKeys[] = {
     QKeyCombination(Qt::ControlModifier, Qt::Key_1),
     QKeyCombination(Qt::ControlModifier, Qt::Key_2),
@@ -334,6 +337,7 @@ void MainWindow::buildCommandKeys() {
         commandKeys_.append(action);
     };
     addKey(kSaveAsKey, &MainWindow::saveAs);
+    addKey(kHandOffKey, &MainWindow::readHandOffFile);
     for (QKeyCombination key : kConvertKeys)
         addKey(key, [this] {
             if (currentScreen() == Screen::TrialBalance) convertBusinessType();
@@ -757,10 +761,6 @@ void MainWindow::applyMaintenance(const MaintenanceOutcome& outcome) {
     } else if (outcome.sheetChanged) {
         trialScreen_->sheet()->setFigures(session_.book(), trialBalance_);
     }
-}
-
-void MainWindow::receiveHandOff(const QString& text) {
-    Q_EMIT handOffReceived(text);
 }
 
 // --- Events -----------------------------------------------------------------

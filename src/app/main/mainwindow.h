@@ -86,6 +86,9 @@ public:
     // A text that arrived on the per-user socket; the hand-off of postings
     // takes it from here.
     void receiveHandOff(const QString& text);
+    // Shift+F12: the journal screen, with the posting of the hand-off file in
+    // the entry bar and the focus on the record button (handoffcommands.cpp).
+    void readHandOffFile();
 
 Q_SIGNALS:
     void handOffReceived(const QString& text);

@@ -171,6 +171,7 @@ QString ExpandTabs(QStringView text) {
 }
 
 QString RightAligned10(QStringView text) {
+    if (text.size() >= 10) return text.toString();
     QString padded(10, u' ');
     padded += text;
     return padded.right(10);

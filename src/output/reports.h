@@ -85,8 +85,8 @@ bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, PageSin
 // its balance from cell 95 (where the tab-indented ledger lines have theirs).
 QString CarriedBalanceLine(QStringView balance);
 
-// Right-aligns in 10 characters: 10 half-width spaces in front, the last 10
-// characters kept.
+// Right-aligns in 10 characters with half-width spaces in front. A longer
+// figure is kept whole: cutting its first digits would print a wrong amount.
 QString RightAligned10(QStringView text);
 
 }  // namespace tallimo

@@ -44,6 +44,13 @@ bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const 
         page.items.append(PageItem::Text(offset + place.leftMm, kVerticalScale * place.topMm,
                                          kSheetPointSize, content));
     };
+    // An amount right-aligned in its column; one wider than the column
+    // reaches further left, so that its last digit still ends the column.
+    const auto amount = [&](SheetRect place, QStringView figure) {
+        const QString aligned = RightAligned10(figure);
+        place.leftMm -= (aligned.size() - 10) * CellWidthMm(kSheetPointSize);
+        text(place, aligned);
+    };
     // A rule along the top of a row, from its first label to 1 mm past its
     // balance.
     const auto rule = [&](SheetRect first, SheetRect balance) {
@@ -60,19 +67,19 @@ bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const 
         const PrintedSheetRow row = SheetSlotRow(slot);
         text(row.number, KamoNo(slot));
         text(row.name, chart.accounts[slot].KamoName);
-        text(row.opening, RightAligned10(chart.accounts[slot].ZenKuri));
-        text(row.debit, RightAligned10(tb.Karikata[slot]));
-        text(row.credit, RightAligned10(tb.Kashikata[slot]));
-        text(row.balance, RightAligned10(tb.Zan[slot]));
+        amount(row.opening, chart.accounts[slot].ZenKuri);
+        amount(row.debit, tb.Karikata[slot]);
+        amount(row.credit, tb.Kashikata[slot]);
+        amount(row.balance, tb.Zan[slot]);
     }
     for (int g = 0; g < kGroupCount; ++g) {
         if (!chart.groups[g].Visible) continue;
         const PrintedSheetRow row = SheetGroupRow(g);
         text(row.name, chart.groups[g].Goukei);
-        text(row.opening, RightAligned10(tb.ZenKuriG[g]));
-        text(row.debit, RightAligned10(tb.KarikataG[g]));
-        text(row.credit, RightAligned10(tb.KashikataG[g]));
-        text(row.balance, RightAligned10(tb.ZanG[g]));
+        amount(row.opening, tb.ZenKuriG[g]);
+        amount(row.debit, tb.KarikataG[g]);
+        amount(row.credit, tb.KashikataG[g]);
+        amount(row.balance, tb.ZanG[g]);
     }
     for (int g = 0; g < kGroupCount; ++g) {
         if (g == 11 || !chart.groups[g].Visible) continue;

@@ -403,6 +403,18 @@ TEST(ComposeTrialBalance, SheetPlacesShiftedByThePrintableWidth) {
     }
 }
 
+TEST(ComposeTrialBalance, WideFiguresArePrintedWhole) {
+    // Over ten digits: cutting the first ones would print a wrong amount.
+    AccountBook book = test::Book().opening(1, "12345678901").build();
+    PageList out;
+    ASSERT_TRUE(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s, 210, out));
+    const PageItem* opening = FindText(out.pages[0], u"12345678901"_s);
+    ASSERT_TRUE(opening);
+    // Its last digit still ends the column: it starts one cell further left.
+    EXPECT_NEAR(opening->x, 15 + 1680 * kTwip - CellWidthMm(kSheetPointSize), 1e-9);
+    EXPECT_FALSE(FindText(out.pages[0], u"2345678901"_s));
+}
+
 TEST(ComposeTrialBalance, SecondHeadingOfTheBusinessType) {
     AccountBook book;
     book.type = BusinessType::NonProfit;

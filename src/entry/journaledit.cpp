@@ -57,36 +57,4 @@ void DayOrder::edited(const Journal& journal, const JournalEdit& edit) {
     }
 }
 
-qsizetype DayInsertionRow(const Journal& journal, int dayKey, bool sorted, qsizetype without) {
-    const bool skipping = without >= 0 && without < journal.size();
-    const qsizetype size = skipping ? journal.size() - 1 : journal.size();
-    const auto dayAt = [&](qsizetype row) {
-        return LineDayKey(journal[skipping && row >= without ? row + 1 : row]);
-    };
-    if (size == 0 || dayKey >= dayAt(size - 1)) return size;
-    if (sorted) {
-        // The first row of a later day.
-        qsizetype low = 0, high = size - 1;
-        while (low < high) {
-            const qsizetype middle = low + (high - low) / 2;
-            if (dayAt(middle) > dayKey) {
-                high = middle;
-            } else {
-                low = middle + 1;
-            }
-        }
-        return low;
-    }
-    qsizetype candidate = size - 1;
-    for (qsizetype row = size - 1; row >= 0; --row) {
-        const int day = dayAt(row);
-        if (day > dayKey) {
-            candidate = row;
-        } else if (day < dayKey) {
-            break;
-        }
-    }
-    return candidate;
-}
-
 }  // namespace tallimo

@@ -109,25 +109,42 @@ QStringView LineZeiTag(QStringView line) {
     return line.sliced(col::kTag);
 }
 
-qsizetype InsertByDate(Journal& journal, const QString& line) {
-    const int day = LineDayKey(line);
-    if (journal.isEmpty() || day >= LineDayKey(journal.last())) {
-        journal.append(line);
-        return journal.size() - 1;
+qsizetype DayInsertionRow(const Journal& journal, int dayKey, bool sorted, qsizetype without) {
+    const bool skipping = without >= 0 && without < journal.size();
+    const qsizetype size = skipping ? journal.size() - 1 : journal.size();
+    const auto dayAt = [&](qsizetype row) {
+        return LineDayKey(journal[skipping && row >= without ? row + 1 : row]);
+    };
+    if (size == 0 || dayKey >= dayAt(size - 1)) return size;
+    if (sorted) {
+        // The first row of a later day.
+        qsizetype low = 0, high = size - 1;
+        while (low < high) {
+            const qsizetype middle = low + (high - low) / 2;
+            if (dayAt(middle) > dayKey) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        return low;
     }
-    // Walk back over the later days and the lines of the same day; the new
-    // line goes before the first later day.
-    qsizetype candidate = journal.size() - 1;
-    for (qsizetype i = journal.size() - 1; i >= 0; --i) {
-        const int d = LineDayKey(journal[i]);
-        if (d > day) {
-            candidate = i;
-        } else if (d < day) {
+    qsizetype candidate = size - 1;
+    for (qsizetype row = size - 1; row >= 0; --row) {
+        const int day = dayAt(row);
+        if (day > dayKey) {
+            candidate = row;
+        } else if (day < dayKey) {
             break;
         }
     }
-    journal.insert(candidate, line);
     return candidate;
+}
+
+qsizetype InsertByDate(Journal& journal, const QString& line) {
+    const qsizetype row = DayInsertionRow(journal, LineDayKey(line), false);
+    journal.insert(row, line);
+    return row;
 }
 
 }  // namespace tallimo

@@ -53,6 +53,14 @@ QStringView LineZeiTag(QStringView line);
 // Safe column cut: the part of [start, start+len) that the line has.
 QStringView LineColumns(QStringView line, int start, int len);
 
+// The row a line of this day goes to: after every line of the same day and
+// before the first later day. In a sorted journal that is a binary search; in
+// one that is not, the lines are walked back from the last one, over the later
+// days and the lines of the same day, to the first earlier day. `without` is a
+// row to leave out, as if it had been removed first (-1: none); the row
+// returned counts without it.
+qsizetype DayInsertionRow(const Journal& journal, int dayKey, bool sorted, qsizetype without = -1);
+
 // Inserts after every line of the same day and before the first later day;
 // returns the index.
 qsizetype InsertByDate(Journal& journal, const QString& line);

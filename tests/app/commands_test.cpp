@@ -31,15 +31,15 @@ struct Desk : test::Desk {
     // Cuts every action off from what it runs, so that a test sees only
     // which action fired.
     void detachCommands() {
-        for (const CommandSpec& spec : CommandSpecs())
-            window->action(spec.command)->disconnect(window.get());
+        for (const CommandInfo& info : AllCommands())
+            window->action(info.command)->disconnect(window.get());
     }
 
     // One spy per command; `fired` names those that triggered since the last call.
     void watch() {
         spies.clear();
-        for (const CommandSpec& spec : CommandSpecs())
-            spies.try_emplace(spec.command, window->action(spec.command), &QAction::triggered);
+        for (const CommandInfo& info : AllCommands())
+            spies.try_emplace(info.command, window->action(info.command), &QAction::triggered);
     }
     std::vector<Command> fired() {
         std::vector<Command> list;
@@ -72,7 +72,7 @@ TEST(Commands, EveryCommandHasAnActionWithItsToolTipAndItsKeysTriggerIt) {
         {Command::CloseQuickEntry, u"閉じる"},
         {Command::DeleteQuickEntry, u"選択したパターンを削除します"},
     };
-    ASSERT_EQ(std::size(tips), CommandSpecs().size());
+    ASSERT_EQ(std::size(tips), AllCommands().size());
     for (auto [command, tip] : tips) {
         SCOPED_TRACE(int(command));
         QAction* a = w.action(command);
@@ -94,11 +94,11 @@ TEST(Commands, EveryCommandHasAnActionWithItsToolTipAndItsKeysTriggerIt) {
     d.watch();
     w.entryBar()->focusField(EntryFocus::Tekiyou);
     int keys = 0;
-    for (const CommandSpec& spec : CommandSpecs()) {
-        for (const QKeySequence& key : spec.shortcuts()) {
+    for (const CommandInfo& info : AllCommands()) {
+        for (const QKeySequence& key : info.shortcuts()) {
             SCOPED_TRACE(key.toString().toStdString());
             QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
-            EXPECT_EQ(d.fired(), Fired{spec.command});
+            EXPECT_EQ(d.fired(), Fired{info.command});
             ++keys;
         }
     }
@@ -111,10 +111,10 @@ TEST(Commands, ButtonsTriggerTheirActionsAndFollowTheirEnabledState) {
     d.detachCommands();
     d.watch();
 
-    for (const CommandSpec& spec : CommandSpecs()) {
-        if (ImageButton* b = w.toolbarButton(spec.command)) {
+    for (const CommandInfo& info : AllCommands()) {
+        if (ImageButton* b = w.toolbarButton(info.command)) {
             QTest::mouseClick(b, Qt::LeftButton);
-            EXPECT_EQ(d.fired(), Fired{spec.command}) << int(spec.command);
+            EXPECT_EQ(d.fired(), Fired{info.command}) << int(info.command);
         }
     }
 

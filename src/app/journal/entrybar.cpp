@@ -82,7 +82,7 @@ private:
     Select select_;
 };
 
-struct ButtonSpec {
+struct ButtonSetup {
     Place place;
     ButtonPicture picture;
     const char16_t* toolTip;
@@ -206,7 +206,7 @@ void EntryBar::buildFields() {
 }
 
 void EntryBar::buildButtons() {
-    const ButtonSpec specs[] = {
+    const ButtonSetup setups[] = {
         // The journal list buttons' tool tips are also the titles of their
         // messages, so they come from the entry core.
         {{9240, 240, 480, 480}, ButtonPicture::Copy, nullptr},
@@ -218,11 +218,11 @@ void EntryBar::buildButtons() {
          ButtonPicture::QuickEntry,
          u"マウスの左ボタンで引用/右ボタンで登録"},
     };
-    for (int i = 0; i < int(std::size(specs)); ++i) {
-        const QString toolTip = specs[i].toolTip ? QString::fromUtf16(specs[i].toolTip)
-                                                 : JournalButtonToolTip(JournalButton(i));
-        auto* button = new ImageButton(i, ButtonIcon(specs[i].picture), toolTip, this);
-        button->setGeometry(specs[i].place.rect());
+    for (int i = 0; i < int(std::size(setups)); ++i) {
+        const QString toolTip = setups[i].toolTip ? QString::fromUtf16(setups[i].toolTip)
+                                                  : JournalButtonToolTip(JournalButton(i));
+        auto* button = new ImageButton(i, ButtonIcon(setups[i].picture), toolTip, this);
+        button->setGeometry(setups[i].place.rect());
         button->installEventFilter(this);
         connect(button, &ImageButton::hovered, this,
                 [this, button] { Q_EMIT imageButtonHovered(button); });

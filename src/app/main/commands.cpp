@@ -12,7 +12,7 @@ constexpr QKeyCombination Ctrl(Qt::Key key) {
 
 // The help page gets its key (F1) with its feature. The quick-entry panel's Escape and Delete
 // belong to its list, not to the window.
-constexpr CommandSpec kCommands[] = {
+constexpr CommandInfo kCommands[] = {
     {Command::New, u"新規", ButtonPicture::New, {Ctrl(Qt::Key_N)}},
     {Command::Open, u"開く", ButtonPicture::Open, {Ctrl(Qt::Key_O)}},
     {Command::Save, u"保存", ButtonPicture::Save, {Ctrl(Qt::Key_S)}},
@@ -34,18 +34,18 @@ constexpr bool InEnumOrder() {
         if (kCommands[i].command != Command(i)) return false;
     return true;
 }
-static_assert(InEnumOrder(), "SpecOf looks a command up by its value");
+static_assert(InEnumOrder(), "InfoOf looks a command up by its value");
 
 }  // namespace
 
-QList<QKeySequence> CommandSpec::shortcuts() const {
+QList<QKeySequence> CommandInfo::shortcuts() const {
     QList<QKeySequence> list;
     for (const QKeyCombination key : keys)
         if (key != QKeyCombination()) list.append(QKeySequence(key));
     return list;
 }
 
-QString CommandSpec::toolTip() const {
+QString CommandInfo::toolTip() const {
     const QString tip = QString::fromUtf16(text);
     QStringList keyTexts;
     for (const QKeySequence& key : shortcuts())
@@ -54,11 +54,11 @@ QString CommandSpec::toolTip() const {
     return tip + QStringLiteral(" (") + keyTexts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-std::span<const CommandSpec> CommandSpecs() {
+std::span<const CommandInfo> AllCommands() {
     return kCommands;
 }
 
-const CommandSpec& SpecOf(Command command) {
+const CommandInfo& InfoOf(Command command) {
     return kCommands[int(command)];
 }
 

@@ -32,7 +32,7 @@ enum class Command {
 };
 inline constexpr int kCommandCount = int(Command::DeleteQuickEntry) + 1;
 
-struct CommandSpec {
+struct CommandInfo {
     Command command;
     const char16_t* text;  // the action's text, and its tool tip before the keys
     ButtonPicture picture;
@@ -46,7 +46,7 @@ struct CommandSpec {
 };
 
 // Every command, in the order of the enumeration.
-std::span<const CommandSpec> CommandSpecs();
-const CommandSpec& SpecOf(Command command);
+std::span<const CommandInfo> AllCommands();
+const CommandInfo& InfoOf(Command command);
 
 }  // namespace tallimo

@@ -310,16 +310,16 @@ void MainWindow::buildFileListPanel() {
 }
 
 void MainWindow::buildCommands() {
-    for (const CommandSpec& spec : CommandSpecs()) {
-        auto* a = new QAction(ButtonIcon(spec.picture), QString::fromUtf16(spec.text), this);
-        a->setToolTip(spec.toolTip());
-        a->setShortcuts(spec.shortcuts());
+    for (const CommandInfo& info : AllCommands()) {
+        auto* a = new QAction(ButtonIcon(info.picture), QString::fromUtf16(info.text), this);
+        a->setToolTip(info.toolTip());
+        a->setShortcuts(info.shortcuts());
         a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, [this, c = spec.command] { run(c); });
+        connect(a, &QAction::triggered, this, [this, c = info.command] { run(c); });
         addAction(a);
         // The commands wait while the file-list panel is up, as the keys do.
         commandKeys_.append(a);
-        actions_[size_t(spec.command)] = a;
+        actions_[size_t(info.command)] = a;
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <map>
@@ -155,9 +156,39 @@ TEST(Commands, ButtonsTriggerTheirActionsAndFollowTheirEnabledState) {
     EXPECT_EQ(d.fired(), Fired{Command::Save});
 }
 
+TEST(Commands, HelpWebAndCompanionReachTheDesktop) {
+    Desk d;
+    MainWindow& w = d.start();
+    QStringList opened, started;
+    w.setDesktop({[&](const QString& what) {
+                      opened.append(what);
+                      return true;
+                  },
+                  [&](const QString& program, const QStringList&, const QString&) {
+                      started.append(program);
+                      return true;
+                  },
+                  [](const QString&) {}});
+    const QString page = d.home.program + QStringLiteral("/mirnov.htm");
+    QFile(page).open(QIODevice::WriteOnly);
+
+    QTest::mouseClick(w.toolbarButton(Command::Help), Qt::LeftButton);
+    QTest::mouseClick(w.toolbarButton(Command::Web), Qt::LeftButton);
+    EXPECT_EQ(opened, (QStringList{page, QStringLiteral(TALLIMO_WEB_SITE)}));
+
+    // No companion in the program folder: the install question, Yes opens
+    // the web site again.
+    d.prompter.answers = {MessageAnswer::Yes};
+    QTest::mouseClick(w.toolbarButton(Command::Companion), Qt::LeftButton);
+    EXPECT_TRUE(d.prompter.last().text.startsWith(QStringLiteral("PelkadoVer")));
+    EXPECT_EQ(opened.size(), 3);
+    EXPECT_TRUE(started.isEmpty());
+}
+
 TEST(Commands, AToolbarClickLeavesTheFocusAndHidesTheHoverTint) {
     Desk d;
     MainWindow& w = d.start();
+    w.setDesktop({[](const QString&) { return true; }, {}, {}});
     w.entryBar()->focusField(EntryFocus::Tekiyou);
     QWidget* focus = QApplication::focusWidget();
     ASSERT_TRUE(focus);

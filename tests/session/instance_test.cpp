@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace tallimo {
 namespace {
@@ -170,6 +174,20 @@ TEST(Platform, HandOffsStartOrTheUserIsTold) {
         << listening.message().toStdString();
 }
 
+// The handles this process has open now.
+int OpenFileHandles() {
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+// A flood needs a handle per sender in this process; the usual soft limit of
+// 1024 is raised as far as the hard limit lets it.
+void RaiseOpenFileLimit(rlim_t wanted) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
+    limit.rlim_cur = std::min(wanted, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 TEST(Platform, RelayOutlastsAFloodOfConnections) {
     test::TempHome t;
     const QString path = t.folders.appData + QStringLiteral("/relay.sock");
@@ -191,11 +209,15 @@ TEST(Platform, RelayOutlastsAFloodOfConnections) {
         EXPECT_EQ(big.state(), QLocalSocket::UnconnectedState);
     }
 
-    // Many connections at once that never send: the relay holds a few and
-    // closes the rest at once, and lets the idle ones go after a while.
+    // A thousand connections at once that never send: the relay holds a few
+    // and closes the rest at once, lets the idle ones go after a while, and
+    // keeps no file handle of any of them.
+    const int kFlood = 1000;
+    RaiseOpenFileLimit(2 * kFlood + 100);
+    const int handlesBefore = OpenFileHandles();
     std::vector<std::unique_ptr<QLocalSocket>> flood;
     int held = 0;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < kFlood; ++i) {
         flood.push_back(std::make_unique<QLocalSocket>());
         flood.back()->connectToServer(path);
         QCoreApplication::processEvents();
@@ -209,6 +231,9 @@ TEST(Platform, RelayOutlastsAFloodOfConnections) {
     EXPECT_EQ(relay.connectionCount(), 0);
     EXPECT_TRUE(relay.isListening());
     EXPECT_TRUE(spy.isEmpty());
+    flood.clear();
+    QTest::qWait(50);
+    EXPECT_LE(OpenFileHandles(), handlesBefore);
 
     // A normal hand-off still arrives.
     QLocalSocket socket;

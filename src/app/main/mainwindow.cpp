@@ -6,6 +6,7 @@
 #include "app/journal/linelistmodel.h"
 #include "app/journal/quickentrypanel.h"
 #include "app/main/keys.h"
+#include "app/platform/desktop.h"
 #include "app/print/reportcommands.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
@@ -134,7 +135,7 @@ void Fill(QWidget* w, const QColor& colour) {
 }  // namespace
 
 MainWindow::MainWindow(LedgerSession& session, Prompter& prompter, QWidget* parent)
-    : QWidget(parent), session_(session), prompter_(prompter) {
+    : QWidget(parent), session_(session), prompter_(prompter), desktop_(SystemDesktop()) {
     setWindowTitle(kMainCaption);
     setFont(UiFont(9));
     Fill(this, kScreenColour);
@@ -684,9 +685,14 @@ void MainWindow::run(Command command) {
             ReportCommands::of(*this, session_, prompter_).summariseTax();
             break;
         case Command::Companion:
+            StartDeliveryCompanion(session_.folders().program, TALLIMO_VERSION_MAJOR,
+                                   QStringLiteral(TALLIMO_WEB_SITE), desktop_, prompter_);
+            break;
         case Command::Web:
+            OpenWebSite(QStringLiteral(TALLIMO_WEB_SITE), desktop_, prompter_);
+            break;
         case Command::Help:
-            // These get their handlers with the features they start.
+            OpenHelpPage(session_.folders().program, desktop_, prompter_);
             break;
     }
 }

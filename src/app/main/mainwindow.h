@@ -7,6 +7,7 @@
 #include "ledger/accountmaintenance.h"
 #include "ledger/trialbalance.h"
 #include "session/ledgersession.h"
+#include "session/outsidecommands.h"
 #include "session/settings.h"
 #include "session/windowrules.h"
 
@@ -89,6 +90,9 @@ public:
     // Shift+F12: the journal screen, with the posting of the hand-off file in
     // the entry bar and the focus on the record button (handoffcommands.cpp).
     void readHandOffFile();
+    // What the help, web-site and companion commands ask of the desktop;
+    // tests put recorders here.
+    void setDesktop(DesktopHooks desktop) { desktop_ = std::move(desktop); }
 
 Q_SIGNALS:
     void handOffReceived(const QString& text);
@@ -126,6 +130,7 @@ private:
 
     LedgerSession& session_;
     Prompter& prompter_;
+    DesktopHooks desktop_;
     AppSettings settings_;
     bool startedWithArguments_ = false;
     bool firstActivationPending_ = false;

@@ -106,6 +106,32 @@ TEST(Commands, EveryCommandHasAnActionWithItsToolTipAndItsKeysTriggerIt) {
     EXPECT_GE(keys, 3);
 }
 
+// Claims every key for the field it watches, as a text field does for its
+// editing keys (Ctrl+E on X11).
+struct ClaimsEveryKey : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) event->accept();
+        return false;
+    }
+};
+
+TEST(Commands, CommandKeysWinOverTheTextFieldsOwnKeys) {
+    Desk d;
+    MainWindow& w = d.start();
+    d.detachCommands();
+    d.watch();
+    ClaimsEveryKey claim;
+    for (EntryFocus field : {EntryFocus::Day, EntryFocus::Tekiyou, EntryFocus::Kingaku}) {
+        w.entryBar()->focusField(field);
+        QApplication::focusWidget()->installEventFilter(&claim);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(d.fired(), Fired{Command::Csv}) << int(field);
+        // A key that is no command stays the field's.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        EXPECT_TRUE(d.fired().empty());
+    }
+}
+
 TEST(Commands, ButtonsTriggerTheirActionsAndFollowTheirEnabledState) {
     Desk d;
     MainWindow& w = d.start();

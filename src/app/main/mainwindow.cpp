@@ -5,6 +5,7 @@
 #include "app/journal/linelist.h"
 #include "app/journal/linelistmodel.h"
 #include "app/journal/quickentrypanel.h"
+#include "app/main/commandkeyguard.h"
 #include "app/main/keys.h"
 #include "app/platform/desktop.h"
 #include "app/print/reportcommands.h"
@@ -145,6 +146,8 @@ MainWindow::MainWindow(LedgerSession& session, Prompter& prompter, QWidget* pare
     buildToolbar();
     buildFileListPanel();
     buildCommandKeys();
+    keyGuard_ = std::make_unique<CommandKeyGuard>(this, commandKeys_);
+    qApp->installEventFilter(keyGuard_.get());
     // From the cut-off date, Tab goes on to the sheet it computes.
     setTabOrder(cutOff_, trialScreen_->sheet());
 

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -25,6 +26,7 @@ class QMenu;
 
 namespace tallimo {
 
+class CommandKeyGuard;
 class EntryBar;
 class ImageButton;
 class JournalController;
@@ -150,6 +152,8 @@ private:
     std::array<QAction*, kCommandCount> actions_{};
     // The window's command keys; they wait while the file-list panel is up.
     QList<QAction*> commandKeys_;
+    // Destroyed with the window's members, before the actions it watches.
+    std::unique_ptr<CommandKeyGuard> keyGuard_;
 
     std::array<QWidget*, 3> screens_{};
     QLabel* journalHeading_ = nullptr;

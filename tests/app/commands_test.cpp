@@ -67,7 +67,7 @@ TEST(Commands, EveryCommandHasAnActionWithItsToolTipAndItsKeysTriggerIt) {
         {Command::Print, u"印刷 (Ctrl+P)"},
         {Command::Companion, u"Pelkadoを起動します"},
         {Command::Web, u"Rinpasoホームページへアクセスします"},
-        {Command::Help, u"説明書"},
+        {Command::Help, u"説明書 (F1)"},
         {Command::YearEnd, u"次年度ファイルを作成し繰越処理をします"},
         {Command::Tax, u"消費税関係の計算をします"},
         {Command::CloseQuickEntry, u"閉じる"},

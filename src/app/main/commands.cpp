@@ -10,8 +10,8 @@ constexpr QKeyCombination Ctrl(Qt::Key key) {
     return QKeyCombination(Qt::ControlModifier, key);
 }
 
-// The help page gets its key (F1) with its feature. The quick-entry panel's Escape and Delete
-// belong to its list, not to the window.
+// F1 opens the help page, as on any desktop. The quick-entry panel's Escape
+// and Delete belong to its list, not to the window.
 constexpr CommandInfo kCommands[] = {
     {Command::New, u"新規", ButtonPicture::New, {Ctrl(Qt::Key_N)}},
     {Command::Open, u"開く", ButtonPicture::Open, {Ctrl(Qt::Key_O)}},
@@ -21,7 +21,7 @@ constexpr CommandInfo kCommands[] = {
     {Command::Companion, u"Pelkadoを起動します", ButtonPicture::Companion},
     // The maker's name in front.
     {Command::Web, u"Rinpasoホームページへアクセスします", ButtonPicture::Web},
-    {Command::Help, u"説明書", ButtonPicture::Manual},
+    {Command::Help, u"説明書", ButtonPicture::Manual, {QKeyCombination(Qt::Key_F1)}},
     {Command::YearEnd, u"次年度ファイルを作成し繰越処理をします", ButtonPicture::YearEnd},
     {Command::Tax, u"消費税関係の計算をします", ButtonPicture::Tax},
     {Command::CloseQuickEntry, u"閉じる", ButtonPicture::Close},

@@ -113,7 +113,7 @@ home=$root/home/tester
 cli() { as_user tallimo-cli "$@" 2>>"$log" || fail "tallimo-cli $*"; }
 
 say "tallimo-cli --help"
-cli --help | tee -a "$log" | grep -q "使い方" || fail "no Japanese help text"
+cli --help | tee -a "$log" | grep -c "使い方" >/dev/null || fail "no Japanese help text"
 
 say "a book: migrate, convert, postings, CSV and PDF"
 # An empty book in the oldest layout, brought to the current one and made a
@@ -122,7 +122,7 @@ say "a book: migrate, convert, postings, CSV and PDF"
 chown 1000:1000 "$home/old"
 cli migrate old book >/dev/null
 cli convert book kojin --to individual >/dev/null
-cli check kojin | tee -a "$log" | grep -q Ver801 || fail "the converted book is not a sole proprietor's"
+cli check kojin | tee -a "$log" | grep -c Ver801 >/dev/null || fail "the converted book is not a sole proprietor's"
 # Three postings written as the program writes them (date, amount, debit
 # number and full-width name, description, credit, amount) before the end
 # marker, with the account names the book itself has.
@@ -147,8 +147,8 @@ data = open(book, 'rb').read()
 at = data.index(b'[zubrikaEnd]')
 open(book, 'wb').write(data[:at] + lines.encode('cp932') + data[at:])
 EOF
-cli check kojin | tee -a "$log" | grep -q "仕訳: 3 件" || fail "the postings were not read"
-cli journal kojin | tee -a "$log" | grep -q "商品売上" || fail "journal CSV"
+cli check kojin | tee -a "$log" | grep -c "仕訳: 3 件" >/dev/null || fail "the postings were not read"
+cli journal kojin | tee -a "$log" | grep -c "商品売上" >/dev/null || fail "journal CSV"
 cli trial-balance kojin | tee -a "$log" >/dev/null
 cli tax kojin >>"$log"
 cli trial-balance kojin --cp932 >"$root/tmp/tb.csv"
@@ -156,8 +156,8 @@ iconv -f CP932 -t UTF-8 "$root/tmp/tb.csv" | grep -q "^00現金," || fail "CP932
 cli print journal kojin --pdf journal.pdf
 cli print trial-balance kojin --pdf tb.pdf
 for pdf in journal tb; do
-  pdftotext "$home/$pdf.pdf" - | tee -a "$log" | grep -q "現金" || fail "$pdf.pdf has no Japanese text"
-  pdffonts "$home/$pdf.pdf" | tee -a "$log" | grep -qiE "IPA|Noto" || fail "$pdf.pdf has no Japanese font"
+  pdftotext "$home/$pdf.pdf" - | tee -a "$log" | grep -c "現金" >/dev/null || fail "$pdf.pdf has no Japanese text"
+  pdffonts "$home/$pdf.pdf" | tee -a "$log" | grep -iEc "IPA|Noto" >/dev/null || fail "$pdf.pdf has no Japanese font"
 done
 
 say "tallimo offscreen (QT_DEBUG_PLUGINS=1)"
@@ -182,11 +182,17 @@ gui=$!
 sleep 10
 DISPLAY=$display import -window root "$shot"
 kill -0 $gui 2>/dev/null || fail "tallimo under Xvfb ended early: $cache/tallimo-clean-xcb.txt"
-# A new user is first asked for the business type: Enter takes the first
-# one, and the main window follows.
-for win in $(DISPLAY=$display xdotool search --onlyvisible --name '' 2>/dev/null); do
-  DISPLAY=$display xdotool windowfocus --sync "$win" key Return 2>/dev/null && break
-done
+# A new user is first asked for the business type, then for the name of
+# the book: Enter takes the first type and the proposed name, and the main
+# window follows.
+press_return() {
+  for win in $(DISPLAY=$display xdotool search --onlyvisible --name '' 2>/dev/null); do
+    DISPLAY=$display xdotool windowfocus --sync "$win" key Return 2>/dev/null && break
+  done
+}
+press_return
+sleep 3
+press_return
 sleep 5
 DISPLAY=$display import -window root "${shot%.png}-main.png"
 kill -0 $gui 2>/dev/null || fail "tallimo under Xvfb ended after the business type: $cache/tallimo-clean-xcb.txt"
@@ -200,13 +206,14 @@ echo "screenshots: $shot ${shot%.png}-main.png" | tee -a "$log"
 if [[ $strace_gui == 1 ]]; then
   echo "looked for and not found (plug-ins, fonts, translations, gconv):" | tee -a "$log"
   grep ENOENT "$cache/tallimo-clean-strace.txt" \
-    | grep -E 'plugins|fonts|translations|gconv|\.qm' | grep -oE '"[^"]+"' | sort -u | tee -a "$log" || true
+    | grep -E 'plugins|fonts|translations|gconv|\.qm' | grep -oE '"[^"]+"' | sort -u \
+    | grep -vE '\.uuid|\.avx2|/home/tester/|local\.conf|_Jpan' | tee -a "$log" || true
 fi
 
 say "desktop entry and manual page"
 desktop-file-validate "$root/usr/share/applications/tallimo.desktop" | tee -a "$log"
 [[ ${PIPESTATUS[0]} -eq 0 ]] || fail "desktop-file-validate"
 in_root apt-get install -y -qq --no-install-recommends man-db >>"$log" 2>&1
-as_user MANPAGER=cat MANWIDTH=80 man tallimo-cli | tee -a "$log" | grep -q "tallimo-cli" || fail "man tallimo-cli"
+as_user MANPAGER=cat MANWIDTH=80 man tallimo-cli | tee -a "$log" | grep -c "tallimo-cli" >/dev/null || fail "man tallimo-cli"
 
 say "all checks passed"

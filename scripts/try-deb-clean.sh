@@ -44,12 +44,12 @@ shot=$cache/tallimo-clean-shot.png
 say() { echo "== $*" | tee -a "$log"; }
 fail() { echo "FAILED: $*" | tee -a "$log" >&2; exit 1; }
 
-for tool in debootstrap Xvfb import xdotool iconv pdftotext pdffonts desktop-file-validate; do
+for tool in debootstrap Xvfb import xdotool iconv python3 pdftotext pdffonts desktop-file-validate; do
   command -v "$tool" >/dev/null || missing_tools+=" $tool"
 done
 if [[ -n ${missing_tools:-} ]]; then
   export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -qq debootstrap xvfb imagemagick xdotool poppler-utils desktop-file-utils >>"$log"
+  apt-get install -y -qq debootstrap xvfb imagemagick xdotool python3 poppler-utils desktop-file-utils >>"$log"
 fi
 
 # The mirror apt already uses, so the root sees the same archive.
@@ -176,7 +176,7 @@ Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >>"$log" 2>&1 &
 xvfb_pid=$!
 sleep 2
 run=("${user_env[@]}" DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_DEBUG_PLUGINS=1 tallimo)
-[[ $strace_gui == 1 ]] && run=(strace -f -e trace=openat,open,access,stat,newfstatat -o "$cache/tallimo-clean-strace.txt" "${run[@]}")
+[[ $strace_gui == 1 ]] && run=(strace -f -e 'trace=openat,open,access,stat,newfstatat' -o "$cache/tallimo-clean-strace.txt" "${run[@]}")
 "${run[@]}" >"$cache/tallimo-clean-xcb.txt" 2>&1 &
 gui=$!
 sleep 10

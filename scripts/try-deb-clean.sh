@@ -214,6 +214,10 @@ say "desktop entry and manual page"
 desktop-file-validate "$root/usr/share/applications/tallimo.desktop" | tee -a "$log"
 [[ ${PIPESTATUS[0]} -eq 0 ]] || fail "desktop-file-validate"
 in_root apt-get install -y -qq --no-install-recommends man-db >>"$log" 2>&1
-as_user MANPAGER=cat MANWIDTH=80 man tallimo-cli | tee -a "$log" | grep -c "tallimo-cli" >/dev/null || fail "man tallimo-cli"
+for page in tallimo-cli tallimo; do
+  as_user MANPAGER=cat MANWIDTH=80 man "$page" 2>&1 | tee -a "$log" | grep -c "^名前" >/dev/null \
+    || fail "man $page"
+done
+grep -q "^troff:" "$log" && fail "troff warnings in the manual pages (see $log)"
 
 say "all checks passed"

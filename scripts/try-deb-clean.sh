@@ -3,7 +3,8 @@
 # root) and uses it as a new user would: apt brings in only what the
 # package asks for, then the command-line tool keeps a small book, prints it
 # to PDF and writes CSV, and the desktop program starts offscreen and under
-# Xvfb, where screenshots show whether the Japanese text renders.
+# Xvfb, where screenshots show whether the Japanese text renders; at the end
+# the package is purged again.
 # Not run by CI: it needs root, the Debian mirror and a few minutes.
 #
 # Usage: sudo scripts/try-deb-clean.sh [--recommends] [--strace] [CACHE_DIR]
@@ -219,5 +220,11 @@ for page in tallimo-cli tallimo; do
     || fail "man $page"
 done
 grep -q "^troff:" "$log" && fail "troff warnings in the manual pages (see $log)"
+
+say "apt-get purge tallimo"
+in_root apt-get purge -y -qq tallimo >>"$log" 2>&1 || fail "apt-get purge tallimo"
+for path in usr/bin/tallimo usr/bin/tallimo-cli usr/share/tallimo usr/share/applications/tallimo.desktop; do
+  [[ ! -e $root/$path ]] || fail "/$path is left after the purge"
+done
 
 say "all checks passed"

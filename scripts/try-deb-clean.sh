@@ -65,6 +65,7 @@ base=$cache/tallimo-clean-bookworm.tar
 if [[ ! -f $base ]]; then
   say "debootstrap bookworm (minbase) from $MIRROR"
   fresh=$(mktemp -d "$cache/tallimo-bootstrap.XXXXXX")
+  chmod 755 "$fresh" # mktemp's 0700 would lock the user out of the root
   debootstrap --variant=minbase bookworm "$fresh" "$MIRROR" >>"$log" 2>&1 \
     || fail "debootstrap (see $log)"
   chroot "$fresh" apt-get clean
@@ -85,6 +86,7 @@ bind() { mkdir -p "$root$2"; mount "${@:3}" --bind "$1" "$root$2"; mounts+=("$ro
 
 say "clean root in $root"
 tar -C "$root" -xf "$base"
+chmod 755 "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc" && mounts+=("$root/proc")
 bind /dev /dev

@@ -23,7 +23,8 @@ set(expected
   share/man/man1/tallimo-cli.1)
 if(WITH_APP)
   list(APPEND expected bin/tallimo share/applications/tallimo.desktop
-    share/icons/hicolor/scalable/apps/tallimo.svg share/tallimo/mirnov.htm)
+    share/icons/hicolor/scalable/apps/tallimo.svg share/tallimo/mirnov.htm
+    share/man/man1/tallimo.1)
   foreach(size 16 22 24 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/tallimo.png)
   endforeach()

@@ -10,7 +10,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSaveFile>
 
 namespace tallimo {
@@ -75,7 +74,9 @@ bool ReadNextYear(LedgerSession& session, const QString& name, AccountBook& next
 void OfferClosingStatements(LedgerSession& session, const QString& closedName,
                             const ClosingSnapshot& snapshot, const YearEndEnvironment& env) {
     const QString companion = QDir(session.folders().program).filePath(kClosingCompanion);
-    if (!QFileInfo(companion).isFile() || !ClosedNameEndsInModernYear(closedName)) return;
+    if (!env.startProgram || !QFileInfo(companion).isFile() ||
+        !ClosedNameEndsInModernYear(closedName))
+        return;
     Prompter& prompter = session.prompter();
     if (prompter.ask(Msg(QStringLiteral("決算報告書・次年度予算案を作成しますか？"),
                          MessageIcon::Question, MessageButtons::YesNo,
@@ -95,10 +96,7 @@ void OfferClosingStatements(LedgerSession& session, const QString& closedName,
         return;
     }
     const bool started =
-        env.startProgram
-            ? env.startProgram(companion, {kClosingCompanionArgument}, session.folders().program)
-            : QProcess::startDetached(companion, {kClosingCompanionArgument},
-                                      session.folders().program);
+        env.startProgram(companion, {kClosingCompanionArgument}, session.folders().program);
     if (!started)
         prompter.ask(Msg(QStringLiteral("Sondaro（%1）を起動できませんでした").arg(companion),
                          MessageIcon::Error, MessageButtons::Ok, QStringLiteral("Sondaro")));

@@ -7,6 +7,7 @@
 
 #include "ledger/trialbalance.h"
 #include "session/ledgersession.h"
+#include "session/outsidecommands.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,11 +31,9 @@ struct YearEndEnvironment {
     // Called when the next year's book has taken the place of the open one,
     // before the messages that follow (the desktop shows it from here).
     std::function<void()> replaced;
-    // Starts a program with an argument list (never through a shell) without
-    // waiting for it; false when it could not be started.
-    std::function<bool(const QString& program, const QStringList& arguments,
-                       const QString& workingFolder)>
-        startProgram;
+    // Starts the closing-statements companion (DesktopHooks::start); without
+    // it the companion is not offered.
+    decltype(DesktopHooks::start) startProgram;
 };
 
 enum class YearEndOutcome {

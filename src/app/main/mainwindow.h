@@ -68,6 +68,8 @@ public:
     ImageButton* toolbarButton(Command command) const;
     const QStringList& ledgerLines() const { return ledgerLines_; }
     const TrialBalance& trialBalance() const { return trialBalance_; }
+    // The screen the selector shows.
+    Screen currentScreen() const;
     const AppSettings& settings() const { return settings_; }
     int listLineSpacing() const { return settings_.listLineSpacing; }
     bool firstActivationPending() const { return firstActivationPending_; }
@@ -128,7 +130,6 @@ private:
     void watchForHoverHide(QWidget* widget);
     void applyMaintenance(const MaintenanceOutcome& outcome);
     void reportOverflow(const Failure& failure);
-    Screen currentScreen() const;
 
     LedgerSession& session_;
     Prompter& prompter_;

@@ -17,6 +17,7 @@ void MainWindow::carryForwardYear() {
     environment.majorVersion = TALLIMO_VERSION_MAJOR;
     environment.busy = [&wait] { wait.emplace(); };
     environment.replaced = [this] { afterBookReplaced(); };
+    environment.startProgram = desktop_.start;
     CarryForwardYear(session_, trialBalance_, environment);
     fileName_->setText(session_.fileName());
 }

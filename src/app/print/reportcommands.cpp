@@ -45,7 +45,7 @@ QString ReportCommands::currentPrinter() {
 }
 
 void ReportCommands::print() {
-    const Screen screen = Screen(std::clamp(window_.screenSelector()->currentIndex(), 0, 2));
+    const Screen screen = window_.currentScreen();
     const Journal& journal = session_.book().journal;
     if (!dialog_) {
         dialog_ = new PrintDialog(
@@ -193,7 +193,7 @@ void ReportCommands::showProperties(const QString& name) {
 
 void ReportCommands::exportCsv() {
     const AccountBook& book = session_.book();
-    const Screen screen = Screen(std::clamp(window_.screenSelector()->currentIndex(), 0, 2));
+    const Screen screen = window_.currentScreen();
     CsvExportRequest request;
     request.desktopFolder = desktopFolder();
     request.ledgerFileName = window_.fileNameField()->text();

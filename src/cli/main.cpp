@@ -22,6 +22,7 @@
 #include "output/painterrenderer.h"
 #include "output/reports.h"
 #include "output/textrenderer.h"
+#include "session/instance.h"
 #include "storage/chartfile.h"
 #include "storage/fileerror.h"
 #include "storage/folders.h"
@@ -33,7 +34,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocalSocket>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -629,19 +629,8 @@ int Send(const QString& text) {
         PrintError(QStringLiteral("送れませんでした: %1").arg(place.message()));
         return kFailure;
     }
-    QLocalSocket socket;
-    socket.connectToServer(*place);
-    if (!socket.waitForConnected(3000)) {
-        PrintError(QStringLiteral("Tallimo が起動していないため、送れませんでした"));
-        return kFailure;
-    }
-    socket.write(*bytes);
-    bool sent = socket.waitForBytesWritten(3000) || socket.bytesToWrite() == 0;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        sent = socket.waitForDisconnected(3000) && sent;
-    if (!sent) {
-        PrintError(QStringLiteral("Tallimo に送れませんでした: %1").arg(socket.errorString()));
+    if (const Result<void> sent = SendToRelay(*place, *bytes); !sent) {
+        PrintError(sent.message());
         return kFailure;
     }
     return kOk;

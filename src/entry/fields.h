@@ -24,6 +24,10 @@ enum class EntryFocus { Unchanged, Day, Debit, Credit, Tekiyou, Kingaku, RecordB
 
 enum class EntrySide { Debit, Credit };
 
+// The most characters the description and amount fields take.
+inline constexpr int kTekiyouFieldLimit = 15;
+inline constexpr int kKingakuFieldLimit = 10;
+
 // An input box to show: its prompt, title and default answer. An empty answer
 // counts as cancel.
 struct InputRequest {

@@ -228,4 +228,22 @@ QString KatakanaToHiragana(QStringView text) {
     return out;
 }
 
+QString NarrowFigureText(QStringView text) {
+    QString out = text.toString();
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= u'０' && u <= u'９')
+            c = QChar(char16_t(u - u'０' + u'0'));
+        else if (u == u'／')
+            c = u'/';
+        else if (u == u'－' || u == 0x2212)
+            c = u'-';
+        else if (u == u'．')
+            c = u'.';
+        else if (u == u'，')
+            c = u',';
+    }
+    return out;
+}
+
 }  // namespace tallimo

@@ -55,4 +55,9 @@ QString ReplaceControlCharacters(QStringView text);
 // get in the way: the control characters are dropped.
 QString RemoveControlCharacters(QStringView text);
 
+// Dates and amounts as a Japanese keyboard may give them: full-width digits,
+// "／", "－", "．", "，" and the minus sign U+2212 become their half-width
+// forms; every other character stays as it is.
+QString NarrowFigureText(QStringView text);
+
 }  // namespace tallimo

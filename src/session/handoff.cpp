@@ -98,7 +98,10 @@ EntryFields FillEntryFromHandOff(const HandOff& handOff, const QStringList& acco
     if (const auto item = SelectAccountByNumber(accountItems, handOff.credit))
         fields.credit = accountItems[*item];
     fields.tekiyou = handOff.tekiyou;
+    // The separators go before the field's limit would cut the amount: a
+    // tenth of the amount must never stand in the field.
     fields.kingaku = handOff.kingaku;
+    if (fields.kingaku.size() > kKingakuFieldLimit) fields.kingaku.remove(QLatin1Char(','));
     return fields;
 }
 

@@ -61,8 +61,13 @@ std::optional<HandOff> ReadHandOffFile(const QString& path);
 std::optional<HandOff> ParseHandOff(QByteArrayView data);
 
 // The entry fields with the hand-off's values in them; an account number that
-// no item carries leaves its field as it was.
+// no item carries leaves its field as it was. An amount too long for its
+// field with its separators comes without them; one still too long is for
+// the caller to refuse (HandOffAmountTooLong).
 EntryFields FillEntryFromHandOff(const HandOff& handOff, const QStringList& accountItems,
                                  EntryFields fields);
+inline bool HandOffAmountTooLong(const EntryFields& fields) {
+    return fields.kingaku.size() > kKingakuFieldLimit;
+}
 
 }  // namespace tallimo

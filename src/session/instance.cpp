@@ -3,6 +3,7 @@
 #include "model/cp932.h"
 #include "storage/folders.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -47,10 +48,13 @@ void MessageRelay::accept(QLocalSocket* socket) {
     // The socket stops reading one byte past the limit, so a flood never
     // grows the buffer further.
     socket->setReadBufferSize(kMaxMessageBytes + 1);
-    auto* idle = new QTimer(socket);
-    idle->setSingleShot(true);
-    idle->setInterval(idleTimeoutMs_);
+    // Counted from the opening and never restarted: a sender that trickles
+    // a byte now and then must not hold a slot for good.
+    auto* deadline = new QTimer(socket);
+    deadline->setSingleShot(true);
+    deadline->setInterval(deadlineMs_);
     auto done = std::make_shared<bool>(false);
+    auto acknowledged = std::make_shared<bool>(false);
     // Ends the connection exactly once: delivers its text or drops it.
     auto finish = [this, socket, done](bool deliver) {
         if (*done) return;
@@ -62,20 +66,23 @@ void MessageRelay::accept(QLocalSocket* socket) {
         socket->deleteLater();
         if (deliver) Q_EMIT textReceived(cp932::decode(bytes));
     };
-    connect(socket, &QLocalSocket::readyRead, this, [socket, idle, finish] {
-        if (socket->bytesAvailable() > kMaxMessageBytes)
+    connect(socket, &QLocalSocket::readyRead, this, [socket, finish, acknowledged] {
+        if (socket->bytesAvailable() > kMaxMessageBytes) {
             finish(false);
-        else
-            idle->start();
+            return;
+        }
+        if (*acknowledged) return;
+        *acknowledged = true;
+        socket->write(&kAck, 1);
     });
-    connect(idle, &QTimer::timeout, this, [finish] { finish(false); });
+    connect(deadline, &QTimer::timeout, this, [finish] { finish(false); });
     // The text is complete when the sender closes; what arrived stays in the
     // socket's buffer until then.
     connect(socket, &QLocalSocket::disconnected, this, [finish] { finish(true); });
     if (socket->state() == QLocalSocket::UnconnectedState)
         finish(true);
     else
-        idle->start();
+        deadline->start();
 }
 
 Result<void> MessageRelay::listen(const QString& path) {
@@ -99,6 +106,31 @@ void MessageRelay::keepListening() {
 
 bool MessageRelay::isListening() const {
     return server_->isListening();
+}
+
+Result<void> SendToRelay(const QString& path, const QByteArray& bytes, int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(timeoutMs))
+        return Failure{QStringLiteral("Tallimo が起動していないため、送れませんでした")};
+    socket.write(bytes);
+    socket.waitForBytesWritten(timeoutMs);
+    // The acknowledgement says a slot holds the text; without it the program
+    // is busy with other senders or not listening, and nothing arrives.
+    QByteArray answer;
+    QDeadlineTimer until(timeoutMs);
+    while (answer.isEmpty() && !until.hasExpired() &&
+           socket.state() == QLocalSocket::ConnectedState) {
+        if (socket.bytesAvailable() == 0) socket.waitForReadyRead(int(until.remainingTime()));
+        answer += socket.read(1);
+    }
+    const bool taken = answer == QByteArray(1, MessageRelay::kAck);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
+    if (!taken)
+        return Failure{QStringLiteral("Tallimo が受け取りませんでした（応答がありません）。") +
+                       QStringLiteral("しばらくしてから送り直して下さい")};
+    return {};
 }
 
 bool StartHandOffRelay(MessageRelay& relay, Prompter& prompter) {

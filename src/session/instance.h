@@ -28,17 +28,21 @@ private:
 };
 
 // The receiving end of the per-user local socket: every connection's text,
-// decoded from code page 932, is emitted once the sender has closed it.
+// decoded from code page 932, is emitted once the sender has closed it. The
+// first bytes of a held connection are acknowledged with one byte (kAck), so
+// a sender can tell a text taken from one dropped.
 // Whatever other local processes do, the relay holds at most kMaxConnections
 // at once (more are closed at once), drops a text longer than
-// kMaxMessageBytes and a connection idle for the idle timeout, and listens
+// kMaxMessageBytes and a connection that has not delivered its whole text
+// within the deadline of its opening (however it trickles bytes), and listens
 // again when the server stops.
 class MessageRelay : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxConnections = 32;
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
-    static constexpr int kDefaultIdleTimeoutMs = 5000;
+    static constexpr int kDefaultDeadlineMs = 3000;
+    static constexpr char kAck = '\x06';
 
     explicit MessageRelay(QObject* parent = nullptr);
     ~MessageRelay() override;
@@ -50,7 +54,7 @@ public:
     bool isListening() const;
     // The connections held now.
     int connectionCount() const { return open_; }
-    void setIdleTimeout(int ms) { idleTimeoutMs_ = ms; }
+    void setDeadline(int ms) { deadlineMs_ = ms; }
 
 Q_SIGNALS:
     void textReceived(const QString& text);
@@ -63,8 +67,13 @@ private:
     QTimer* watchdog_;
     QString path_;
     int open_ = 0;
-    int idleTimeoutMs_ = kDefaultIdleTimeoutMs;
+    int deadlineMs_ = kDefaultDeadlineMs;
 };
+
+// The sending end: writes the bytes to the relay at the socket's path and
+// waits for its acknowledgement. A failure says in Japanese why nothing
+// arrived (no program running, or it did not take the text).
+Result<void> SendToRelay(const QString& path, const QByteArray& bytes, int timeoutMs = 3000);
 
 // Listens for hand-offs where InstanceSocketPlace says. When that fails the
 // user is told through the prompter, and the program goes on without them.

@@ -36,6 +36,11 @@ QString RenamedForSavingNotice(const QString& typed, const QString& written, boo
 
 }  // namespace
 
+QString ReplacedCopyNotice(const QString& name) {
+    return QStringLiteral("上書きする前のファイルは Bak/%1%2 として残します")
+        .arg(CleanLedgerFileName(name), kReplacedCopySuffix);
+}
+
 QList<BusinessType> AvailableBusinessTypes(const QString& chartFolder) {
     QList<BusinessType> types;
     for (BusinessType type :
@@ -77,10 +82,14 @@ bool AcceptFileName(QString& company, int year, const QString& dataFolder, FileN
                              MessageIcon::Error, MessageButtons::Ok, kFileNameCaption));
             return false;
         }
-        const MessageAnswer answer =
-            prompter.ask(Msg(name + QStringLiteral(" は既に存在しています。上書き保存しますか？"),
-                             MessageIcon::Question, MessageButtons::YesNo, kFileNameCaption));
-        if (answer != MessageAnswer::Yes) return false;
+        // Replacing a whole book is never what Enter does: No is the default,
+        // and the old file is kept in the backup folder first (writeBook).
+        Message question =
+            Msg(name + QStringLiteral(" は既に存在しています。上書き保存しますか？") + kCrLf +
+                    ReplacedCopyNotice(name),
+                MessageIcon::Question, MessageButtons::YesNo, kFileNameCaption);
+        question.noByDefault = true;
+        if (prompter.ask(question) != MessageAnswer::Yes) return false;
     }
     return true;
 }
@@ -155,7 +164,8 @@ void LedgerSession::reportChartFault(const QString& path, const ReadResult& resu
                       MessageIcon::Error));
 }
 
-bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QString* written) {
+bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QString* written,
+                              bool keepReplaced) {
     const QString clean = CleanLedgerFileName(name);
     if (written) *written = clean;
     const QString path = QDir(folders_.data()).filePath(clean);
@@ -168,11 +178,21 @@ bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QStr
     // Under a changed name the write may meet another file; it is not replaced
     // without asking.
     if (clean != name && QFileInfo::exists(path)) {
-        const MessageAnswer answer =
-            prompter_.ask(Msg(RenamedForSavingNotice(name, clean, false) + kCrLf + clean +
-                                  QStringLiteral(" は既に存在しています。上書き保存しますか？"),
-                              MessageIcon::Exclamation, MessageButtons::YesNo, kSaveTitle));
-        if (answer != MessageAnswer::Yes) return false;
+        Message question = Msg(RenamedForSavingNotice(name, clean, false) + kCrLf + clean +
+                                   QStringLiteral(" は既に存在しています。上書き保存しますか？") +
+                                   (keepReplaced ? kCrLf + ReplacedCopyNotice(clean) : QString()),
+                               MessageIcon::Exclamation, MessageButtons::YesNo, kSaveTitle);
+        question.noByDefault = true;
+        if (prompter_.ask(question) != MessageAnswer::Yes) return false;
+    }
+    if (keepReplaced && QFileInfo::exists(path)) {
+        const QString copy = QDir(folders_.backup()).filePath(clean + kReplacedCopySuffix);
+        if (const Result<void> kept = ReplaceWithCopy(path, copy); !kept) {
+            prompter_.ask(Msg(clean + QStringLiteral(" の控えを作れなかったため、上書きしません") +
+                                  kCrLf + kept.message(),
+                              MessageIcon::Error, MessageButtons::Ok, kSaveTitle));
+            return false;
+        }
     }
     const Result<void> result = WriteLedger(path, book);
     if (result) return true;
@@ -194,7 +214,7 @@ bool LedgerSession::promptSave() {
         QString written;
         if (!writeBook(book_, fileName_, &written)) return false;
         followWrittenName(written);
-        state_ = EditState::Unchanged;
+        setState(EditState::Unchanged);
     }
     return true;
 }
@@ -214,10 +234,10 @@ bool LedgerSession::saveAs() {
     // The book keeps its old name when it cannot be written under the new one,
     // so the field never names a file that was not written.
     QString written;
-    if (!writeBook(book_, *name, &written)) return false;
+    if (!writeBook(book_, *name, &written, /*keepReplaced=*/true)) return false;
     fileName_ = *name;
     followWrittenName(written);
-    state_ = EditState::Unchanged;
+    setState(EditState::Unchanged);
     return true;
 }
 
@@ -258,7 +278,7 @@ bool LedgerSession::newLedger() {
         return false;
     }
     QString written;
-    if (!writeBook(fresh, *name, &written)) {
+    if (!writeBook(fresh, *name, &written, /*keepReplaced=*/true)) {
         fileName_ = oldName;
         return false;
     }
@@ -266,7 +286,7 @@ bool LedgerSession::newLedger() {
     fileName_ = *name;
     followWrittenName(written);
     // The tax list stays as it was until a file is opened.
-    state_ = EditState::Unchanged;
+    setState(EditState::Unchanged);
     return true;
 }
 
@@ -274,7 +294,7 @@ bool LedgerSession::saveLedger() {
     if (fileName_.isEmpty()) fileName_ = kUntitledName;
     QString written;
     if (!writeBook(book_, fileName_, &written)) return false;
-    state_ = EditState::Unchanged;
+    setState(EditState::Unchanged);
     // One message: the new name, when writing changed it, and the save.
     const QString typed = fileName_;
     followWrittenName(written, false);
@@ -287,7 +307,7 @@ bool LedgerSession::saveLedger() {
 void LedgerSession::openLedger(bool keepBalances) {
     book_.nextYearFile.clear();
     const EditState before = state_;
-    state_ = EditState::Loading;
+    setState(EditState::Loading);
     // An empty name, or one that names a folder (the data folder itself, its
     // "Bak"), is no accounting file: the same as none.
     if (TrimBlanks(fileName_).isEmpty()) fileName_ = kUntitledName;
@@ -309,7 +329,7 @@ void LedgerSession::openLedger(bool keepBalances) {
             recoverDamaged(path, r, keepBalances);
     }
     taxItems_ = TaxCategoryItems(fileName_);
-    state_ = before == EditState::Loading ? EditState::Loading : EditState::Unchanged;
+    setState(before == EditState::Loading ? EditState::Loading : EditState::Unchanged);
 }
 
 void LedgerSession::recoverDamaged(const QString& path, const ReadResult& result,
@@ -354,7 +374,7 @@ void LedgerSession::replaceBook(AccountBook book, const QString& fileName, EditS
     fileName_ = fileName;
     taxItems_ = TaxCategoryItems(fileName_);
     unreadPath_.clear();
-    state_ = state;
+    setState(state);
 }
 
 QStringList LedgerSession::dataFileNames() const {
@@ -370,11 +390,11 @@ LedgerSession::OpenOutcome LedgerSession::openSelectedFile(const QString& select
             Msg(text, MessageIcon::Exclamation, MessageButtons::Ok, QStringLiteral("開く")));
         return OpenOutcome::Refused;
     }
-    state_ = EditState::Loading;
+    setState(EditState::Loading);
     book_.journal.clear();
     fileName_ = selected;
     openLedger(false);
-    state_ = EditState::Unchanged;
+    setState(EditState::Unchanged);
     return OpenOutcome::Opened;
 }
 

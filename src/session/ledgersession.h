@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace tallimo {
@@ -27,6 +28,11 @@ inline const QString kSaveTitle = QStringLiteral("保存");
 // A file that could not be read is kept in the backup folder under its name
 // with this ending before anything replaces it.
 inline const QString kDamagedCopySuffix = QStringLiteral(".破損");
+// A file replaced by a new book, or by another one saved under its name, is
+// kept in the backup folder under its name with this ending.
+inline const QString kReplacedCopySuffix = QStringLiteral(".置換前");
+// The line of the overwrite question that says where the old file stays.
+QString ReplacedCopyNotice(const QString& name);
 
 // The two dialogs of the file lifecycle: the business-type choice and the
 // file-name dialog. The desktop shows real windows; tests script them.
@@ -78,9 +84,14 @@ public:
     const Folders& folders() const { return folders_; }
 
     EditState editState() const { return state_; }
-    void setEditState(EditState state) { state_ = state; }
+    void setEditState(EditState state) { setState(state); }
     void markModified() {
-        if (state_ != EditState::Loading) state_ = EditState::Modified;
+        if (state_ != EditState::Loading) setState(EditState::Modified);
+    }
+    // Told of every change of the book (with Modified, also when it already
+    // was) and of every other edit state it takes.
+    void setStateListener(std::function<void(EditState)> listener) {
+        stateListener_ = std::move(listener);
     }
 
     // The text of the file-name field.
@@ -124,6 +135,10 @@ public:
     bool deleteSelectedFile(const QString& selected);
 
 private:
+    void setState(EditState state) {
+        state_ = state;
+        if (stateListener_) stateListener_(state);
+    }
     QString pathFor(const QString& name) const;
     ReadResult readInto(const QString& path, bool keepBalances);
     void showReadWarnings(const QString& path, const QStringList& warnings);
@@ -134,7 +149,10 @@ private:
     // file under the cleaned name is replaced only when the user says Yes;
     // No returns false without a further message. A file that could not be
     // read because of the installation is never written over.
-    bool writeBook(const AccountBook& book, const QString& name, QString* written = nullptr);
+    // keepReplaced: a new file (a new book, save under another name) that
+    // meets an existing one keeps a copy of it in the backup folder first.
+    bool writeBook(const AccountBook& book, const QString& name, QString* written = nullptr,
+                   bool keepReplaced = false);
     // After a write: the file name becomes the one written, and the user is
     // told (unless the caller says so in its own message) when it changed.
     void followWrittenName(const QString& written, bool tell = true);
@@ -153,6 +171,7 @@ private:
     // A file the book does not hold (a chart file was missing, or the file was
     // damaged and no copy of it could be kept): never written over.
     QString unreadPath_;
+    std::function<void(EditState)> stateListener_;
 };
 
 }  // namespace tallimo

@@ -1,10 +1,12 @@
 #include "session/settings.h"
 
 #include "model/cp932.h"
+#include "model/message.h"
 #include "model/text.h"
 #include "storage/bookfields.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
@@ -16,6 +18,7 @@ namespace tallimo {
 namespace {
 
 const QString kMissing = QStringLiteral("*****");
+constexpr qint64 kMaxSettingsBytes = 64 * 1024;
 
 // LeadingNumber, cut toward zero and held inside the field's range: a number
 // too large for its field would otherwise wrap into a wrong placement.
@@ -36,11 +39,19 @@ std::optional<int> ReadPlacement(const QString& line, int minimum) {
 }  // namespace
 
 std::optional<AppSettings> ReadSettings(const QString& path) {
+    if (!QFileInfo(path).isFile()) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // Eight short lines; a settings file is never larger than this.
+    return ParseSettings(file.read(kMaxSettingsBytes));
+}
+
+std::optional<AppSettings> ParseSettings(QByteArrayView bytes) {
     QStringList lines;
-    while (lines.size() < 8 && !file.atEnd()) {
-        QByteArray raw = file.readLine();
+    while (lines.size() < 8 && !bytes.isEmpty()) {
+        qsizetype end = bytes.indexOf('\n');
+        QByteArrayView raw = end < 0 ? bytes : bytes.first(end);
+        bytes = end < 0 ? QByteArrayView() : bytes.sliced(end + 1);
         while (raw.endsWith('\n') || raw.endsWith('\r')) raw.chop(1);
         lines.append(cp932::decode(raw));
     }
@@ -63,7 +74,21 @@ std::optional<AppSettings> ReadSettings(const QString& path) {
     if (auto l = line(6)) s.windowHeight = ReadPlacement(*l, 6300);
     if (auto l = line(7)) s.windowLeft = ReadPlacement(*l, 0);
     if (auto l = line(8)) s.windowTop = ReadPlacement(*l, 0);
+    if (!cp932::firstUnencodable(s.lastFileName + s.reservedLine).isEmpty()) return std::nullopt;
     return s;
+}
+
+StartSettings LoadStartSettings(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return {};
+    if (std::optional<AppSettings> read = ReadSettings(path)) return {std::move(*read), {}};
+    const QString aside = path + kUnusableSettingsSuffix;
+    QFile::remove(aside);
+    const bool moved = QFile::rename(path, aside);
+    QString text = QStringLiteral("設定ファイル %1 を読み込めませんでした。").arg(path) + kCrLf;
+    text += moved ? QStringLiteral("%1 として残し、初めの設定で始めます").arg(aside)
+                  : QStringLiteral("初めの設定で始めます");
+    return {std::nullopt, text};
 }
 
 Result<void> WriteSettings(const QString& path, const AppSettings& s) {

@@ -4,6 +4,7 @@
 
 #include "model/result.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -24,8 +25,22 @@ struct AppSettings {
 
 // Reads lines 1 to 8. Missing lines keep their defaults; the minimums (width
 // 10000, height 6300, left and top 0) are applied here and only here. nullopt
-// when the file cannot be opened.
+// when the file is no regular file (a FIFO would hang the start), cannot be
+// opened, or holds texts that are not code page 932 (they could never be
+// written back).
 std::optional<AppSettings> ReadSettings(const QString& path);
+// The same for the bytes of a file.
+std::optional<AppSettings> ParseSettings(QByteArrayView bytes);
+
+// The settings at start-up. A file that is there but cannot be used is set
+// aside (renamed, the message names the new name) so the defaults written
+// over it later lose nothing and it is not met again at every start.
+struct StartSettings {
+    std::optional<AppSettings> settings;  // nullopt: no usable file
+    QString setAsideMessage;              // empty unless a file was set aside
+};
+StartSettings LoadStartSettings(const QString& path);
+inline const QString kUnusableSettingsSuffix = QStringLiteral(".破損");
 
 // Writes the 22 lines in code page 932 with CR LF, replacing the file
 // atomically. Fails when it cannot, or when a text holds a line break or

@@ -834,5 +834,34 @@ TEST(QuickEntry, ShownPanelKeepsTheKeyboardAmongWhatCanBeSeen) {
     EXPECT_EQ(Focus(), bar.dayField());
 }
 
+TEST(EntryBar, DatesAndAmountsTakeNoInputMethodAndReadFullWidthFigures) {
+    Desk d;
+    MainWindow& w = d.start();
+    EntryBar& bar = d.bar();
+    for (QLineEdit* box : {bar.dayField(), bar.kingakuField(), w.cutOffBox()})
+        EXPECT_FALSE(box->testAttribute(Qt::WA_InputMethodEnabled))
+            << box->objectName().toStdString();
+    EXPECT_TRUE(bar.tekiyouField()->testAttribute(Qt::WA_InputMethodEnabled));
+
+    // Full-width figures that still arrive (a keyboard layout or a paste
+    // that gives them) are read as typed half-width ones, and the posting is
+    // recorded with them.
+    const auto typeKeys = [](QWidget* field, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
+    };
+    bar.focusField(EntryFocus::Day);
+    typeKeys(bar.dayField(), u"６／１"_s);
+    EXPECT_EQ(bar.dayField()->text(), u"6/1"_s);
+    bar.focusField(EntryFocus::Kingaku);
+    typeKeys(bar.kingakuField(), u"１０８０"_s);
+    EXPECT_EQ(bar.kingakuField()->text(), u"1080"_s);
+    d.record();
+    EXPECT_EQ(LineKingaku(d.journal().last()), FixedAmount::parse(u"1080"));
+    EXPECT_EQ(LineDay(d.journal().last()), QDate(2024, 6, 1));
+}
+
 }  // namespace
 }  // namespace tallimo

@@ -114,6 +114,54 @@ TEST(HandOff, ShiftF12ReadsTheSameFileAgainAndWithoutOneOnlyShowsTheJournal) {
     EXPECT_EQ(d.bar().tekiyouField()->text(), QStringLiteral("商品代,A社"));
 }
 
+TEST(HandOff, ArrivingWhileAnotherWindowIsActiveSetsTheTaxCategoryOfItsAccounts) {
+    Desk d;
+    MainWindow& w = d.start();
+    d.handOff(kExample);
+    // The category of the line selected before; the hand-off is a sale.
+    d.bar().taxSelector()->setCurrentIndex(
+        d.bar().taxSelector()->findText(QStringLiteral("課仕10")));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(w.isActiveWindow());
+
+    w.receiveHandOff(QStringLiteral("123_1"));
+    EXPECT_EQ(d.bar().taxSelector()->currentText(), QStringLiteral("課売10"));
+    EXPECT_EQ(d.bar().creditField()->currentText(), Kamo(40));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(d.bar().recordButton(), Qt::Key_Return);
+    ASSERT_EQ(d.session.book().journal.size(), 2);
+    EXPECT_EQ(LineZeiTag(d.session.book().journal.last()).toString(), QStringLiteral("課売10"));
+}
+
+TEST(HandOff, AnAmountWithSeparatorsArrivesWholeOrNotAtAll) {
+    struct Case {
+        const char* amount;  // as the hand-off file writes it
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"123#$%&456#$%&789", "123456789"}, Case{"1#$%&234#$%&567#$%&890", "1234567890"},
+          Case{"12#$%&000", "12,000"}}) {
+        Desk d;
+        MainWindow& w = d.start();
+        d.handOff((std::string("2024/06/01\r\n8\r\n40\r\n商品代\r\n") + c.amount + "\r\n").c_str());
+        w.receiveHandOff(QStringLiteral("123_1"));
+        EXPECT_EQ(d.bar().kingakuField()->text(), QString::fromLatin1(c.shown)) << c.amount;
+        EXPECT_TRUE(d.prompter.asked.isEmpty()) << c.amount;
+    }
+    // Too long even without its separators: refused in words, never cut.
+    Desk d;
+    MainWindow& w = d.start();
+    d.handOff("2024/06/01\r\n8\r\n40\r\n商品代\r\n12#$%&345#$%&678#$%&901\r\n");
+    w.receiveHandOff(QStringLiteral("123_1"));
+    EXPECT_EQ(d.bar().kingakuField()->text(), QString());
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_TRUE(d.prompter.last().text.contains(QStringLiteral("12,345,678,901")));
+    EXPECT_EQ(QApplication::focusWidget(), d.bar().kingakuField());
+}
+
 TEST(HandOff, LineBreakInsideALineNeverReachesTheBook) {
     Desk d;
     MainWindow& w = d.start();

@@ -114,7 +114,9 @@ TEST(Session, SaveSaveAsOpenAndDelete) {
     f.prompter.answers.push_back(MessageAnswer::No);
     EXPECT_FALSE(f.session.saveAs());
     EXPECT_EQ(f.prompter.last().text,
-              QStringLiteral("商店2024 は既に存在しています。上書き保存しますか？"));
+              QStringLiteral("商店2024 は既に存在しています。上書き保存しますか？") + kCrLf +
+                  QStringLiteral("上書きする前のファイルは Bak/商店2024.置換前 として残します"));
+    EXPECT_TRUE(f.prompter.last().noByDefault);
 
     // Open the first file again from the list.
     EXPECT_EQ(f.session.openSelectedFile(QStringLiteral("商店2024")),

@@ -18,6 +18,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -658,13 +659,30 @@ TEST_F(CliTest, SendReachesTheRunningProgram) {
         QByteArray received;
         while (socket->state() == QLocalSocket::ConnectedState || socket->bytesAvailable() > 0) {
             socket->waitForReadyRead(1000);
-            received += socket->readAll();
+            const QByteArray more = socket->readAll();
+            // The program acknowledges what arrived; the sender waits for it.
+            if (received.isEmpty() && !more.isEmpty()) {
+                socket->write("\x06");
+                socket->flush();
+            }
+            received += more;
             if (socket->state() != QLocalSocket::ConnectedState && socket->bytesAvailable() == 0)
                 break;
         }
         ASSERT_TRUE(process.waitForFinished(10000));
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         EXPECT_EQ(received, QByteArray("123_1"));
+
+        // A program that takes the connection but never acknowledges (all its
+        // slots held by others): nothing arrived, and the sender says so.
+        process.start(QStringLiteral(TALLIMO_CLI),
+                      {QStringLiteral("send"), QStringLiteral("123_1")});
+        ASSERT_TRUE(server.waitForNewConnection(10000));
+        std::unique_ptr<QLocalSocket> silent(server.nextPendingConnection());
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
+                        .contains(QStringLiteral("受け取りませんでした")));
     }
 }
 

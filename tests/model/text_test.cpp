@@ -65,3 +65,12 @@ TEST(TextTest, ControlCharactersBecomeSpacesOrGo) {
         EXPECT_EQ(FindControlCharacter(c.in) >= 0, c.in != c.removed);
     }
 }
+
+TEST(TextTest, FiguresTypedFullWidthReadAsHalfWidth) {
+    EXPECT_EQ(NarrowFigureText(u"１０８０"_s), u"1080"_s);
+    EXPECT_EQ(NarrowFigureText(u"２０２６／０１／０５"_s), u"2026/01/05"_s);
+    EXPECT_EQ(NarrowFigureText(u"－１，２３４．５"_s), u"-1,234.5"_s);
+    EXPECT_EQ(NarrowFigureText(u"\u22125"_s), u"-5"_s);
+    // Nothing else changes: a letter stays to be refused as a letter.
+    EXPECT_EQ(NarrowFigureText(u"１Ａ円ー"_s), u"1Ａ円ー"_s);
+}

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -86,6 +88,53 @@ TEST(Platform, RelayEmitsTheTextOfEachSender) {
         ASSERT_TRUE(spy.wait(2000) || !spy.isEmpty());
         EXPECT_EQ(spy.takeLast().at(0).toString(), text);
     }
+}
+
+TEST(Platform, ASenderLearnsWhetherItsTextWasTakenAndTricklersAreDropped) {
+    test::TempHome t;
+    const QString path = t.folders.appData + QStringLiteral("/relay.sock");
+    EXPECT_FALSE(SendToRelay(path, "123_1", 500));  // nobody listening
+    MessageRelay relay;
+    relay.setDeadline(400);
+    ASSERT_TRUE(relay.listen(path));
+    QSignalSpy spy(&relay, &MessageRelay::textReceived);
+
+    // The sending runs beside the relay's event loop, as another process's.
+    const auto send = [&] {
+        auto sent = std::make_shared<std::optional<Result<void>>>();
+        std::thread sender([&path, sent] { *sent = SendToRelay(path, "123_1", 1500); });
+        while (!sent->has_value()) QTest::qWait(10);
+        sender.join();
+        return **sent;
+    };
+    EXPECT_TRUE(send());
+    EXPECT_TRUE(spy.wait(2000) || !spy.isEmpty());
+    EXPECT_EQ(spy.takeLast().at(0).toString(), QStringLiteral("123_1"));
+
+    // Every slot held by senders that trickle a byte more often than the
+    // deadline: the text of a real sender is refused in words, not lost in
+    // silence, and the slots are free again once the deadline has passed.
+    std::vector<std::unique_ptr<QLocalSocket>> tricklers;
+    for (int i = 0; i < MessageRelay::kMaxConnections; ++i) {
+        tricklers.push_back(std::make_unique<QLocalSocket>());
+        tricklers.back()->connectToServer(path);
+        ASSERT_TRUE(tricklers.back()->waitForConnected(2000));
+    }
+    for (int i = 0; i < 5 && relay.connectionCount() < MessageRelay::kMaxConnections; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(relay.connectionCount(), MessageRelay::kMaxConnections);
+    const Result<void> refused = send();
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("受け取りませんでした")));
+    for (int tick = 0; tick < 10; ++tick) {
+        for (auto& s : tricklers)
+            if (s->state() == QLocalSocket::ConnectedState) s->write("x");
+        QTest::qWait(100);
+    }
+    EXPECT_EQ(relay.connectionCount(), 0);
+    EXPECT_TRUE(send());
+    EXPECT_TRUE(spy.wait(2000) || !spy.isEmpty());
+    EXPECT_EQ(spy.takeLast().at(0).toString(), QStringLiteral("123_1"));
 }
 
 const QFileDevice::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -192,7 +241,7 @@ TEST(Platform, RelayOutlastsAFloodOfConnections) {
     test::TempHome t;
     const QString path = t.folders.appData + QStringLiteral("/relay.sock");
     MessageRelay relay;
-    relay.setIdleTimeout(300);
+    relay.setDeadline(300);
     ASSERT_TRUE(relay.listen(path));
     QSignalSpy spy(&relay, &MessageRelay::textReceived);
 

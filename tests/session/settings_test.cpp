@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+
+#include <sys/stat.h>
+
 namespace tallimo {
 namespace {
 
@@ -153,6 +159,54 @@ TEST(Settings, FailedWriteLeavesFileAndSaysWhy) {
     EXPECT_FALSE(nowhere.ok());
     EXPECT_TRUE(nowhere.message().contains(QStringLiteral("書き込めませんでした")))
         << nowhere.message().toStdString();
+}
+
+TEST(Settings, AFileThatCannotBeUsedIsSetAsideAndTheStartGoesOnWithDefaults) {
+    struct Case {
+        const char* what;
+        std::function<QString(const QTemporaryDir&)> make;
+    };
+    const Case cases[] = {
+        // A FIFO would block the start for as long as nobody writes to it.
+        {"fifo",
+         [](const QTemporaryDir& dir) {
+             const QString path = dir.filePath(QStringLiteral("zubrika.ini"));
+             EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+             return path;
+         }},
+        // Bytes that are no code page 932 text could never be written back.
+        {"random bytes",
+         [](const QTemporaryDir& dir) {
+             return WriteRaw(dir, QByteArray::fromHex("85fe00ff9f1bfd0d0a80a0fe"));
+         }},
+        {"a folder",
+         [](const QTemporaryDir& dir) {
+             const QString path = dir.filePath(QStringLiteral("zubrika.ini"));
+             QDir().mkpath(path);
+             return path;
+         }},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = c.make(dir);
+        EXPECT_FALSE(ReadSettings(path)) << c.what;
+        const StartSettings start = LoadStartSettings(path);
+        EXPECT_FALSE(start.settings) << c.what;
+        EXPECT_TRUE(start.setAsideMessage.contains(path + kUnusableSettingsSuffix)) << c.what;
+        EXPECT_TRUE(QFileInfo::exists(path + kUnusableSettingsSuffix)) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(path)) << c.what;
+        // The defaults are written in its place at the next write.
+        EXPECT_TRUE(WriteSettings(path, AppSettings{})) << c.what;
+        EXPECT_TRUE(ReadSettings(path)) << c.what;
+    }
+    // No file at all is a first start, not a fault; a good one is read.
+    QTemporaryDir dir;
+    const QString none = dir.filePath(QStringLiteral("zubrika.ini"));
+    EXPECT_TRUE(LoadStartSettings(none).setAsideMessage.isEmpty());
+    EXPECT_FALSE(LoadStartSettings(none).settings);
+    const StartSettings good = LoadStartSettings(WriteRaw(dir, Lines({"会社2024"})));
+    ASSERT_TRUE(good.settings);
+    EXPECT_EQ(good.settings->lastFileName, QStringLiteral("会社2024"));
 }
 
 }  // namespace

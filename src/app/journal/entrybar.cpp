@@ -1,6 +1,7 @@
 #include "app/journal/entrybar.h"
 
 #include "app/main/keys.h"
+#include "app/widgets/figurefield.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/imagebutton.h"
 #include "entry/accountfield.h"
@@ -44,9 +45,6 @@ constexpr Place kKingaku{3240, 960, 1935, 360};
 constexpr Place kTaxSwitch{5280, 720, 1215, 180};
 constexpr Place kTaxSelector{5280, 960, 1575, 360};
 constexpr Place kRecord{6960, 720, 1815, 735};
-
-constexpr int kTekiyouLimit = 15;
-constexpr int kKingakuLimit = 10;
 
 // The account lists show a whole KamoText and more of the list at once than
 // the field is wide.
@@ -121,7 +119,7 @@ void EntryBar::buildFields() {
     }
 
     day_ = new EntryEdit(EntryEdit::Select::All, this);
-    day_->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+    MakeFigureField(day_);
 
     for (QComboBox** field : {&debit_, &credit_}) {
         auto* combo = new QComboBox(this);
@@ -142,11 +140,11 @@ void EntryBar::buildFields() {
     }
 
     tekiyou_ = new EntryEdit(EntryEdit::Select::AllButKome, this);
-    tekiyou_->setMaxLength(kTekiyouLimit);
+    tekiyou_->setMaxLength(kTekiyouFieldLimit);
 
     kingaku_ = new EntryEdit(EntryEdit::Select::All, this);
-    kingaku_->setMaxLength(kKingakuLimit);
-    kingaku_->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+    kingaku_->setMaxLength(kKingakuFieldLimit);
+    MakeFigureField(kingaku_);
 
     QWidget* fields[] = {day_, debit_, credit_, tekiyou_, kingaku_};
     for (size_t i = 0; i < std::size(fields); ++i) {
@@ -381,6 +379,13 @@ bool EntryBar::leaveAccount(EntrySide side) {
                                                     std::max(0, taxSelector_->currentIndex()),
                                                     taxSwitch_->isChecked()));
     return true;
+}
+
+bool EntryBar::applyFieldRules() {
+    // Whatever field had been entered has its text replaced: nothing is left
+    // to put right when the focus leaves it.
+    entered_ = nullptr;
+    return leaveDay() && leaveAccount(EntrySide::Debit) && leaveAccount(EntrySide::Credit);
 }
 
 void EntryBar::popUpRecordMenu() {

@@ -64,6 +64,11 @@ public:
     void setFields(const EntryFields& fields);
     // Moves the keyboard focus; the date field gets its text selected.
     void focusField(EntryFocus focus);
+    // Runs the rules of the date and the two account fields, as leaving each
+    // would, and sets the tax category from the accounts: for fields filled
+    // from elsewhere, whether or not the window has the focus to leave them.
+    // False when a field was refused (it has the focus, the user was told).
+    bool applyFieldRules();
 
     QLineEdit* dayField() const { return day_; }
     QComboBox* debitField() const { return debit_; }

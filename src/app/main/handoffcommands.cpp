@@ -35,13 +35,25 @@ void MainWindow::readHandOffFile() {
     // The list's next selection change must not overwrite the handed-off
     // values.
     journalController_->listState().ignoreNextListClick = true;
-    entryBar_->setFields(
-        FillEntryFromHandOff(*handOff, entryBar_->accountItems(), entryBar_->fields()));
-    // Passing through both account fields puts them and the tax category
-    // right as if the user had typed them.
-    entryBar_->focusField(EntryFocus::Debit);
-    entryBar_->focusField(EntryFocus::Credit);
-    entryBar_->focusField(EntryFocus::RecordButton);
+    EntryFields fields =
+        FillEntryFromHandOff(*handOff, entryBar_->accountItems(), entryBar_->fields());
+    const bool amountTooLong = HandOffAmountTooLong(fields);
+    if (amountTooLong) fields.kingaku.clear();
+    entryBar_->setFields(fields);
+    // The rules of the filled fields run here and now, as if the user had
+    // typed them and moved on: another program has the focus while the
+    // hand-off arrives, so no field of this window would be left.
+    if (!entryBar_->applyFieldRules()) {
+        // The refused field has the focus, and the user has been told.
+    } else if (amountTooLong) {
+        prompter_.ask(
+            Message{QStringLiteral("受け取った金額 %1 は桁数が多すぎるため、入力していません")
+                        .arg(handOff->kingaku),
+                    MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption});
+        entryBar_->focusField(EntryFocus::Kingaku);
+    } else {
+        entryBar_->focusField(EntryFocus::RecordButton);
+    }
 
     // The user checks the posting in a window of its own size in the middle
     // of the screen, even one that was maximised or minimised.

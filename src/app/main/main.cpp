@@ -3,8 +3,10 @@
 #include "app/dialogs/qtprompter.h"
 #include "app/main/application.h"
 #include "app/main/mainwindow.h"
+#include "app/main/uncleanend.h"
 #include "app/widgets/fonts.h"
 #include "session/appfolders.h"
+#include "session/endsignals.h"
 #include "session/instance.h"
 #include "session/ledgersession.h"
 
@@ -38,6 +40,9 @@ int main(int argc, char** argv) {
     tallimo::MessageRelay relay;
     QObject::connect(&relay, &tallimo::MessageRelay::textReceived, &window,
                      &tallimo::MainWindow::receiveHandOff);
+
+    tallimo::EndSignals endSignals;
+    tallimo::KeepBookAtUncleanEnd(app, endSignals, window);
 
     window.startUp(startedWithArguments);
     window.showAsPlaced();

@@ -11,6 +11,7 @@
 #include "app/print/reportcommands.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
+#include "app/widgets/figurefield.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/imagebutton.h"
 #include "entry/accountfield.h"
@@ -19,6 +20,7 @@
 #include "model/date.h"
 #include "model/text.h"
 #include "output/reports.h"
+#include "session/recovery.h"
 
 #include <QAction>
 #include <QApplication>
@@ -197,7 +199,7 @@ void MainWindow::buildToolbar() {
 
     cutOffLabel_ = new QLabel(QStringLiteral("期　　首　　～"), toolbar_);
     cutOff_ = new QLineEdit(toolbar_);
-    cutOff_->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+    MakeFigureField(cutOff_);
     cutOff_->installEventFilter(this);
 
     fileNameLabel_ = new QLabel(QStringLiteral("ファイル名称："), toolbar_);
@@ -404,19 +406,39 @@ void MainWindow::startUp(bool startedWithArguments) {
     showScreen(0);
     fillAccountLists();
     CreateDataFolders(session_.folders());
-    if (QFileInfo::exists(session_.folders().settings)) {
-        if (const std::optional<AppSettings> read = ReadSettings(session_.folders().settings)) {
-            settings_ = *read;
-            fileName_->setText(settings_.lastFileName);
-        }
+    const StartSettings start = LoadStartSettings(session_.folders().settings);
+    if (!start.setAsideMessage.isEmpty())
+        prompter_.ask(Message{start.setAsideMessage, MessageIcon::Exclamation, MessageButtons::Ok,
+                              kMainCaption});
+    if (start.settings) {
+        settings_ = *start.settings;
+        fileName_->setText(settings_.lastFileName);
     }
     session_.setFileName(fileName_->text());
-    session_.openLedger(false);
+    RecoveryStore store = RecoveryStore::in(session_.folders().appData);
+    bool chooseFromList = false;
+    if (OfferRecovery(session_, store)) {
+        // The restored book stays modified until the user saves it.
+    } else if (!start.settings && !session_.dataFileNames().isEmpty()) {
+        // Without settings but with books in the data folder this is a user
+        // coming back (the settings were lost), not a first start: the new
+        // file's steps could end in one of those books being replaced.
+        chooseFromList = true;
+    } else {
+        session_.openLedger(false);
+    }
     afterBookReplaced();
     version_->setText(VersionText(TALLIMO_VERSION_MAJOR, TALLIMO_VERSION_MINOR));
     firstActivationPending_ = true;
-    session_.setEditState(EditState::Unchanged);
+    if (session_.editState() != EditState::Modified) session_.setEditState(EditState::Unchanged);
+    recovery_ = std::make_unique<RecoveryKeeper>(session_, std::move(store));
+    recovery_->watch();
+    rememberLastFile();
     applyLayout();
+    if (chooseFromList) {
+        openFileListPanel();
+        return;
+    }
     // The date field is the first stop of the window's tab order: the user
     // starts typing a posting the moment the window comes up. Its text is
     // selected now, as the window may come up without a focus event.
@@ -459,6 +481,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The user has said what becomes of the changes; nothing is to be offered
+    // at the next start.
+    if (recovery_) recovery_->discard();
+    // A settings file that cannot be written costs only the window placement
+    // and the last file name; the user is told, and the program still ends.
+    if (const Result<void> saved = writeSettings(); !saved)
+        prompter_.ask(
+            Message{saved.message(), MessageIcon::Error, MessageButtons::Ok, kMainCaption});
+    event->accept();
+}
+
+Result<void> MainWindow::writeSettings() {
     if (!startedWithArguments_ && isVisible() && !isMinimized()) {
         settings_.windowState = isMaximized() ? 2 : 0;
         settings_.windowWidth = Twips(width());
@@ -468,12 +502,27 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (session_.fileName().isEmpty()) session_.setFileName(kUntitledName);
     settings_.lastFileName = session_.fileName();
-    // A settings file that cannot be written costs only the window placement
-    // and the last file name; the user is told, and the program still ends.
-    if (const Result<void> saved = WriteSettings(session_.folders().settings, settings_); !saved)
-        prompter_.ask(
-            Message{saved.message(), MessageIcon::Error, MessageButtons::Ok, kMainCaption});
-    event->accept();
+    return WriteSettings(session_.folders().settings, settings_);
+}
+
+void MainWindow::rememberLastFile() {
+    // Written as soon as the open file changes, not only at a normal close:
+    // after an unclean end the next start still finds the user's book.
+    if (session_.editState() == EditState::Loading) return;
+    if (QFileInfo::exists(session_.folders().settings) &&
+        settings_.lastFileName == session_.fileName())
+        return;
+    // Its failure is told at the close, where the settings are written again.
+    (void)writeSettings();
+}
+
+void MainWindow::keepForUncleanEnd() {
+    // Before the start is done (a question of the start still open) the
+    // settings hold nothing newer than the file, and the book is not yet the
+    // user's.
+    if (!recovery_ || session_.editState() == EditState::Loading) return;
+    recovery_->writeNow();
+    (void)writeSettings();
 }
 
 // --- Layout -----------------------------------------------------------------
@@ -649,6 +698,7 @@ void MainWindow::afterBookReplaced() {
     recomputeTrialBalance();
     if (isVisible() && !session_.book().journal.isEmpty())
         journal_->selectRow(int(session_.book().journal.size() - 1));
+    rememberLastFile();
 }
 
 // --- Commands ---------------------------------------------------------------
@@ -668,6 +718,7 @@ void MainWindow::run(Command command) {
         case Command::Save:
             session_.saveLedger();
             fileName_->setText(session_.fileName());
+            rememberLastFile();
             break;
         case Command::YearEnd:
             carryForwardYear();
@@ -705,6 +756,7 @@ void MainWindow::saveAs() {
     session_.saveAs();
     fileName_->setText(session_.fileName());
     fileName_->show();
+    rememberLastFile();
 }
 
 void MainWindow::openFileListPanel() {

@@ -33,6 +33,7 @@ class JournalController;
 class LineList;
 class LineListModel;
 class QuickEntryPanel;
+class RecoveryKeeper;
 class TrialBalanceScreen;
 
 class MainWindow : public QWidget {
@@ -46,6 +47,11 @@ public:
     void startUp(bool startedWithArguments);
     // Shows the window where the settings placed it.
     void showAsPlaced();
+    // The program is ending without a close (SIGTERM, the desktop session's
+    // end): the unsaved book goes into the recovery copy and the settings are
+    // written. Nothing is asked.
+    void keepForUncleanEnd();
+    RecoveryKeeper* recoveryKeeper() const { return recovery_.get(); }
 
     // The parts a user works with, for the tests and the next features.
     QComboBox* screenSelector() const { return screenSelector_; }
@@ -130,11 +136,14 @@ private:
     void watchForHoverHide(QWidget* widget);
     void applyMaintenance(const MaintenanceOutcome& outcome);
     void reportOverflow(const Failure& failure);
+    Result<void> writeSettings();
+    void rememberLastFile();
 
     LedgerSession& session_;
     Prompter& prompter_;
     DesktopHooks desktop_;
     AppSettings settings_;
+    std::unique_ptr<RecoveryKeeper> recovery_;
     bool startedWithArguments_ = false;
     bool firstActivationPending_ = false;
     int shownHoverFrame_ = 0;

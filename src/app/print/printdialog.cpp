@@ -1,5 +1,6 @@
 #include "app/print/printdialog.h"
 
+#include "app/widgets/figurefield.h"
 #include "app/widgets/fonts.h"
 #include "entry/entrydate.h"
 #include "session/printerchoice.h"
@@ -81,7 +82,7 @@ PrintDialog::PrintDialog(Prompter& prompter, QString choiceFile, QWidget* parent
     to_ = new QLineEdit(editor_);
     to_->setGeometry(At(2280, 0, 1215, 270, kBoxHeight));
     for (QLineEdit* box : {from_, to_}) {
-        box->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+        MakeFigureField(box);
         box->installEventFilter(this);
     }
     whole_ = new QPushButton(QStringLiteral("首～末"), editor_);

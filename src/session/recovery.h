@@ -1,0 +1,90 @@
+// The recovery copy of the open book. What was recorded since the last save
+// survives an end the program could not ask about (the desktop session ends,
+// a SIGTERM, a power cut after the last write): a copy of the edit state is
+// kept beside the settings, never over the user's file, and offered at the
+// next start.
+#pragma once
+
+#include "model/book.h"
+#include "model/result.h"
+#include "session/ledgersession.h"
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class QTimer;
+
+namespace tallimo {
+
+inline const QString kRecoveryQuestion =
+    QStringLiteral("前回、保存されずに終了した記帳があります。復元しますか？");
+// A copy the user chose not to restore is kept in the backup folder under the
+// file's name with this ending, so that declining loses nothing either.
+inline const QString kUnsavedCopySuffix = QStringLiteral(".未保存");
+
+// The folder of recovery copies: it holds at most one, named as the
+// accounting file it stands for.
+class RecoveryStore {
+public:
+    explicit RecoveryStore(QString folder) : folder_(std::move(folder)) {}
+    // The folder beside the settings.
+    static RecoveryStore in(const QString& appDataFolder);
+
+    // Writes the book as the copy of `fileName`, atomically; a copy of any
+    // other file goes.
+    Result<void> keep(const AccountBook& book, const QString& fileName);
+    void discard();
+
+    struct Found {
+        QString fileName;  // the accounting file it stands for
+        QString path;      // the copy
+    };
+    // The copy still worth offering: newer than its accounting file in
+    // dataFolder, or that file is gone. A copy older than its file (saved
+    // since) is removed.
+    std::optional<Found> pending(const QString& dataFolder);
+
+    const QString& folder() const { return folder_; }
+
+private:
+    QString folder_;
+};
+
+// At start-up: offers a pending copy. Restored, the session holds it as the
+// open, modified book and true is returned; declined or unreadable, the copy
+// is moved into the backup folder and false is returned.
+bool OfferRecovery(LedgerSession& session, RecoveryStore& store);
+
+// Keeps the copy up to date while the program runs: every change of the open
+// book schedules a write, at most delayMs later (a run of changes is written
+// once, never postponed for good); a save, or a book opened afresh, removes
+// it.
+class RecoveryKeeper : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultDelayMs = 2000;
+
+    RecoveryKeeper(LedgerSession& session, RecoveryStore store, int delayMs = kDefaultDelayMs,
+                   QObject* parent = nullptr);
+    ~RecoveryKeeper() override;
+
+    // Follows the session's edit state from now on.
+    void watch();
+    // Writes at once when there are unsaved changes (the program is ending).
+    void writeNow();
+    // The user has decided what becomes of the changes (a normal close).
+    void discard();
+    bool writePending() const;
+    const RecoveryStore& store() const { return store_; }
+
+private:
+    void stateChanged(EditState state);
+
+    LedgerSession& session_;
+    RecoveryStore store_;
+    QTimer* timer_;
+    bool failureReported_ = false;
+};
+
+}  // namespace tallimo

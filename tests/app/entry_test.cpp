@@ -838,10 +838,16 @@ TEST(EntryBar, DatesAndAmountsTakeNoInputMethodAndReadFullWidthFigures) {
     Desk d;
     MainWindow& w = d.start();
     EntryBar& bar = d.bar();
+    // What the input method asks of the focused box; a line edit's own answer
+    // ignores its WA_InputMethodEnabled.
+    const auto takesInputMethod = [](QLineEdit* box) {
+        QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+        QApplication::sendEvent(box, &query);
+        return query.value(Qt::ImEnabled).toBool();
+    };
     for (QLineEdit* box : {bar.dayField(), bar.kingakuField(), w.cutOffBox()})
-        EXPECT_FALSE(box->testAttribute(Qt::WA_InputMethodEnabled))
-            << box->objectName().toStdString();
-    EXPECT_TRUE(bar.tekiyouField()->testAttribute(Qt::WA_InputMethodEnabled));
+        EXPECT_FALSE(takesInputMethod(box));
+    EXPECT_TRUE(takesInputMethod(bar.tekiyouField()));
 
     // Full-width figures that still arrive (a keyboard layout or a paste
     // that gives them) are read as typed half-width ones, and the posting is

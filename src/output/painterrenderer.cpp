@@ -92,20 +92,36 @@ void PainterPageRenderer::drawText(const PageItem& item) {
     }
     const double baseline = item.y * yPx + ascentPx_;
     const double left = item.x * xPx;
-    const QString& text = item.text;
+    const QStringView text(item.text);
+    if (item.narrowFrom < 0 || item.narrowFrom >= text.size()) {
+        drawCells(text, QPointF(left, baseline), cellPx);
+        return;
+    }
+    const QStringView head = text.left(item.narrowFrom);
+    drawCells(head, QPointF(left, baseline), cellPx);
+    // The end of the line, squeezed across only: its height and the
+    // baseline stay those of the line.
+    painter_.save();
+    painter_.translate(left + CellWidth(head) * cellPx, baseline);
+    painter_.scale(item.narrowScale, 1);
+    drawCells(text.mid(item.narrowFrom), QPointF(0, 0), cellPx);
+    painter_.restore();
+}
+
+void PainterPageRenderer::drawCells(QStringView text, QPointF origin, double cellPx) {
     qsizetype cells = 0;
     qsizetype i = 0;
     while (i < text.size()) {
         if (IsBlank(text[i])) {
-            cells += CellWidth(QStringView(text).mid(i, 1));
+            cells += CellWidth(text.mid(i, 1));
             ++i;
             continue;
         }
         // Otherwise each stretch between blanks is placed by its cells.
         qsizetype j = wholeLines_ ? text.size() : i;
         while (j < text.size() && !IsBlank(text[j])) ++j;
-        const QStringView run = QStringView(text).mid(i, j - i);
-        painter_.drawText(QPointF(left + cells * cellPx, baseline), run.toString());
+        const QStringView run = text.mid(i, j - i);
+        painter_.drawText(origin + QPointF(cells * cellPx, 0), run.toString());
         cells += CellWidth(run);
         i = j;
     }

@@ -53,6 +53,8 @@ protected:
 
 private:
     void drawText(const PageItem& item);
+    // Draws `text` from `origin` (its baseline's left end) cell by cell.
+    void drawCells(QStringView text, QPointF origin, double cellPx);
 
     QPagedPaintDevice& device_;
     QPainter painter_;
@@ -88,7 +90,7 @@ protected:
 
 // The PDF margins: a printer's usual ones, so that a file printed later
 // loses nothing.
-inline constexpr double kPdfSideMarginMm = 5.0;
+inline constexpr double kPdfSideMarginMm = kLeastMarginMm;
 inline constexpr double kPdfTopMarginMm = 8.0;
 
 }  // namespace tallimo

@@ -59,6 +59,9 @@ struct PageItem {
     // ignores it.
     qsizetype narrowFrom = -1;
     double narrowScale = 1;
+    // Text: when set, the text stands on the baseline that a text of this
+    // size drawn at (x, y) would have (a figure set smaller than its row).
+    double baselineOfSize = 0;
 
     static PageItem Text(double x, double y, double pointSize, QString text) {
         return {Kind::Text, x, y, 0, 0, pointSize, std::move(text)};

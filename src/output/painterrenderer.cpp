@@ -35,6 +35,7 @@ bool PainterPageRenderer::begin() {
     error_.clear();
     pageStarted_ = false;
     pointSize_ = 0;
+    baselineSize_ = 0;
     setUpLayout();
     if (!device_.setPageSize(QPageSize(QPageSize::A4))) {
         fail(QStringLiteral("用紙をA4に設定できません"));
@@ -90,7 +91,15 @@ void PainterPageRenderer::drawText(const PageItem& item) {
         wholeLines_ = exact(u'0', 1) && exact(u'-', 1) && exact(u'ｱ', 1) && exact(u'あ', 2) &&
                       exact(kIdeographicSpace, 2);
     }
-    const double baseline = item.y * yPx + ascentPx_;
+    double ascent = ascentPx_;
+    if (item.baselineOfSize > 0 && item.baselineOfSize != pointSize_) {
+        if (item.baselineOfSize != baselineSize_) {
+            baselineSize_ = item.baselineOfSize;
+            baselineAscentPx_ = QFontMetricsF(ReportFont(baselineSize_), &device_).ascent();
+        }
+        ascent = baselineAscentPx_;
+    }
+    const double baseline = item.y * yPx + ascent;
     const double left = item.x * xPx;
     const QStringView text(item.text);
     if (item.narrowFrom < 0 || item.narrowFrom >= text.size()) {

@@ -61,6 +61,8 @@ private:
     bool pageStarted_ = false;
     double pointSize_ = 0;
     double ascentPx_ = 0;
+    double baselineSize_ = 0;  // the size whose ascent baselineAscentPx_ is
+    double baselineAscentPx_ = 0;
     bool wholeLines_ = false;
     QString error_;
 };

@@ -134,10 +134,14 @@ bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const 
             places.name.leftMm + double(CellWidth(caption)) * CellWidthMm(kSheetPointSize);
         const std::array<DrawnFigure, 4> drawn = PlaceRowFigures(
             figures, {places.opening, places.debit, places.credit, places.balance}, captionEnd);
-        for (int i = 0; i < 4; ++i)
-            page.items.append(PageItem::Text(offset + drawn[i].left,
-                                             kVerticalScale * places.opening.topMm,
-                                             drawn[i].pointSize, drawn[i].text));
+        for (int i = 0; i < 4; ++i) {
+            PageItem figure =
+                PageItem::Text(offset + drawn[i].left, kVerticalScale * places.opening.topMm,
+                               drawn[i].pointSize, drawn[i].text);
+            // A smaller figure stands on the row's line.
+            if (drawn[i].pointSize != kSheetPointSize) figure.baselineOfSize = kSheetPointSize;
+            page.items.append(std::move(figure));
+        }
     };
     // A rule along the top of a row, from its first label to 1 mm past its
     // balance.

@@ -131,9 +131,10 @@ TEST_F(PdfTest, WideTrialBalanceFiguresStaySeparate) {
     const auto opening = find(u"12345678"_s), debit = find(u"199999999.8"_s);
     ASSERT_TRUE(opening && debit);
     EXPECT_FALSE(find(u"12345678199999999.8"_s));
-    // On one line, a gap between them.
-    EXPECT_NEAR(opening->yMax, debit->yMax, 1.0);
-    EXPECT_GT(debit->xMin - opening->xMax, 1.0);
+    // On one baseline (the smaller figure's box ends a little higher), a
+    // space of the smaller size (3.5 points) between them.
+    EXPECT_NEAR(opening->yMax, debit->yMax, 0.3);
+    EXPECT_GT(debit->xMin - opening->xMax, 3.4);
 }
 
 TEST_F(PdfTest, EveryLineEndsInsideThePrintableArea) {

@@ -20,8 +20,9 @@ QFont ReportFont(double pointSize);
 // Draws on A4 paper of whatever orientation the device has. A text starts at
 // its cell count times the cell width: in one piece when the font's advances
 // are the cells (checked on the device), otherwise stretch by stretch between
-// blanks, so that the columns stay under each other whatever the font. A rule
-// is one device pixel wide.
+// blanks, so that the columns stay under each other whatever the font. The
+// narrowed end of a text (PageItem::narrowFrom) is squeezed across only,
+// on the same baseline. A rule is one device pixel wide.
 //
 // A printer needs nothing more than abortDevice():
 //   class PrinterRenderer : public PainterPageRenderer {

@@ -76,7 +76,8 @@ bool ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPe
 // The trial-balance sheet on one page: the page header, then the sheet's
 // headings, rows and rules at the sheet's positions (vertically compressed by
 // 0.9), shifted right by 15 mm, or less when the printable width is below
-// 203 mm.
+// 203 mm. A figure wider than its ten cells is printed whole, set smaller
+// (down to 6 points) and never run into its neighbours.
 bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const QString& fileName,
                          double printableWidthMm, PageSink& sink);
 // The sheet's horizontal shift.

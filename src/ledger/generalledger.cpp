@@ -112,6 +112,20 @@ QStringView LedgerLineBalance(QStringView ledgerLine) {
     return NextWord(rest);
 }
 
+qsizetype LedgerLineBalanceStart(QStringView ledgerLine) {
+    return std::min<qsizetype>(kBalanceStart, ledgerLine.size());
+}
+
+qsizetype LedgerLineTagStart(QStringView ledgerLine) {
+    QStringView rest = Tail(ledgerLine);
+    NextWord(rest);  // the balance
+    qsizetype i = 0;
+    while (i < rest.size() && rest[i] == u' ') ++i;
+    // The position's digits, then the tag without a blank.
+    while (i < rest.size() && rest[i] >= u'0' && rest[i] <= u'9') ++i;
+    return ledgerLine.size() - rest.size() + i;
+}
+
 qsizetype LedgerLineJournalIndex(QStringView ledgerLine) {
     QStringView rest = Tail(ledgerLine);
     NextWord(rest);

@@ -17,6 +17,12 @@ Result<QStringList> BuildLedger(const AccountBook& book, int slot);
 // The running balance of a ledger line, whole however wide it is.
 QStringView LedgerLineBalance(QStringView ledgerLine);
 
+// Where the running balance's column begins in a ledger line, and where its
+// tag begins (after the balance and the journal position); the line's length
+// when it has none.
+qsizetype LedgerLineBalanceStart(QStringView ledgerLine);
+qsizetype LedgerLineTagStart(QStringView ledgerLine);
+
 // The journal position (0-based) a ledger line points at, or -1 for the opening
 // line or a line without one.
 qsizetype LedgerLineJournalIndex(QStringView ledgerLine);

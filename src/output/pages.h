@@ -31,6 +31,16 @@ inline constexpr double CellWidthMm(double pointSize) {
 inline constexpr double kLineHeightMm = 3.5;
 // Tab stops lie every 8 cells from the left edge.
 inline constexpr int kTabCells = 8;
+// The least margin a printer keeps at each edge of the paper: nothing is
+// drawn closer to the edge, whatever margins the device reports.
+inline constexpr double kLeastMarginMm = 5.0;
+// The width a line of the line reports may take from the left edge of the
+// printable area: the printable width, but never closer than kLeastMarginMm
+// to the right edge of A4.
+inline constexpr double LineWidthMm(double printableWidthMm) {
+    return printableWidthMm < kA4WidthMm - 2 * kLeastMarginMm ? printableWidthMm
+                                                              : kA4WidthMm - 2 * kLeastMarginMm;
+}
 
 struct PageItem {
     enum class Kind { Text, Rule };
@@ -43,6 +53,15 @@ struct PageItem {
     // Text: what is drawn from (x, y), one cell per half-width character and
     // two per full-width one; it holds no tab and no line break.
     QString text;
+    // Text: from this character on, the cells are narrowed to `narrowScale`
+    // of their width (the end of a line that would pass the printable area's
+    // edge otherwise); -1 when every cell keeps its width. Plain text output
+    // ignores it.
+    qsizetype narrowFrom = -1;
+    double narrowScale = 1;
+    // Text: when set, the text stands on the baseline that a text of this
+    // size drawn at (x, y) would have (a figure set smaller than its row).
+    double baselineOfSize = 0;
 
     static PageItem Text(double x, double y, double pointSize, QString text) {
         return {Kind::Text, x, y, 0, 0, pointSize, std::move(text)};
@@ -50,6 +69,8 @@ struct PageItem {
     static PageItem Rule(double x1, double y1, double x2, double y2) {
         return {Kind::Rule, x1, y1, x2, y2, 0, {}};
     }
+    // Text: its drawn width.
+    double widthMm() const;
     bool isText() const { return kind == Kind::Text; }
 };
 
@@ -82,6 +103,15 @@ public:
     // when the device gives no reason.
     virtual QString errorString() const { return {}; }
 };
+
+// What is said instead of a report that has no page to print: a journal
+// period without postings, the every-account ledger of a book without any.
+// Nothing is then sent to the device.
+inline const QString kNothingToPrint = QStringLiteral("印刷する仕訳がありません");
+
+// Whether `compose` hands over at least one page. It is stopped at the first
+// one, so asking costs no more than a page.
+bool ComposesAnyPage(const std::function<bool(PageSink&)>& compose);
 
 // One job on `renderer`: begin(), `compose` (which hands the pages to the
 // sink it is given), finish(). When any step fails, or `compose` returns

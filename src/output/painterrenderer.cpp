@@ -35,6 +35,7 @@ bool PainterPageRenderer::begin() {
     error_.clear();
     pageStarted_ = false;
     pointSize_ = 0;
+    baselineSize_ = 0;
     setUpLayout();
     if (!device_.setPageSize(QPageSize(QPageSize::A4))) {
         fail(QStringLiteral("用紙をA4に設定できません"));
@@ -90,22 +91,46 @@ void PainterPageRenderer::drawText(const PageItem& item) {
         wholeLines_ = exact(u'0', 1) && exact(u'-', 1) && exact(u'ｱ', 1) && exact(u'あ', 2) &&
                       exact(kIdeographicSpace, 2);
     }
-    const double baseline = item.y * yPx + ascentPx_;
+    double ascent = ascentPx_;
+    if (item.baselineOfSize > 0 && item.baselineOfSize != pointSize_) {
+        if (item.baselineOfSize != baselineSize_) {
+            baselineSize_ = item.baselineOfSize;
+            baselineAscentPx_ = QFontMetricsF(ReportFont(baselineSize_), &device_).ascent();
+        }
+        ascent = baselineAscentPx_;
+    }
+    const double baseline = item.y * yPx + ascent;
     const double left = item.x * xPx;
-    const QString& text = item.text;
+    const QStringView text(item.text);
+    if (item.narrowFrom < 0 || item.narrowFrom >= text.size()) {
+        drawCells(text, QPointF(left, baseline), cellPx);
+        return;
+    }
+    const QStringView head = text.left(item.narrowFrom);
+    drawCells(head, QPointF(left, baseline), cellPx);
+    // The end of the line, squeezed across only: its height and the
+    // baseline stay those of the line.
+    painter_.save();
+    painter_.translate(left + CellWidth(head) * cellPx, baseline);
+    painter_.scale(item.narrowScale, 1);
+    drawCells(text.mid(item.narrowFrom), QPointF(0, 0), cellPx);
+    painter_.restore();
+}
+
+void PainterPageRenderer::drawCells(QStringView text, QPointF origin, double cellPx) {
     qsizetype cells = 0;
     qsizetype i = 0;
     while (i < text.size()) {
         if (IsBlank(text[i])) {
-            cells += CellWidth(QStringView(text).mid(i, 1));
+            cells += CellWidth(text.mid(i, 1));
             ++i;
             continue;
         }
         // Otherwise each stretch between blanks is placed by its cells.
         qsizetype j = wholeLines_ ? text.size() : i;
         while (j < text.size() && !IsBlank(text[j])) ++j;
-        const QStringView run = QStringView(text).mid(i, j - i);
-        painter_.drawText(QPointF(left + cells * cellPx, baseline), run.toString());
+        const QStringView run = text.mid(i, j - i);
+        painter_.drawText(origin + QPointF(cells * cellPx, 0), run.toString());
         cells += CellWidth(run);
         i = j;
     }

@@ -20,8 +20,9 @@ QFont ReportFont(double pointSize);
 // Draws on A4 paper of whatever orientation the device has. A text starts at
 // its cell count times the cell width: in one piece when the font's advances
 // are the cells (checked on the device), otherwise stretch by stretch between
-// blanks, so that the columns stay under each other whatever the font. A rule
-// is one device pixel wide.
+// blanks, so that the columns stay under each other whatever the font. The
+// narrowed end of a text (PageItem::narrowFrom) is squeezed across only,
+// on the same baseline. A rule is one device pixel wide.
 //
 // A printer needs nothing more than abortDevice():
 //   class PrinterRenderer : public PainterPageRenderer {
@@ -53,12 +54,16 @@ protected:
 
 private:
     void drawText(const PageItem& item);
+    // Draws `text` from `origin` (its baseline's left end) cell by cell.
+    void drawCells(QStringView text, QPointF origin, double cellPx);
 
     QPagedPaintDevice& device_;
     QPainter painter_;
     bool pageStarted_ = false;
     double pointSize_ = 0;
     double ascentPx_ = 0;
+    double baselineSize_ = 0;  // the size whose ascent baselineAscentPx_ is
+    double baselineAscentPx_ = 0;
     bool wholeLines_ = false;
     QString error_;
 };
@@ -88,7 +93,7 @@ protected:
 
 // The PDF margins: a printer's usual ones, so that a file printed later
 // loses nothing.
-inline constexpr double kPdfSideMarginMm = 5.0;
+inline constexpr double kPdfSideMarginMm = kLeastMarginMm;
 inline constexpr double kPdfTopMarginMm = 8.0;
 
 }  // namespace tallimo

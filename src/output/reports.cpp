@@ -26,14 +26,71 @@ QString RuleLine() {
     return Tabbed(QString(110, u'-'));
 }
 
-// Lines of fixed-pitch text down the page, each at the left edge; a page is
-// handed to the sink when the next one starts and at the end.
+// Narrower than this, a line's end is hard to read: an earlier place to
+// narrow from is taken first when it keeps its end wider.
+constexpr double kLeastNarrowScale = 0.6;
+
+// Keeps `item` (a line from the left edge) within `widthMm`. A line that is
+// wider is narrowed from the first of `narrowFrom` (places in the text before
+// its tabs were expanded, best first) at which what follows keeps at least
+// kLeastNarrowScale of its width, or else from the one that keeps the most.
+// The columns before that place stay where they are. A line with no such
+// place (a header line) is narrowed after its indent.
+void FitLine(PageItem& item, QStringView unexpanded, const QList<qsizetype>& narrowFrom,
+             double widthMm) {
+    const double cell = CellWidthMm(item.pointSize);
+    const QStringView drawn = TrimTrailingBlanksView(item.text);
+    const qsizetype cells = CellWidth(drawn);
+    if (cells * cell <= widthMm + 1e-9) return;
+    // The narrowed end of the line from `at` (a place in the drawn text),
+    // or 0 when the part before it leaves no room.
+    const auto scaleFrom = [&](qsizetype at) {
+        const qsizetype head = CellWidth(drawn.left(at));
+        if (head >= cells || head * cell >= widthMm) return 0.0;
+        return (widthMm - head * cell) / ((cells - head) * cell);
+    };
+    qsizetype best = -1;
+    double bestScale = 0;
+    for (const qsizetype at : narrowFrom) {
+        if (at <= 0 || at >= unexpanded.size()) continue;
+        // Expanding a prefix gives a prefix of the expanded whole.
+        const qsizetype place = ExpandTabs(unexpanded.left(at)).size();
+        const double scale = scaleFrom(place);
+        if (scale > bestScale) {
+            best = place;
+            bestScale = scale;
+        }
+        if (scale >= kLeastNarrowScale) break;
+    }
+    if (best < 0) {
+        qsizetype indent = 0;
+        while (indent < drawn.size() &&
+               (drawn[indent] == u' ' || drawn[indent] == kIdeographicSpace))
+            ++indent;
+        best = indent;
+        bestScale = scaleFrom(indent);
+    }
+    if (bestScale <= 0) {
+        // Not even the indent leaves room: the whole line is narrowed.
+        best = 0;
+        bestScale = widthMm / (cells * cell);
+    }
+    item.narrowFrom = best;
+    item.narrowScale = bestScale;
+}
+
+// Lines of fixed-pitch text down the page, each at the left edge and no wider
+// than `widthMm`; a page is handed to the sink when the next one starts and
+// at the end.
 class LineWriter {
 public:
-    explicit LineWriter(PageSink& sink) : sink_(sink) {}
+    LineWriter(PageSink& sink, double widthMm) : sink_(sink), widthMm_(widthMm) {}
 
-    void line(QStringView text) {
-        page_.items.append(PageItem::Text(0, y_, kReportPointSize, ExpandTabs(text)));
+    // `narrowFrom`: where the line may be narrowed when it is too wide (FitLine).
+    void line(QStringView text, const QList<qsizetype>& narrowFrom = {}) {
+        PageItem item = PageItem::Text(0, y_, kReportPointSize, ExpandTabs(text));
+        FitLine(item, text, narrowFrom, widthMm_);
+        page_.items.append(std::move(item));
         y_ += kLineHeightMm;
     }
     void blankBlock() {
@@ -50,6 +107,7 @@ public:
 
 private:
     PageSink& sink_;
+    double widthMm_;
     Page page_;
     double y_ = 0;
 };
@@ -85,10 +143,13 @@ public:
     }
 
     // A body line: the header first on a fresh page; after the 60th line the
-    // next one starts a new page.
-    bool body(QStringView text) {
+    // next one starts a new page. `narrowFrom`: where its end may be narrowed
+    // (FitLine), in `text`.
+    bool body(QStringView text, const QList<qsizetype>& narrowFrom) {
         if (pageLines_ == 0 && !header()) return false;
-        out_.line(Tabbed(text));
+        QList<qsizetype> afterTab = narrowFrom;
+        for (qsizetype& at : afterTab) ++at;
+        out_.line(Tabbed(text), afterTab);
         if (++pageLines_ == kBodyLinesPerPage) {
             pageLines_ = 0;
             ++pageNo_;
@@ -144,13 +205,25 @@ bool LedgerPages(const QStringList& ledger, PrintPeriod period, const Journal& j
     }
     if (report.pageLines() == 0 && !report.header()) return false;
     report.firstLine(first);
-    for (qsizetype i = 1; i < ledger.size(); ++i)
-        if (InPeriod(LineDayKey(ledger[i]), fromKey, toKey) && !report.body(ledger[i]))
+    for (qsizetype i = 1; i < ledger.size(); ++i) {
+        if (!InPeriod(LineDayKey(ledger[i]), fromKey, toKey)) continue;
+        // The tag, or else everything from the balance on.
+        if (!report.body(ledger[i],
+                         {LedgerLineTagStart(ledger[i]), LedgerLineBalanceStart(ledger[i])}))
             return false;
+    }
     return true;
 }
 
 }  // namespace
+
+double PageItem::widthMm() const {
+    const QStringView drawn = TrimTrailingBlanksView(text);
+    const double cell = CellWidthMm(pointSize);
+    if (narrowFrom < 0 || narrowFrom >= drawn.size()) return CellWidth(drawn) * cell;
+    return CellWidth(drawn.left(narrowFrom)) * cell +
+           CellWidth(drawn.mid(narrowFrom)) * cell * narrowScale;
+}
 
 QString ExpandTabs(QStringView text) {
     if (!text.contains(u'\t')) return text.toString();
@@ -214,21 +287,26 @@ QStringList LedgerOrThrow(const AccountBook& book, int slot) {
 }  // namespace
 
 bool ComposeJournal(const Journal& journal, const QString& fileName, PrintPeriod period,
-                    PageSink& sink) {
-    LineWriter out(sink);
+                    PageSink& sink, double printableWidthMm) {
+    LineWriter out(sink, LineWidthMm(printableWidthMm));
     LineReport report(out, fileName, kJournalScreenName, &kJournalHeading);
     const int fromKey = KeyOf(period.from), toKey = KeyOf(period.to);
-    for (const QString& line : journal)
-        if (InPeriod(LineDayKey(line), fromKey, toKey) && !report.body(line)) return false;
+    bool printed = false;
+    for (const QString& line : journal) {
+        if (!InPeriod(LineDayKey(line), fromKey, toKey)) continue;
+        printed = true;
+        if (!report.body(line, {col::kTag})) return false;
+    }
+    if (!printed) return true;
     out.line(RuleLine());
     return out.end();
 }
 
 bool ComposeLedger(const AccountBook& book, int slot, const QString& fileName, PrintPeriod period,
-                   PageSink& sink) {
+                   PageSink& sink, double printableWidthMm) {
     if (slot < 0 || slot >= kSlotCount) slot = 0;
     const QStringList ledger = LedgerOrThrow(book, slot);
-    LineWriter out(sink);
+    LineWriter out(sink, LineWidthMm(printableWidthMm));
     LineReport report(out, fileName, LedgerTitle(book, slot), &kLedgerHeading);
     if (!LedgerPages(ledger, period, book.journal, report)) return false;
     out.line(RuleLine());
@@ -236,8 +314,8 @@ bool ComposeLedger(const AccountBook& book, int slot, const QString& fileName, P
 }
 
 bool ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPeriod period,
-                       PageSink& sink) {
-    LineWriter out(sink);
+                       PageSink& sink, double printableWidthMm) {
+    LineWriter out(sink, LineWidthMm(printableWidthMm));
     LineReport report(out, fileName, {}, &kLedgerHeading);
     bool printed = false;
     for (const int slot : AccountListSlots(book.type)) {
@@ -257,7 +335,7 @@ bool ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPe
 }
 
 bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, PageSink& sink) {
-    LineWriter out(sink);
+    LineWriter out(sink, LineWidthMm(kA4WidthMm));
     out.line({});
     out.line(Tabbed(fileName));
     out.blankBlock();
@@ -272,6 +350,18 @@ bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, PageSin
     }
     out.line(RuleLine());
     return out.end();
+}
+
+bool ComposesAnyPage(const std::function<bool(PageSink&)>& compose) {
+    struct FirstPage : PageSink {
+        bool seen = false;
+        bool addPage(const Page&) override {
+            seen = true;
+            return false;
+        }
+    } first;
+    compose(first);
+    return first.seen;
 }
 
 bool RunPrintJob(PageRenderer& renderer, const std::function<bool(PageRenderer&)>& compose) {

@@ -49,10 +49,15 @@ PrintPeriod AdjustPrintPeriod(const Journal& journal, QDate from, QDate to);
 // an empty journal.
 PrintPeriod WholeJournalPeriod(const Journal& journal);
 
+// The journal and ledger reports keep every line within LineWidthMm of the
+// printable width they are given: a line that would pass it (a long tax tag,
+// a balance wider than its column, a long file name) keeps its columns, and
+// only its end is drawn narrower. The 60 lines a page stay as they are.
+
 // Every journal line whose day lies in [from, to], in journal order, with its
-// tag. A period without lines gives one page holding the closing rule alone.
+// tag. A period without lines hands over no page.
 bool ComposeJournal(const Journal& journal, const QString& fileName, PrintPeriod period,
-                    PageSink& sink);
+                    PageSink& sink, double printableWidthMm = kA4WidthMm);
 
 // The ledger of one slot (BuildLedger). Its first line is the balance carried
 // into the period, when the period starts after the first posting's day and
@@ -60,18 +65,19 @@ bool ComposeJournal(const Journal& journal, const QString& fileName, PrintPeriod
 // then the account's postings in the period. Throws AmountOverflow as
 // BuildLedger does.
 bool ComposeLedger(const AccountBook& book, int slot, const QString& fileName, PrintPeriod period,
-                   PageSink& sink);
+                   PageSink& sink, double printableWidthMm = kA4WidthMm);
 
 // The ledgers of every listed account of the book's type whose row is shown
 // on the sheet and which has postings, each beginning on a new page with page
 // numbers from 1. Hands over no page when no account qualifies.
 bool ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPeriod period,
-                       PageSink& sink);
+                       PageSink& sink, double printableWidthMm = kA4WidthMm);
 
 // The trial-balance sheet on one page: the page header, then the sheet's
 // headings, rows and rules at the sheet's positions (vertically compressed by
 // 0.9), shifted right by 15 mm, or less when the printable width is below
-// 203 mm.
+// 203 mm. A figure wider than its ten cells is printed whole, set smaller
+// (down to 6 points) and never run into its neighbours.
 bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const QString& fileName,
                          double printableWidthMm, PageSink& sink);
 // The sheet's horizontal shift.

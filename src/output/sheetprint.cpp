@@ -3,9 +3,11 @@
 
 #include "reports.h"
 
+#include "model/text.h"
 #include "output/sheetpositions.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tallimo {
 
@@ -13,6 +15,86 @@ namespace {
 
 constexpr double kVerticalScale = 0.9;
 constexpr double kRuleOverhangMm = 1.0;
+// A figure wider than its ten cells is set smaller, never below this.
+constexpr double kLeastFigurePointSize = 6.0;
+constexpr double kEpsilonMm = 1e-6;
+
+// A figure of the sheet as it is drawn: its text from `left`, and where its
+// digits begin and end.
+struct DrawnFigure {
+    QString text;
+    double pointSize = kSheetPointSize;
+    double left = 0;        // where the text item starts
+    double digitsLeft = 0;  // where its first character is drawn
+    double right = 0;       // where its last character ends
+    double space = 0;       // one cell of its size
+    bool outOfPlace = false;
+};
+
+// The four figures of a row (opening, debit, credit, balance), each ending
+// where ten cells of the sheet's font from its column's left edge end, as
+// the screen shows them. A figure of ten characters or fewer is drawn so. A
+// wider one is never cut: it is set smaller, just enough to keep one space
+// of its own size after the end of the column to its left, and never below
+// kLeastFigurePointSize. One wider still reaches into that column; the
+// figures on its left then move left to keep one space from it and, when the
+// row's caption leaves them no room, they and the figures after them move
+// right instead. Neighbours are therefore never run together.
+std::array<DrawnFigure, 4> PlaceRowFigures(const std::array<QStringView, 4>& figures,
+                                           const std::array<SheetRect, 4>& columns,
+                                           double captionEndMm) {
+    const double cell = CellWidthMm(kSheetPointSize);
+    // From the end of one column's ten cells to the next one's.
+    const double pitch = columns[1].leftMm - columns[0].leftMm;
+    std::array<DrawnFigure, 4> drawn;
+    for (int i = 0; i < 4; ++i) {
+        DrawnFigure& f = drawn[i];
+        const qsizetype cells = CellWidth(figures[i]);
+        const double end = columns[i].leftMm + 10 * cell;
+        if (cells <= 10) {
+            f.text = RightAligned10(figures[i]);
+            f.space = cell;
+        } else {
+            // cells * size / 2 + size / 2 points fit between the two ends.
+            const double fitting = 2 * (pitch / kPointMm) / double(cells + 1);
+            f.pointSize = std::clamp(fitting, kLeastFigurePointSize, kSheetPointSize);
+            f.text = figures[i].toString();
+            f.space = CellWidthMm(f.pointSize);
+        }
+        f.right = end;
+        f.digitsLeft = end - double(cells) * f.space;
+        f.outOfPlace = cells > 10 && f.digitsLeft - f.space < end - pitch - kEpsilonMm;
+    }
+    const auto shift = [](DrawnFigure& f, double by) {
+        f.right += by;
+        f.digitsLeft += by;
+        f.outOfPlace = true;
+    };
+    // Empty places hold nothing to keep apart from.
+    std::array<int, 4> shown{};
+    int count = 0;
+    for (int i = 0; i < 4; ++i)
+        if (!figures[i].isEmpty()) shown[count++] = i;
+    for (int k = count - 2; k >= 0; --k) {
+        DrawnFigure& f = drawn[shown[k]];
+        const DrawnFigure& next = drawn[shown[k + 1]];
+        const double limit = next.digitsLeft - next.space;
+        if (next.outOfPlace && f.right > limit) shift(f, limit - f.right);
+    }
+    bool pushed = false;
+    for (int k = 0; k < count; ++k) {
+        DrawnFigure& f = drawn[shown[k]];
+        const double least =
+            k == 0 ? captionEndMm + f.space : drawn[shown[k - 1]].right + drawn[shown[k - 1]].space;
+        if ((k == 0 ? f.outOfPlace : pushed) && f.digitsLeft < least - kEpsilonMm) {
+            shift(f, least - f.digitsLeft);
+            pushed = true;
+        }
+    }
+    for (DrawnFigure& f : drawn)
+        f.left = f.right - double(CellWidth(f.text)) * CellWidthMm(f.pointSize);
+    return drawn;
+}
 
 // The header lines of the sheet's page: those of the line reports up to the
 // screen name and its blank block, nothing after.
@@ -44,12 +126,22 @@ bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const 
         page.items.append(PageItem::Text(offset + place.leftMm, kVerticalScale * place.topMm,
                                          kSheetPointSize, content));
     };
-    // An amount right-aligned in its column; one wider than the column
-    // reaches further left, so that its last digit still ends the column.
-    const auto amount = [&](SheetRect place, QStringView figure) {
-        const QString aligned = RightAligned10(figure);
-        place.leftMm -= (aligned.size() - 10) * CellWidthMm(kSheetPointSize);
-        text(place, aligned);
+    // A row's caption (account name or group caption) and its four figures.
+    const auto row = [&](const PrintedSheetRow& places, const QString& caption,
+                         const std::array<QStringView, 4>& figures) {
+        text(places.name, caption);
+        const double captionEnd =
+            places.name.leftMm + double(CellWidth(caption)) * CellWidthMm(kSheetPointSize);
+        const std::array<DrawnFigure, 4> drawn = PlaceRowFigures(
+            figures, {places.opening, places.debit, places.credit, places.balance}, captionEnd);
+        for (int i = 0; i < 4; ++i) {
+            PageItem figure =
+                PageItem::Text(offset + drawn[i].left, kVerticalScale * places.opening.topMm,
+                               drawn[i].pointSize, drawn[i].text);
+            // A smaller figure stands on the row's line.
+            if (drawn[i].pointSize != kSheetPointSize) figure.baselineOfSize = kSheetPointSize;
+            page.items.append(std::move(figure));
+        }
     };
     // A rule along the top of a row, from its first label to 1 mm past its
     // balance.
@@ -64,22 +156,15 @@ bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const 
         text(SheetHeadingRect(q), SheetHeadingText(book, q));
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (slot == kUnusedSlot || !chart.accounts[slot].Visible) continue;
-        const PrintedSheetRow row = SheetSlotRow(slot);
-        text(row.number, KamoNo(slot));
-        text(row.name, chart.accounts[slot].KamoName);
-        amount(row.opening, chart.accounts[slot].ZenKuri);
-        amount(row.debit, tb.Karikata[slot]);
-        amount(row.credit, tb.Kashikata[slot]);
-        amount(row.balance, tb.Zan[slot]);
+        const PrintedSheetRow places = SheetSlotRow(slot);
+        text(places.number, KamoNo(slot));
+        row(places, chart.accounts[slot].KamoName,
+            {chart.accounts[slot].ZenKuri, tb.Karikata[slot], tb.Kashikata[slot], tb.Zan[slot]});
     }
     for (int g = 0; g < kGroupCount; ++g) {
         if (!chart.groups[g].Visible) continue;
-        const PrintedSheetRow row = SheetGroupRow(g);
-        text(row.name, chart.groups[g].Goukei);
-        amount(row.opening, tb.ZenKuriG[g]);
-        amount(row.debit, tb.KarikataG[g]);
-        amount(row.credit, tb.KashikataG[g]);
-        amount(row.balance, tb.ZanG[g]);
+        row(SheetGroupRow(g), chart.groups[g].Goukei,
+            {tb.ZenKuriG[g], tb.KarikataG[g], tb.KashikataG[g], tb.ZanG[g]});
     }
     for (int g = 0; g < kGroupCount; ++g) {
         if (g == 11 || !chart.groups[g].Visible) continue;

@@ -338,6 +338,25 @@ TEST(PrintCommand, APrinterThatIsGoneStopsTheJobWithTheFailureMessage) {
     EXPECT_TRUE(d.opened.isEmpty());
 }
 
+TEST(PrintCommand, NothingToPrintIsSaidAndNothingReachesThePrinter) {
+    ReportDesk d;
+    // A printer that does not exist would fail the job with its own message:
+    // the job is never started.
+    d.printers = {QStringLiteral("Tallimo-NoSuchPrinter")};
+    ModalScript script({[](QWidget* w) {
+        PrintDialog* dialog = AsPrintDialog(w);
+        // Between the postings of 04/01 and 09/30.
+        dialog->fromBox()->setText(QStringLiteral("2024/05/01"));
+        dialog->toBox()->setText(QStringLiteral("2024/05/31"));
+        dialog->startButton()->click();
+    }});
+    d.commands->print();
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_EQ(d.prompter.last().text, QStringLiteral("印刷する仕訳がありません"));
+    EXPECT_EQ(d.prompter.last().title, QStringLiteral("印刷"));
+    EXPECT_TRUE(d.opened.isEmpty());
+}
+
 // A device that keeps what happened to the job.
 class RecordingRenderer : public PageRenderer {
 public:

@@ -369,6 +369,32 @@ TEST_F(CliTest, PrintPdfWithoutADisplay) {
     EXPECT_EQ(folder.exitCode, 1);
 }
 
+TEST_F(CliTest, PrintWithNothingToPrintWritesNothing) {
+    AccountBook empty;
+    empty.chart.accounts[0].ZenKuri = QStringLiteral("5000");
+    const QString emptyFile = WriteBook(QStringLiteral("空2024"), empty);
+    const QString file = WriteBook(QStringLiteral("見本2024"), WorkedExample());
+    const QString pdf = Path(QStringLiteral("無.pdf"));
+    // Every account's ledger of a book without postings, and a journal
+    // period between postings.
+    const QStringList cases[] = {
+        {QStringLiteral("print"), QStringLiteral("ledgers"), emptyFile},
+        {QStringLiteral("print"), QStringLiteral("journal"), file, QStringLiteral("--from"),
+         QStringLiteral("2024/04/02"), QStringLiteral("--to"), QStringLiteral("2024/04/04")},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        for (const bool toPdf : {false, true}) {
+            const CliRun run = Run(toPdf ? args + QStringList{QStringLiteral("--pdf"), pdf} : args);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.contains(QStringLiteral("印刷する仕訳がありません")))
+                << run.err.toStdString();
+            EXPECT_TRUE(run.outBytes.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        }
+    }
+}
+
 TEST_F(CliTest, MigrateWritesTheCurrentFormatOutsideTheDataFolder) {
     QByteArray oldest;
     for (int slot = 0; slot < 47; ++slot) oldest += "\r\n\r\n";

@@ -1,5 +1,6 @@
 // Reports written to PDF files, read back with the poppler tools.
 
+#include "ledger/trialbalance.h"
 #include "output/painterrenderer.h"
 #include "output/reports.h"
 #include "support/posting.h"
@@ -44,6 +45,31 @@ protected:
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
+    // The words of each page as pdftotext -bbox finds them, in points from
+    // the page's top-left corner; nullopt without poppler-utils.
+    struct Word {
+        QString text;
+        double xMin, yMin, xMax, yMax;
+    };
+    static std::optional<QList<QList<Word>>> Words(const QString& path) {
+        const auto html = Tool("pdftotext", {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        if (!html) return std::nullopt;
+        QList<QList<Word>> pages;
+        static const QRegularExpression tag(
+            uR"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+        for (const QRegularExpressionMatch& m : tag.globalMatch(*html)) {
+            if (m.captured(0).startsWith(u"<page")) {
+                pages.append(QList<Word>());
+                continue;
+            }
+            if (pages.isEmpty()) continue;
+            pages.last().append(Word{m.captured(5), m.captured(1).toDouble(),
+                                     m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                     m.captured(4).toDouble()});
+        }
+        return pages;
+    }
+
     QTemporaryDir dir_;
 };
 
@@ -81,6 +107,76 @@ TEST_F(PdfTest, JournalPagesOnA4WithTheFontEmbedded) {
     // name, type..., then "emb sub uni": the font is embedded.
     EXPECT_TRUE(fonts->contains(QRegularExpression(u"IPAGothic.* yes +(yes|no) +(yes|no)"_s)))
         << fonts->toStdString();
+}
+
+TEST_F(PdfTest, WideTrialBalanceFiguresStaySeparate) {
+    // An opening balance of 12345678 and a debit of 199999999.8 on cash.
+    AccountBook book;
+    book.chart.accounts[0].ZenKuri = u"12345678"_s;
+    book.journal << test::Posting().amount(u"99999999.9") << test::Posting().amount(u"99999999.9");
+    const QString path = dir_.filePath(QStringLiteral("試算表.pdf"));
+    PdfFileRenderer pdf(path);
+    ASSERT_TRUE(RunPrintJob(pdf, [&](PageRenderer& r) {
+        return ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s,
+                                   r.printableWidthMm(), r);
+    })) << pdf.errorString().toStdString();
+    const auto pages = Words(path);
+    if (!pages) GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_EQ(pages->size(), 1);
+    const auto find = [&](const QString& text) -> std::optional<Word> {
+        for (const Word& w : pages->first())
+            if (w.text == text) return w;
+        return std::nullopt;
+    };
+    const auto opening = find(u"12345678"_s), debit = find(u"199999999.8"_s);
+    ASSERT_TRUE(opening && debit);
+    EXPECT_FALSE(find(u"12345678199999999.8"_s));
+    // On one baseline (the smaller figure's box ends a little higher), a
+    // space of the smaller size (3.5 points) between them.
+    EXPECT_NEAR(opening->yMax, debit->yMax, 0.3);
+    EXPECT_GT(debit->xMin - opening->xMax, 3.4);
+}
+
+TEST_F(PdfTest, EveryLineEndsInsideThePrintableArea) {
+    // The widest lines: an 80% tag in the journal and in a ledger, and a
+    // ledger balance of 19 characters followed by the same tag.
+    AccountBook book;
+    book.chart.accounts[61].ZenKuri = u"-12345678901234.567"_s;
+    book.journal << test::Posting().amount(5500).debit(61).credit(0).tag(u"課仕10(80%)")
+                 << test::Posting().amount(1000).debit(61).credit(0).tag(u"課仕 8(50%)");
+    const struct {
+        const char* file;
+        std::function<bool(PageSink&, double)> compose;
+    } reports[] = {
+        {"仕訳.pdf",
+         [&](PageSink& sink, double width) {
+             return ComposeJournal(book.journal, u"f"_s, WholeJournalPeriod(book.journal), sink,
+                                   width);
+         }},
+        {"元帳.pdf",
+         [&](PageSink& sink, double width) {
+             return ComposeAllLedgers(book, u"f"_s, WholeJournalPeriod(book.journal), sink, width);
+         }},
+    };
+    // A4 less the 5 mm a printer keeps at least, in points.
+    const double right = (kA4WidthMm - 5) / kPointMm;
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.file);
+        const QString path = dir_.filePath(QString::fromUtf8(report.file));
+        PdfFileRenderer pdf(path);
+        ASSERT_TRUE(RunPrintJob(
+            pdf, [&](PageRenderer& r) { return report.compose(r, r.printableWidthMm()); }));
+        const auto pages = Words(path);
+        if (!pages) GTEST_SKIP() << "poppler-utils is not installed";
+        bool tagSeen = false;
+        for (const QList<Word>& page : *pages) {
+            for (const Word& w : page) {
+                EXPECT_LE(w.xMax, right) << w.text.toStdString();
+                tagSeen = tagSeen || w.text.contains(u"(80%)");
+            }
+        }
+        EXPECT_TRUE(tagSeen);  // narrowed, not dropped
+    }
 }
 
 TEST_F(PdfTest, FullWidthCharacterIsTwoCells) {

@@ -3,6 +3,7 @@
 #include "output/reports.h"
 
 #include "ledger/generalledger.h"
+#include "model/journal.h"
 #include "model/text.h"
 #include "output/textrenderer.h"
 #include "storage/chartfile.h"
@@ -87,7 +88,7 @@ TEST(ComposeJournal, SixtyBodyLinesAPage) {
         int inPeriod;
         QList<int> bodyLines;  // per page
     } cases[] = {
-        {0, {0}},  // the closing rule alone, without a header
+        {0, {}},  // nothing to print: no page at all, not even the closing rule
         {1, {1}}, {60, {60}}, {61, {60, 1}}, {121, {60, 60, 1}},
     };
     for (const auto& c : cases) {
@@ -101,7 +102,7 @@ TEST(ComposeJournal, SixtyBodyLinesAPage) {
         qsizetype next = 1;
         for (int p = 0; p < out.pages.size(); ++p) {
             const QStringList lines = out.texts(p);
-            const int header = c.inPeriod == 0 ? 0 : kHeaderLines;
+            const int header = kHeaderLines;
             // Every page ends with a rule: the next page's or the report's.
             ASSERT_EQ(lines.size(), header + c.bodyLines[p] + 1);
             EXPECT_EQ(lines.last(), kRule);
@@ -109,11 +110,88 @@ TEST(ComposeJournal, SixtyBodyLinesAPage) {
                 EXPECT_EQ(lines[header + i], QString(8, u' ') + journal[next++]);
             // The whole page fits A4 inside a printer's margins.
             EXPECT_LT(out.pages[p].items.last().y + kLineHeightMm, kA4HeightMm - 30);
-            if (header) {
-                EXPECT_EQ(lines[0], PageNumberLine(p + 1));
-            }
+            EXPECT_EQ(lines[0], PageNumberLine(p + 1));
         }
     }
+}
+
+TEST(ComposeJournal, LinesKeepWithinThePrintableWidth) {
+    // A line is 117 cells before its tag; at 9 points A4 less 5 mm a side
+    // holds 125.
+    const Journal journal{Posting().amount(5500).debit(61).credit(0).tag(u"課仕10(80%)"),
+                          Posting().amount(3300).debit(61).credit(0).tag(u"課仕10"),
+                          Posting().amount(1000)};
+    const qsizetype tagAt = 8 + col::kTag;  // in the drawn text, after the tab
+    const struct {
+        double printable;
+        QList<qsizetype> narrowFrom;  // per journal line; -1 drawn as it is
+    } cases[] = {
+        {210, {tagAt, -1, -1}},  // a printer without margins: still 5 mm
+        {200, {tagAt, -1, -1}},
+        {190, {tagAt, tagAt, -1}},  // wider margins: the narrowing reaches other tags
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printable);
+        PageList out;
+        ASSERT_TRUE(ComposeJournal(journal, u"f"_s, WholeJournalPeriod(journal), out, c.printable));
+        const QList<PageItem>& items = out.pages[0].items;
+        for (const PageItem& item : items)
+            EXPECT_LE(item.widthMm(), std::min(c.printable, 200.0) + 1e-9)
+                << item.text.toStdString();
+        for (int i = 0; i < 3; ++i) {
+            const PageItem& line = items[kHeaderLines + i];
+            EXPECT_EQ(line.text, u"        "_s + journal[i]);  // whole, as text output writes it
+            EXPECT_EQ(line.narrowFrom, c.narrowFrom[i]) << i;
+        }
+    }
+}
+
+TEST(ComposeLedger, TheTagOrAWideBalanceIsNarrowed) {
+    const struct {
+        const char* opening;
+        bool fromBalance;
+    } cases[] = {
+        {"", false},  // the tag alone
+        // A balance 18 characters wide: narrowing the tag alone would leave
+        // it too thin, so the balance is narrowed with it.
+        {"-12345678901234.56", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opening);
+        const AccountBook book =
+            test::Book()
+                .opening(61, c.opening)
+                .postings({Posting().amount(5500).debit(61).credit(0).tag(u"課仕10(80%)")})
+                .build();
+        const QStringList ledger = *BuildLedger(book, 61);
+        EXPECT_EQ(QStringView(ledger[1]).mid(LedgerLineTagStart(ledger[1])), u"課仕10(80%)");
+        PageList out;
+        ASSERT_TRUE(ComposeLedger(book, 61, u"f"_s, WholeJournalPeriod(book.journal), out));
+        const PageItem& line = out.pages[0].items[kHeaderLines + 1];
+        EXPECT_EQ(line.text, u"        "_s + ledger[1]);
+        EXPECT_EQ(line.narrowFrom, 8 + (c.fromBalance ? LedgerLineBalanceStart(ledger[1])
+                                                      : LedgerLineTagStart(ledger[1])));
+        EXPECT_GE(line.narrowScale, 0.6);
+        EXPECT_LE(line.widthMm(), 200 + 1e-9);
+    }
+}
+
+TEST(ComposesAnyPage, LooksNoFurtherThanTheFirstPage) {
+    const Journal journal = DailySales(200);
+    int handed = 0;
+    EXPECT_TRUE(ComposesAnyPage([&](PageSink& sink) {
+        struct Counting : PageSink {
+            PageSink& to;
+            int& n;
+            Counting(PageSink& to, int& n) : to(to), n(n) {}
+            bool addPage(const Page& page) override { return ++n, to.addPage(page); }
+        } counting(sink, handed);
+        return ComposeJournal(journal, u"f"_s, WholeJournalPeriod(journal), counting);
+    }));
+    EXPECT_EQ(handed, 1);
+    const PrintPeriod none{Day("2025/01/01"), Day("2025/01/31")};
+    EXPECT_FALSE(ComposesAnyPage(
+        [&](PageSink& sink) { return ComposeJournal(journal, u"f"_s, none, sink); }));
 }
 
 TEST(ComposeJournal, PageHeader) {
@@ -403,16 +481,115 @@ TEST(ComposeTrialBalance, SheetPlacesShiftedByThePrintableWidth) {
     }
 }
 
-TEST(ComposeTrialBalance, WideFiguresArePrintedWhole) {
-    // Over ten digits: cutting the first ones would print a wrong amount.
-    AccountBook book = test::Book().opening(1, "12345678901").build();
+// The figures of slot 0's row (the first row of the left half) as drawn:
+// each with where its digits begin and end.
+struct DrawnFigure {
+    QString digits;
+    double pointSize, left, right;
+};
+QList<DrawnFigure> FirstRowFigures(const Page& page, double offset) {
+    QList<DrawnFigure> row;
+    const double top = 0.9 * 2040 * kTwip, figuresFrom = offset + 1000 * kTwip;
+    for (const PageItem& item : page.items) {
+        if (!item.isText() || std::abs(item.y - top) > 1e-9 || item.x < figuresFrom ||
+            item.x > offset + 5100 * kTwip || item.text.trimmed().isEmpty())
+            continue;
+        const double cell = CellWidthMm(item.pointSize);
+        const qsizetype blanks = item.text.size() - item.text.trimmed().size();
+        row.append({item.text.trimmed(), item.pointSize, item.x + blanks * cell,
+                    item.x + item.text.size() * cell});
+    }
+    std::sort(row.begin(), row.end(), [](auto& a, auto& b) { return a.left < b.left; });
+    return row;
+}
+
+TEST(ComposeTrialBalance, WideFiguresStayWholeAndApart) {
+    // Slot 0's columns end where ten cells of 8 points from their left
+    // edges end; from the end of one column to the next is 840 twips.
+    const double offset = 15, cell8 = CellWidthMm(kSheetPointSize);
+    const auto columnEnd = [&](int column) {
+        return offset + (1680 + 840 * column) * kTwip + 10 * cell8;
+    };
+    const QString longName = u"当座預金普通預金定期"_s;  // ten full-width characters
+    const struct {
+        const char* opening;
+        QList<const char*> debits, credits;
+        QString name;  // of slot 0, when not its own
+        QStringList digits;
+        QList<double> sizes;
+    } cases[] = {
+        // Eleven characters: 7 points, still ending its column.
+        {"12345678",
+         {"99999999.9", "99999999.9"},
+         {},
+         {},
+         {u"12345678"_s, u"199999999.8"_s, u"212345677.8"_s},
+         {8, 7, 7}},
+        // Thirteen: 6 points.
+        {"-123456789012", {}, {}, {}, {u"-123456789012"_s, u"-123456789012"_s}, {6, 6}},
+        // Sixteen do not fit at 6 points: the balance reaches into the
+        // credit column, and the credit moves left to stay apart.
+        {"12345678901234.5",
+         {"1000"},
+         {"2000"},
+         {},
+         {u"12345678901234.5"_s, u"1000"_s, u"2000"_s, u"12345678900234.5"_s},
+         {6, 8, 8, 6}},
+        // Reaching left into a long name: moved right of the name.
+        {"-1234567890123.45",
+         {},
+         {},
+         longName,
+         {u"-1234567890123.45"_s, u"-1234567890123.45"_s},
+         {6, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opening);
+        test::Book builder;
+        builder.opening(0, c.opening);
+        for (const char* d : c.debits) builder.posting(Posting().amount(d).debit(0).credit(40));
+        for (const char* k : c.credits) builder.posting(Posting().amount(k).debit(61).credit(0));
+        AccountBook book = builder.build();
+        if (!c.name.isEmpty()) book.chart.accounts[0].KamoName = c.name;
+        PageList out;
+        ASSERT_TRUE(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s, 210, out));
+        const QList<DrawnFigure> row = FirstRowFigures(out.pages[0], offset);
+        QStringList seen;
+        for (const DrawnFigure& f : row) seen << f.digits;
+        ASSERT_EQ(seen.join(u' ').toStdString(), c.digits.join(u' ').toStdString());
+        const double nameEnd =
+            offset + 212 * kTwip + CellWidth(book.chart.accounts[0].KamoName) * cell8;
+        for (int i = 0; i < row.size(); ++i) {
+            SCOPED_TRACE(i);
+            // Every digit, at the size wanted.
+            EXPECT_EQ(row[i].digits, c.digits[i]);
+            EXPECT_DOUBLE_EQ(row[i].pointSize, c.sizes[i]);
+            // A space of the smaller size between neighbours, and between
+            // the name and the first figure (two figures of 8 points keep
+            // the sheet's own 40 twips, as two full columns do).
+            const double before = i == 0 ? nameEnd : row[i - 1].right;
+            const double gap = row[i].left - before;
+            if (i > 0 && row[i - 1].pointSize == 8 && row[i].pointSize == 8)
+                EXPECT_GE(gap, 40 * kTwip - 1e-9);
+            else
+                EXPECT_GE(gap, CellWidthMm(i ? std::min(row[i].pointSize, row[i - 1].pointSize)
+                                             : row[i].pointSize) -
+                                   1e-9);
+        }
+    }
+    // A figure that fits at its size ends its column as a ten-character one does.
     PageList out;
+    test::Book builder;
+    AccountBook book =
+        builder.opening(0, "12345678")
+            .postings({Posting().amount("99999999.9"), Posting().amount("99999999.9")})
+            .build();
     ASSERT_TRUE(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s, 210, out));
-    const PageItem* opening = FindText(out.pages[0], u"12345678901"_s);
-    ASSERT_TRUE(opening);
-    // Its last digit still ends the column: it starts one cell further left.
-    EXPECT_NEAR(opening->x, 15 + 1680 * kTwip - CellWidthMm(kSheetPointSize), 1e-9);
-    EXPECT_FALSE(FindText(out.pages[0], u"2345678901"_s));
+    const QList<DrawnFigure> row = FirstRowFigures(out.pages[0], offset);
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_NEAR(row[0].right, columnEnd(0), 1e-9);
+    EXPECT_NEAR(row[1].right, columnEnd(1), 1e-9);
+    EXPECT_NEAR(row[2].right, columnEnd(3), 1e-9);
 }
 
 TEST(ComposeTrialBalance, SecondHeadingOfTheBusinessType) {

@@ -82,20 +82,20 @@ void ReportCommands::printCurrentScreen(Screen screen, const PeriodCheck& period
     const PrintPeriod printed{period.from, period.to};
     switch (screen) {
         case Screen::Journal:
-            runJob(item, {}, [&](PageSink& sink, double) {
-                return ComposeJournal(book.journal, fileName, printed, sink);
+            runJob(item, {}, [&](PageSink& sink, double printableWidthMm) {
+                return ComposeJournal(book.journal, fileName, printed, sink, printableWidthMm);
             });
             return;
         case Screen::Ledger:
             if (allAccounts) {
-                runJob(item, {}, [&](PageSink& sink, double) {
-                    return ComposeAllLedgers(book, fileName, printed, sink);
+                runJob(item, {}, [&](PageSink& sink, double printableWidthMm) {
+                    return ComposeAllLedgers(book, fileName, printed, sink, printableWidthMm);
                 });
             } else {
                 const QString account = window_.accountSelector()->currentText();
                 const int slot = std::max(0, AccountNumberOf(account));
-                runJob(item, account, [&](PageSink& sink, double) {
-                    return ComposeLedger(book, slot, fileName, printed, sink);
+                runJob(item, account, [&](PageSink& sink, double printableWidthMm) {
+                    return ComposeLedger(book, slot, fileName, printed, sink, printableWidthMm);
                 });
             }
             return;
@@ -123,6 +123,11 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
     } catch (const AmountOverflow& e) {
         prompter_.ask(Message{QString::fromUtf8(e.what()), MessageIcon::Error, MessageButtons::Ok,
                               kMainCaption});
+        return;
+    }
+    if (pages == 0) {
+        prompter_.ask(
+            Message{kNothingToPrint, MessageIcon::Exclamation, MessageButtons::Ok, kPrintTitle});
         return;
     }
     // Over the tax window when the sheet is printed from it.

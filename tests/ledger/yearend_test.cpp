@@ -55,6 +55,15 @@ TEST(CarryForward, OpeningBalancesOfTheNextYear) {
              .posting(Line("2024/12/01", "1000000", 0, u"売上", 40)),
          {},
          {{0, "1280000"}, {19, ""}, {38, ""}, {39, "1280000"}}},
+        {"sole proprietor's capital is the exact sum",
+         Book()
+             .type(BusinessType::Individual)
+             .opening(39, "83176478.51")
+             .opening(38, "7252478.38")
+             .opening(19, "91711823.7")
+             .posting(Line("2024/12/01", "1214696.48", 0, u"売上", 40)),
+         {},
+         {{0, "1214696.48"}, {19, ""}, {38, ""}, {39, "-68170.33"}}},
         {"non-profit result into net assets",
          Book()
              .type(BusinessType::NonProfit)

@@ -314,9 +314,9 @@ QString UnsavableMessage(const AccountBook& book, const QString& character) {
 // be half the old content and half the new.
 Result<QByteArray> ReadWhole(QFile& file) {
     const QString name = FileNameOf(file.fileName());
-    auto stamp = [&](struct stat& st) { return ::fstat(file.handle(), &st) == 0; };
-    struct stat before {
-    }, after{};
+    using FileStatus = struct stat;
+    auto stamp = [&](FileStatus& st) { return ::fstat(file.handle(), &st) == 0; };
+    FileStatus before{}, after{};
     if (!stamp(before))
         return Failure{QStringLiteral("ファイル「%1」を読めません（%2）。")
                            .arg(name, QString::fromLocal8Bit(std::strerror(errno)))};

@@ -550,9 +550,12 @@ int CarryForward(const QString& path, const QString& nextPath, const QString& cu
             PrintError(QStringLiteral("どちらのファイルも書き換えていません"));
             return kFailure;
         }
-        ReplaceOpeningBalances(next, closed.type, tb);
+        if (const Result<void> carried = ReplaceOpeningBalances(next, closed.type, tb); !carried)
+            return Failed(path, carried.failure());
     } else {
-        next = NewNextYearBook(closed, tb);
+        Result<AccountBook> created = NewNextYearBook(closed, tb);
+        if (!created) return Failed(path, created.failure());
+        next = std::move(*created);
     }
     closed.nextYearFile = nextInfo.fileName();
 

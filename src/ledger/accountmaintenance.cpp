@@ -60,7 +60,9 @@ std::optional<QString> OpeningBalanceText(const QString& answer) {
     text.remove(QChar(u','));
     text.remove(QChar(u' '));
     if (text.size() > kMaxOpeningBalanceInput) return std::nullopt;
-    return PlainNumberText(LeadingNumber(text));
+    // Held as every figure is read: rounded to four places. Ten characters
+    // stay far inside the amount range.
+    return PlainNumberText(FixedAmount::parse(text));
 }
 
 Message TooLongBalance(const QString& answer) {

@@ -3,26 +3,32 @@
 #include "model/date.h"
 #include "model/text.h"
 
-#include <cmath>
-
 namespace tallimo {
 
 namespace {
 
 // Every cell is read back from its text, as the panel, the printout and the
-// year-end see it; an empty cell reads as 0.
-double Val(const QString& cell) {
-    return LeadingNumber(cell);
+// year-end see it; an empty cell reads as 0. Cells hold FixedAmount texts,
+// which read back exactly, so every figure is the exact sum of the amounts
+// it stands for; an opening balance with more than four decimals is rounded
+// to four, as any amount.
+FixedAmount Val(const QString& cell) {
+    return FixedAmount::parse(cell);
 }
 
-void Put(QString& cell, double value) {
+void Put(QString& cell, FixedAmount value) {
     cell = PlainNumberText(value);
 }
 
 // Adding to a cell reads it, adds and writes the sum back, so an empty cell
 // becomes "0" at its first addition even when the added value is 0.
-void AddTo(QString& cell, double value) {
+void AddTo(QString& cell, FixedAmount value) {
     Put(cell, Val(cell) + value);
+}
+
+// The magnitude; the most negative amount has none in range.
+FixedAmount Abs(FixedAmount value) {
+    return value < FixedAmount() ? FixedAmount() - value : value;
 }
 
 struct SlotSums {
@@ -103,8 +109,8 @@ static TrialBalance Computed(const AccountBook& book, QStringView cutOffDate) {
     // sign.
     auto subtractPair = [&](int row, int p, int q) {
         Put(tb.ZenKuriG[row], (Val(tb.ZenKuriG[row]) - Z(p)) - Z(q));
-        Put(tb.KarikataG[row], std::fabs((Val(tb.KarikataG[row]) - D(p)) - D(q)));
-        Put(tb.KashikataG[row], std::fabs((Val(tb.KashikataG[row]) - C(p)) - C(q)));
+        Put(tb.KarikataG[row], Abs((Val(tb.KarikataG[row]) - D(p)) - D(q)));
+        Put(tb.KashikataG[row], Abs((Val(tb.KashikataG[row]) - C(p)) - C(q)));
         Put(tb.ZanG[row], (Val(tb.ZanG[row]) - B(p)) - B(q));
     };
 
@@ -125,9 +131,9 @@ static TrialBalance Computed(const AccountBook& book, QStringView cutOffDate) {
 
     // A profit line stands on the credit side, a loss on the debit side.
     for (int row = 5; row <= 9; ++row) {
-        const double value = zanG(row);
-        if (value < 0) {
-            Put(tb.KarikataG[row], std::fabs(value));
+        const FixedAmount value = zanG(row);
+        if (value < FixedAmount()) {
+            Put(tb.KarikataG[row], Abs(value));
         } else {
             Put(tb.KashikataG[row], value);
         }

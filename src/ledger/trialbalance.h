@@ -20,7 +20,8 @@ struct TrialBalance {
 
 // Counts the postings on or before cutOffDate (all of them when it is empty, or
 // when it is not a valid date; with a valid cut-off, a line whose day cannot be
-// read is not counted). Fails when a sum leaves the range of FixedAmount.
+// read is not counted). Every figure is computed exactly in FixedAmount;
+// fails when an opening balance or a sum leaves its range.
 Result<TrialBalance> RecomputeTrialBalance(const AccountBook& book, QStringView cutOffDate);
 
 // The default cut-off: the day of the last posting, empty for an empty journal.

@@ -20,11 +20,11 @@ ClosingSnapshot TakeClosingSnapshot(const TrialBalance& tb) {
     return ClosingSnapshot{tb.Zan, tb.ZanG};
 }
 
-std::array<QString, kSlotCount> CarriedOpeningBalances(BusinessType type, const TrialBalance& tb) {
+// Throws AmountOverflow.
+static std::array<QString, kSlotCount> Carried(BusinessType type, const TrialBalance& tb) {
     std::array<QString, kSlotCount> opening;
     for (int n = 0; n <= kLastBalanceSheetSlot; ++n) opening[n] = tb.Zan[n];
-    auto B = [&](int n) { return LeadingNumber(tb.Zan[n]); };
-    const double result = LeadingNumber(tb.ZanG[kResultRow]);
+    auto B = [&](int n) { return FixedAmount::parse(tb.Zan[n]); };
     constexpr int r = kRetainedEarningsSlot;
     switch (type) {
         case BusinessType::Corporate:
@@ -32,30 +32,41 @@ std::array<QString, kSlotCount> CarriedOpeningBalances(BusinessType type, const 
             // the year's result in this slot.
             opening[r] = PlainNumberText(B(r));
             break;
-        case BusinessType::Individual:
+        case BusinessType::Individual: {
+            const FixedAmount result = FixedAmount::parse(tb.ZanG[kResultRow]);
             opening[r].clear();
             opening[kDrawingsSlot].clear();
             opening[kContributionsSlot].clear();
             opening[kCapitalSlot] = PlainNumberText(
                 ((B(kCapitalSlot) + result) + B(kContributionsSlot)) - B(kDrawingsSlot));
             break;
+        }
         case BusinessType::NonProfit:
-            opening[r] = PlainNumberText(B(r) + result);
+            opening[r] = PlainNumberText(B(r) + FixedAmount::parse(tb.ZanG[kResultRow]));
             break;
     }
     return opening;
 }
 
-void ReplaceOpeningBalances(AccountBook& next, BusinessType closedType, const TrialBalance& tb) {
-    const auto opening = CarriedOpeningBalances(closedType, tb);
-    for (int n = 0; n < kSlotCount; ++n) next.chart.accounts[n].ZenKuri = opening[n];
+Result<std::array<QString, kSlotCount>> CarriedOpeningBalances(BusinessType type,
+                                                               const TrialBalance& tb) {
+    return WithinAmountRange([&] { return Carried(type, tb); });
 }
 
-AccountBook NewNextYearBook(const AccountBook& closed, const TrialBalance& tb) {
+Result<void> ReplaceOpeningBalances(AccountBook& next, BusinessType closedType,
+                                    const TrialBalance& tb) {
+    const Result<std::array<QString, kSlotCount>> opening = CarriedOpeningBalances(closedType, tb);
+    if (!opening) return opening.failure();
+    for (int n = 0; n < kSlotCount; ++n) next.chart.accounts[n].ZenKuri = (*opening)[n];
+    return {};
+}
+
+Result<AccountBook> NewNextYearBook(const AccountBook& closed, const TrialBalance& tb) {
     AccountBook next = closed;
     next.journal.clear();
     next.nextYearFile.clear();
-    ReplaceOpeningBalances(next, closed.type, tb);
+    if (const Result<void> carried = ReplaceOpeningBalances(next, closed.type, tb); !carried)
+        return carried.failure();
     return next;
 }
 

@@ -6,6 +6,7 @@
 
 #include "ledger/trialbalance.h"
 #include "model/book.h"
+#include "model/result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,17 +26,21 @@ ClosingSnapshot TakeClosingSnapshot(const TrialBalance& tb);
 // The opening balance of every slot in the next year: the balance-sheet
 // balances (slots 0 to 39), the year's result closed into the equity or
 // net-assets account of the type, nothing for the profit-and-loss slots.
-std::array<QString, kSlotCount> CarriedOpeningBalances(BusinessType type, const TrialBalance& tb);
+// Computed exactly; fails only when the sole proprietor's capital leaves the
+// amount range.
+Result<std::array<QString, kSlotCount>> CarriedOpeningBalances(BusinessType type,
+                                                               const TrialBalance& tb);
 
 // A new next-year book: the closed book's names, patterns, tax switch and
 // business type, the carried opening balances, no postings and no next-year
-// file of its own.
-AccountBook NewNextYearBook(const AccountBook& closed, const TrialBalance& tb);
+// file of its own. Fails as CarriedOpeningBalances does.
+Result<AccountBook> NewNextYearBook(const AccountBook& closed, const TrialBalance& tb);
 
 // An existing next-year book with only its opening balances replaced by the
 // carry-forward; its postings, names, patterns, tax switch and next-year file
-// stay.
-void ReplaceOpeningBalances(AccountBook& next, BusinessType closedType, const TrialBalance& tb);
+// stay. On failure (as CarriedOpeningBalances) the book is left as it was.
+Result<void> ReplaceOpeningBalances(AccountBook& next, BusinessType closedType,
+                                    const TrialBalance& tb);
 
 // The companion is offered the closing figures only for a closed year whose
 // name ends in a year of 2000 or later ("無題" never does).

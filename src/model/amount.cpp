@@ -78,6 +78,26 @@ FixedAmount FixedAmount::parse(QStringView text) {
     return fromUnits(static_cast<std::int64_t>(units));
 }
 
+bool IsAmountText(QStringView text) {
+    qsizetype i = 0, n = text.size();
+    while (i < n && text[i] == u' ') ++i;
+    while (n > i && text[n - 1] == u' ') --n;
+    if (i == n) return true;
+    if (text[i] == u'-' || text[i] == u'+') ++i;
+    bool digits = false, point = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
 double FixedAmount::toDouble() const {
     return double(units_) / double(kScale);
 }

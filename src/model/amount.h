@@ -63,6 +63,12 @@ private:
     std::int64_t units_ = 0;
 };
 
+// Whether a stored text is a figure as the program writes one: half-width
+// blanks around an optional sign and digits with an optional fraction, or
+// nothing at all (blank text is no figure, and reads as 0). The range is not
+// looked at: FixedAmount::parse tells that.
+bool IsAmountText(QStringView text);
+
 // The text of a computed amount: "-" for negatives, digits without leading
 // zeros or separators, a fraction only when the value is not whole.
 QString PlainNumberText(FixedAmount value);

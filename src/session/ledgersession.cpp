@@ -164,6 +164,17 @@ void LedgerSession::reportChartFault(const QString& path, const ReadResult& resu
                       MessageIcon::Error));
 }
 
+void LedgerSession::reportReadFault(const QString& path, const ReadResult& result) {
+    // The file could not be read whole (it changed meanwhile, or the disk
+    // failed): nothing says it is damaged, so it is neither replaced by its
+    // backup nor written over by what little was read.
+    unreadPath_ = path;
+    prompter_.ask(Msg(result.message() + kCrLf +
+                          QStringLiteral("%1 とそのバックアップファイルには手を付けていません")
+                              .arg(QFileInfo(path).fileName()),
+                      MessageIcon::Error));
+}
+
 bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QString* written,
                               bool keepReplaced) {
     const QString clean = CleanLedgerFileName(name);
@@ -325,6 +336,8 @@ void LedgerSession::openLedger(bool keepBalances) {
     } else if (const ReadResult r = readInto(path, keepBalances); !r.ok()) {
         if (r.chartFault)
             reportChartFault(path, r);
+        else if (r.readFault)
+            reportReadFault(path, r);
         else
             recoverDamaged(path, r, keepBalances);
     }

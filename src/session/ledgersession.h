@@ -143,6 +143,7 @@ private:
     ReadResult readInto(const QString& path, bool keepBalances);
     void showReadWarnings(const QString& path, const QStringList& warnings);
     void reportChartFault(const QString& path, const ReadResult& result);
+    void reportReadFault(const QString& path, const ReadResult& result);
     void recoverDamaged(const QString& path, const ReadResult& result, bool keepBalances);
     // Writes under the name as the writer cleans it (a half-width comma or
     // semicolon, say, becomes full width); *written gets that name. Another

@@ -138,6 +138,21 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
     const ClosingSnapshot snapshot = TakeClosingSnapshot(tb);
     AccountBook closed = session.book();
     closed.nextYearFile = nextName;
+    // The carried balances are known before anything is written: a figure
+    // beyond the range stops the year-end with both files as they were.
+    Result<void> carried = update ? ReplaceOpeningBalances(next, closed.type, tb) : Result<void>();
+    if (!update) {
+        Result<AccountBook> created = NewNextYearBook(closed, tb);
+        if (created)
+            next = std::move(*created);
+        else
+            carried = created.failure();
+    }
+    if (!carried) {
+        prompter.ask(Msg(carried.message() + kCrLf + QStringLiteral("次年度繰越処理を中止しました"),
+                         MessageIcon::Error));
+        return YearEndOutcome::Stopped;
+    }
     QString closedName;
     if (!session.writeBookAs(closed, session.fileName(), &closedName)) {
         prompter.ask(Msg(
@@ -146,10 +161,6 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
         return YearEndOutcome::Stopped;
     }
 
-    if (update)
-        ReplaceOpeningBalances(next, closed.type, tb);
-    else
-        next = NewNextYearBook(closed, tb);
     QString nextWritten;
     if (!session.writeBookAs(next, nextName, &nextWritten)) {
         // The closed year is saved whole; the next year stays open under its

@@ -45,6 +45,10 @@ QString PatternTextPlace(QStringView name) {
     return QStringLiteral("仕訳パターン「%1」の内容").arg(Shown(name));
 }
 
+QString PatternAmountPlace(QStringView name) {
+    return QStringLiteral("仕訳パターン「%1」の金額").arg(Shown(name));
+}
+
 QString NextYearFilePlace(QStringView name) {
     return QStringLiteral("次年度のファイル名「%1」").arg(Shown(name));
 }

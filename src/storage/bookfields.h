@@ -25,6 +25,7 @@ QString OpeningBalancePlace(int slot, QStringView name);
 QString PostingPlace(QStringView line, qsizetype index = -1);
 QString PatternNamePlace(QStringView name);
 QString PatternTextPlace(QStringView name);
+QString PatternAmountPlace(QStringView name);
 QString NextYearFilePlace(QStringView name);
 
 // The first field of the book (account names and opening balances, postings,

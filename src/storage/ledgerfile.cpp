@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -305,6 +307,69 @@ QString UnsavableMessage(const AccountBook& book, const QString& character) {
     return place.isEmpty() ? what : place + QStringLiteral("：") + what;
 }
 
+// The whole file by plain reads, a few large ones. The size at opening is
+// only a first guess: a file cut short or grown meanwhile gives fewer or more
+// bytes, never a fault on memory that is no longer there. A file whose size
+// or time of change moved while it was read is refused, since its bytes may
+// be half the old content and half the new.
+Result<QByteArray> ReadWhole(QFile& file) {
+    const QString name = FileNameOf(file.fileName());
+    using FileStatus = struct stat;
+    auto stamp = [&](FileStatus& st) { return ::fstat(file.handle(), &st) == 0; };
+    FileStatus before{}, after{};
+    if (!stamp(before))
+        return Failure{QStringLiteral("ファイル「%1」を読めません（%2）。")
+                           .arg(name, QString::fromLocal8Bit(std::strerror(errno)))};
+    QByteArray bytes;
+    // One more than the size, so that a file as large as it said ends the
+    // first read's loop at its end without growing the buffer.
+    bytes.resize(qsizetype(std::max<off_t>(before.st_size, 0)) + 1);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const qint64 got = file.read(bytes.data() + used, bytes.size() - used);
+        if (got < 0)
+            return Failure{
+                QStringLiteral("ファイル「%1」を読めません（%2）。").arg(name, file.errorString())};
+        if (got == 0) break;
+        used += qsizetype(got);
+    }
+    bytes.truncate(used);
+    const bool changed = !stamp(after) || after.st_size != before.st_size ||
+                         after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                         after.st_mtim.tv_nsec != before.st_mtim.tv_nsec ||
+                         (before.st_size > 0 && used != before.st_size);
+    if (changed)
+        return Failure{QStringLiteral("ファイル「%1」は読み込みの途中で書き換えられました。"
+                                      "もう一度開いて下さい。")
+                           .arg(name)};
+    return bytes;
+}
+
+// An amount stored in a field: a figure in the amount range, or nothing.
+// Says what is wrong, or nothing when it is fine. A figure with more than
+// four decimals (the noise of an older carry-forward) is put in `held`
+// rounded to four, as every computation reads it.
+std::optional<QString> AmountProblem(QStringView text, QString* held = nullptr) {
+    const QString shown = ReplaceControlCharacters(Shortened(text));
+    if (!IsAmountText(text))
+        return QStringLiteral("「%1」は金額として読めません。正しい金額に直して下さい。")
+            .arg(shown);
+    FixedAmount value;
+    try {
+        value = FixedAmount::parse(text);
+    } catch (const AmountOverflow&) {
+        return QStringLiteral(
+                   "「%1」は扱える金額の範囲（約９２万兆円）を超えています。"
+                   "正しい金額に直して下さい。")
+            .arg(shown);
+    }
+    const qsizetype point = text.indexOf(u'.');
+    if (held && point >= 0 && TrimBlanksView(text.sliced(point + 1)).size() > 4)
+        *held = PlainNumberText(value);
+    return std::nullopt;
+}
+
 }  // namespace
 
 ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions& options) {
@@ -320,22 +385,16 @@ ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions&
                       QStringLiteral("「%1」はフォルダです。会計ファイルではありません。")
                           .arg(FileNameOf(path)));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return Failed(result, 0,
                       QStringLiteral("ファイル「%1」を開けません（%2）。")
                           .arg(FileNameOf(path), file.errorString()));
-    // A large file is mapped rather than copied; files are replaced by
-    // renaming, so the mapped content cannot change under the reader.
-    QByteArray owned;
-    QByteArrayView data;
-    const qint64 size = file.size();
-    if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
-        data = QByteArrayView(mapped, size);
-    } else {
-        owned = file.readAll();
-        data = owned;
+    Result<QByteArray> data = ReadWhole(file);
+    if (!data) {
+        result.readFault = true;
+        return Failed(result, 0, data.message());
     }
-    return ReadLedgerData(data, book, options);
+    return ReadLedgerData(*data, book, options);
 }
 
 ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOptions& options) {
@@ -410,6 +469,12 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
             account.ZenKuri = cp932::decode(line);
             warnings.unsavable(reader.number(), account.ZenKuri,
                                [&] { return OpeningBalancePlace(slot, account.KamoName); });
+            QString rounded;
+            if (const auto problem = AmountProblem(account.ZenKuri, &rounded))
+                warnings.add(reader.number(),
+                             OpeningBalancePlace(slot, account.KamoName) + *problem);
+            else if (!rounded.isEmpty())
+                account.ZenKuri = rounded;
         }
     }
     // Slot 85 keeps its fixed name whatever the file says.
@@ -475,6 +540,11 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
                                    [&] { return PatternNamePlace(entry.name); });
                 warnings.unsavable(reader.number(), entry.pattern,
                                    [&] { return PatternTextPlace(entry.name); });
+                // Debit, credit, description, amount, tax category.
+                const QList<QStringView> fields = QStringView(entry.pattern).split(u',');
+                if (fields.size() > 3)
+                    if (const auto problem = AmountProblem(fields[3]))
+                        warnings.add(reader.number(), PatternAmountPlace(entry.name) + *problem);
             }
         } else if (LooksLikePosting(text)) {
             return EarlyMarker(result, markerLine, reader.number());

@@ -22,6 +22,10 @@ struct ReadResult {
     // The chart file of the file's business type is missing or short: the
     // installation is at fault, not the accounting file, which was left alone.
     bool chartFault = false;
+    // The file could not be read whole: a read error, or it changed while it
+    // was being read. Nothing says it is damaged; it is to be left as it is
+    // and opened again.
+    bool readFault = false;
     // Lines the program would not have written, each "N行目：..." in Japanese.
     // The book was read, but it is not a file to refresh the backup from, and
     // the user is to be told.

@@ -176,6 +176,56 @@ TEST_F(CliTest, FiguresOfTheBook) {
                            QStringLiteral("2024/04/10,61地代家賃,コピー用紙,0,5500,114500")}));
 }
 
+// Balances that double arithmetic once left with noise in their last
+// digits, and one whose last digit it dropped: shown exactly, and carried
+// into the next year exactly.
+TEST_F(CliTest, FiguresAreExactAndCarriedExactly) {
+    AccountBook book;
+    struct Slot {
+        int slot;
+        const char *opening, *debit, *credit, *balance;
+    };
+    const Slot slots[] = {{0, "3477127.82", "1619730.69", "5194307.18", "-97448.67"},
+                          {1, "518471.56", "777778.68", "1287118.53", "9131.71"},
+                          {2, "1010713.64", "3926554.86", "4939853.92", "-2585.42"}};
+    for (const Slot& s : slots) {
+        book.chart.accounts[s.slot].ZenKuri = QString::fromLatin1(s.opening);
+        book.journal << Line("2024/04/01", s.debit, s.slot, 40, "売上", "")
+                     << Line("2024/04/02", s.credit, 61, s.slot, "家賃", "");
+    }
+    book.chart.accounts[3].ZenKuri = QStringLiteral("129999999987.0001");
+    const QString file = WriteBook(QStringLiteral("端数2024"), book);
+
+    const CliRun run = Run({QStringLiteral("trial-balance"), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList tb = Lines(run.out);
+    EXPECT_EQ(Record(tb, QStringLiteral("00現金")),
+              QStringLiteral("00現金,3477127.82,1619730.69,5194307.18,-97448.67"));
+    EXPECT_EQ(Record(tb, QStringLiteral("01普通預金")),
+              QStringLiteral("01普通預金,518471.56,777778.68,1287118.53,9131.71"));
+    EXPECT_EQ(Record(tb, QStringLiteral("02当座預金")),
+              QStringLiteral("02当座預金,1010713.64,3926554.86,4939853.92,-2585.42"));
+    EXPECT_EQ(Record(tb, QStringLiteral("03定期預金")),
+              QStringLiteral("03定期預金,129999999987.0001,,,129999999987.0001"));
+    EXPECT_EQ(
+        Record(tb, QStringLiteral("■資産合計")),
+        QStringLiteral("■資産合計,130005006300.0201,6324064.23,11421279.63,129999909084.6201"));
+    EXPECT_EQ(Record(tb, QStringLiteral("85繰越利益剰余金")),
+              QStringLiteral("85繰越利益剰余金,,5097215.4,0,-5097215.4"));
+
+    const QString next = Path(QStringLiteral("端数2025"));
+    const CliRun carried = Run({QStringLiteral("carry-forward"), file, next});
+    ASSERT_EQ(carried.exitCode, 0) << carried.err.toStdString();
+    AccountBook nextYear;
+    ReadOptions options;
+    options.chartFolder = QStringLiteral(TALLIMO_DATA_DIR);
+    ASSERT_TRUE(ReadLedger(next, nextYear, options).clean());
+    for (const Slot& s : slots)
+        EXPECT_EQ(nextYear.chart.accounts[s.slot].ZenKuri, QString::fromLatin1(s.balance));
+    EXPECT_EQ(nextYear.chart.accounts[3].ZenKuri, u"129999999987.0001");
+    EXPECT_EQ(nextYear.chart.accounts[85].ZenKuri, u"-5097215.4");
+}
+
 TEST_F(CliTest, TaxBoxesInWindowOrder) {
     const QString file = WriteBook(QStringLiteral("見本2024"), WorkedExample());
 
@@ -268,6 +318,17 @@ TEST_F(CliTest, CheckReportsEachVersionOrTheDamage) {
     EXPECT_TRUE(run.err.contains(QStringLiteral("179行目：仕訳の間に空の行")))
         << run.err.toStdString();
     EXPECT_EQ(Run({QStringLiteral("journal"), odd}).exitCode, 0);
+
+    // An opening balance beyond the amount range is damage too (line 3), and
+    // no figure is made of it.
+    AccountBook huge = book;
+    huge.chart.accounts[0].ZenKuri = u'1' + QString(400, u'0');
+    const QString hugeFile = WriteBook(QStringLiteral("巨額"), huge);
+    run = Run({QStringLiteral("check"), hugeFile});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("3行目：勘定科目No.00「現金」の前期繰越額")))
+        << run.err.toStdString();
+    EXPECT_EQ(Run({QStringLiteral("trial-balance"), hugeFile}).exitCode, 1);
 }
 
 TEST_F(CliTest, UsageErrors) {

@@ -147,6 +147,9 @@ TEST(ChangeOpeningBalance, AnswersBecomeNumbers) {
         {u"１，０００，０００，０００", u"1000000000"},
         {u"-999,999,999", u"-999999999"},
         {u"0", u"0"},
+        // Held to four places, as every figure is read.
+        {u"0.12345", u"0.1234"},
+        {u"0.00005", u"0"},
     };
     for (const Case& c : cases) {
         const QString answer = QString::fromUtf16(c.answer);

@@ -204,6 +204,84 @@ TEST(TrialBalance, OverflowingSumFails) {
     EXPECT_EQ(over.message(), QString::fromUtf8(AmountOverflow().what()));
     book.journal.resize(92233);
     EXPECT_TRUE(RecomputeTrialBalance(book, u"").ok());
+
+    // Balances and group values are held to the same range as the sums.
+    AccountBook huge = EmptyBook(BusinessType::Corporate);
+    huge.chart.accounts[0].ZenKuri = u'1' + QString(400, u'0');
+    AccountBook section = EmptyBook(BusinessType::Corporate);
+    section.chart.accounts[0].ZenKuri = QStringLiteral("900000000000000");
+    section.chart.accounts[1].ZenKuri = QStringLiteral("100000000000000");
+    for (const AccountBook& b : {huge, section}) {
+        const Result<TrialBalance> refused = RecomputeTrialBalance(b, u"");
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.message(), QString::fromUtf8(AmountOverflow().what()));
+    }
+}
+
+// Every balance and group value is the exact sum of the amounts it stands
+// for. Each book below once came out of double arithmetic with noise in its
+// last digits (-97448.6699999999), or without the last digit of a wide figure.
+TEST(TrialBalance, FiguresAreExactSums) {
+    // Slot 0 is debit-normal: opening + debit - credit.
+    auto slot0 = [](const char* opening, const char* debit, const char* credit) {
+        AccountBook book = EmptyBook(BusinessType::Corporate);
+        book.chart.accounts[0].ZenKuri = QString::fromLatin1(opening);
+        book.journal = {Posting("2024/04/01", debit, 0, 40), Posting("2024/04/02", credit, 61, 0)};
+        return book;
+    };
+    auto openings = [](const char* a, const char* b) {
+        AccountBook book = EmptyBook(BusinessType::Corporate);
+        book.chart.accounts[0].ZenKuri = QString::fromLatin1(a);
+        book.chart.accounts[1].ZenKuri = QString::fromLatin1(b);
+        return book;
+    };
+    // Sales on slot 40 and purchases on slot 50: the gross profit of row 5.
+    auto trade = [](const char* sales, const char* purchases) {
+        AccountBook book = EmptyBook(BusinessType::Corporate);
+        book.journal = {Posting("2024/04/01", sales, 0, 40),
+                        Posting("2024/04/02", purchases, 50, 0)};
+        return book;
+    };
+    using Cell = QString (*)(const TrialBalance&);
+    const Cell zan0 = [](const TrialBalance& tb) { return tb.Zan[0]; };
+    const Cell zenKuriG0 = [](const TrialBalance& tb) { return tb.ZenKuriG[0]; };
+    const Cell zanG0 = [](const TrialBalance& tb) { return tb.ZanG[0]; };
+    const Cell zanG5 = [](const TrialBalance& tb) { return tb.ZanG[5]; };
+    const Cell kashikataG5 = [](const TrialBalance& tb) { return tb.KashikataG[5]; };
+    const Cell karikataG5 = [](const TrialBalance& tb) { return tb.KarikataG[5]; };
+    struct Case {
+        const char* what;
+        AccountBook book;
+        Cell cell;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"balance", slot0("3477127.82", "1619730.69", "5194307.18"), zan0, "-97448.67"},
+        {"balance", slot0("518471.56", "777778.68", "1287118.53"), zan0, "9131.71"},
+        {"balance", slot0("1010713.64", "3926554.86", "4939853.92"), zan0, "-2585.42"},
+        {"section total of openings", openings("2515277.26", "-2612725.93"), zenKuriG0,
+         "-97448.67"},
+        {"section total of balances", openings("-8754482.62", "8763614.33"), zanG0, "9131.71"},
+        {"section total of balances", openings("9535746.02", "-9538331.44"), zanG0, "-2585.42"},
+        {"gross profit", trade("5448549.73", "5439418.02"), zanG5, "9131.71"},
+        {"gross profit on the credit side", trade("5448549.73", "5439418.02"), kashikataG5,
+         "9131.71"},
+        {"gross loss on the debit side", trade("2305304.19", "2307889.61"), karikataG5, "2585.42"},
+        {"a sixteen-digit balance", slot0("129999999987.0001", "0", "0"), zan0,
+         "129999999987.0001"},
+        {"a sixteen-digit section total", openings("129999999987.0001", ""), zanG0,
+         "129999999987.0001"},
+        {"a stored opening balance with noise, rounded to four places",
+         slot0("-97448.6699999999", "0", "0"), zan0, "-97448.67"},
+        {"the largest figure", openings("900000000000000.0001", "22337203685477.5806"), zanG0,
+         "922337203685477.5807"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result<TrialBalance> tb = RecomputeTrialBalance(c.book, u"");
+        ASSERT_TRUE(tb.ok()) << tb.message().toStdString();
+        EXPECT_EQ(c.cell(*tb).toStdString(), c.expected);
+    }
 }
 
 TEST(LastPostingDay, IsTheDayOfTheLastLine) {
@@ -265,12 +343,8 @@ TEST(TrialBalance, RandomBalancedBooksBalance) {
             const TrialBalance tb = RecomputeTrialBalance(book, cutOff).value();
             SCOPED_TRACE(testing::Message()
                          << "book " << bookNo << " type " << static_cast<int>(type));
-            if (whole) {
-                EXPECT_EQ(tb.ZanG[0], tb.ZanG[1]);
-            } else {
-                EXPECT_NEAR(LeadingNumber(tb.ZanG[0]), LeadingNumber(tb.ZanG[1]), 1e-4)
-                    << tb.ZanG[0].toStdString() << " vs " << tb.ZanG[1].toStdString();
-            }
+            // Exactly, with fractions too.
+            EXPECT_EQ(tb.ZanG[0], tb.ZanG[1]);
         }
     }
 }

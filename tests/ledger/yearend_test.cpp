@@ -55,6 +55,15 @@ TEST(CarryForward, OpeningBalancesOfTheNextYear) {
              .posting(Line("2024/12/01", "1000000", 0, u"売上", 40)),
          {},
          {{0, "1280000"}, {19, ""}, {38, ""}, {39, "1280000"}}},
+        {"sole proprietor's capital is the exact sum",
+         Book()
+             .type(BusinessType::Individual)
+             .opening(39, "83176478.51")
+             .opening(38, "7252478.38")
+             .opening(19, "91711823.7")
+             .posting(Line("2024/12/01", "1214696.48", 0, u"売上", 40)),
+         {},
+         {{0, "1214696.48"}, {19, ""}, {38, ""}, {39, "-68170.33"}}},
         {"non-profit result into net assets",
          Book()
              .type(BusinessType::NonProfit)
@@ -71,7 +80,7 @@ TEST(CarryForward, OpeningBalancesOfTheNextYear) {
         closed.patterns << QuickEntry{QStringLiteral("家賃"), QStringLiteral("61,00,家賃,1,0")};
         closed.nextYearFile = QStringLiteral("商店2025");
         closed.taxSwitch = true;
-        const AccountBook next = NewNextYearBook(closed, tb);
+        const AccountBook next = NewNextYearBook(closed, tb).value();
         for (int n = 0; n < kSlotCount; ++n) {
             const auto named = c.opening.find(n);
             const QString expected = named != c.opening.end() ? named->second
@@ -99,7 +108,7 @@ TEST(CarryForward, UpdateReplacesOnlyTheOpeningBalances) {
     next.nextYearFile = QStringLiteral("商店2026");
     const AccountBook before = next;
 
-    ReplaceOpeningBalances(next, BusinessType::Corporate, tb);
+    ASSERT_TRUE(ReplaceOpeningBalances(next, BusinessType::Corporate, tb).ok());
 
     EXPECT_EQ(next.chart.accounts[0].ZenKuri, u"120000");
     EXPECT_EQ(next.chart.accounts[85].ZenKuri, u"20000");
@@ -110,13 +119,29 @@ TEST(CarryForward, UpdateReplacesOnlyTheOpeningBalances) {
     EXPECT_EQ(next.chart.accounts[61].KamoName, u"家賃地代");
 }
 
+// The trial balance stays in range, but the capital that closes drawings of
+// minus 100 trillion into 900 trillion would not: refused, nothing replaced.
+TEST(CarryForward, CapitalBeyondTheRangeIsRefused) {
+    const AccountBook book = Book()
+                                 .type(BusinessType::Individual)
+                                 .opening(39, "900000000000000")
+                                 .opening(19, "-100000000000000");
+    const TrialBalance tb = *RecomputeTrialBalance(book, u"");
+    const Result<AccountBook> created = NewNextYearBook(book, tb);
+    ASSERT_FALSE(created.ok());
+    EXPECT_EQ(created.message(), QString::fromUtf8(AmountOverflow().what()));
+    AccountBook existing = Book().opening(39, "5");
+    EXPECT_FALSE(ReplaceOpeningBalances(existing, BusinessType::Individual, tb).ok());
+    EXPECT_EQ(existing.chart.accounts[39].ZenKuri, u"5");
+}
+
 TEST(CarryForward, HandOffFileHas204LinesInCodePage932) {
     const AccountBook book = WorkedExample();
     const TrialBalance tb = *RecomputeTrialBalance(book, u"2024/04/30");
     const ClosingSnapshot snapshot = TakeClosingSnapshot(tb);
     // The names may have changed by the time the file is written; the
     // balances are those of the snapshot.
-    AccountBook later = NewNextYearBook(book, tb);
+    AccountBook later = NewNextYearBook(book, tb).value();
     later.chart.accounts[0].KamoName = QStringLiteral("手許現金");
     later.chart.groups[3].Visible = false;
 

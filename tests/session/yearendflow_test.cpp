@@ -120,6 +120,25 @@ TEST_F(YearEnd, CreatesThenUpdatesTheNextYear) {
     EXPECT_EQ(started.size(), 1);
 }
 
+// The sole proprietor's capital would leave the amount range once drawings
+// of minus 100 trillion are closed into it: said before anything is written.
+TEST_F(YearEnd, ACarriedFigureBeyondTheRangeStopsBeforeAnythingIsWritten) {
+    const AccountBook book = test::Book()
+                                 .type(BusinessType::Individual)
+                                 .opening(39, "900000000000000")
+                                 .opening(19, "-100000000000000");
+    ASSERT_TRUE(WriteLedger(home.data(kClosed), book).ok());
+    session.setFileName(kClosed);
+    session.openLedger();
+    const QByteArray before = ReadBytes(home.data(kClosed));
+    dialogs.names.push_back(NameAttempt{QStringLiteral("商店"), 2025});
+    EXPECT_EQ(run(), YearEndOutcome::Stopped);
+    EXPECT_EQ(dataFiles(), QStringList{kClosed});
+    EXPECT_EQ(ReadBytes(home.data(kClosed)), before);
+    EXPECT_TRUE(prompter.asked.last().text.startsWith(QString::fromUtf8(AmountOverflow().what())))
+        << prompter.asked.last().text.toStdString();
+}
+
 TEST_F(YearEnd, NothingIsWrittenOverByAccident) {
     // The file-name dialog closed by its close box: nothing written.
     openClosedYear();

@@ -13,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 #include <csignal>
 #include <random>
+#include <thread>
 
 namespace tallimo {
 namespace {
@@ -89,6 +92,53 @@ TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent) {
         "%lld temporary files left\n",
         iterations, static_cast<long long>(saveMicros), seed, heldOld, heldNew,
         static_cast<long long>(leftovers));
+}
+
+// The file is cut short and written whole again under the reader, over and
+// over: every reading ends with the book or a message, never with a signal.
+// The readings run in a child process, so that a crash fails this test alone.
+TEST(FileChangedWhileRead, GivesTheBookOrAMessageNeverACrash) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("大きな会社2024"));
+    const Result<QByteArray> encoded = EncodeLedger(LargeBook(40000, 1000));
+    ASSERT_TRUE(encoded.ok());
+    const QByteArray bytes = *encoded;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    const QByteArray name = QFile::encodeName(path);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<bool> stop{false};
+        std::thread changer([&] {
+            const int fd = ::open(name.constData(), O_WRONLY);
+            while (!stop) {
+                if (::ftruncate(fd, bytes.size() / 3) != 0 ||
+                    ::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) != bytes.size())
+                    break;
+            }
+            ::close(fd);
+        });
+        int status = 0;
+        for (int i = 0; i < 30 && status == 0; ++i) {
+            AccountBook book;
+            const ReadResult result =
+                ReadLedger(path, book, {false, QStringLiteral(TALLIMO_DATA_DIR)});
+            if (!result.ok() && result.message().isEmpty()) status = 2;
+        }
+        stop = true;
+        changer.join();
+        ::_exit(status);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a reading failed without a message";
 }
 
 }  // namespace

@@ -524,6 +524,16 @@ TEST_F(LedgerFileTest, DamageAndWarningsNameTheLine) {
     undecodable.replace(undecodable.indexOf(tekiyou), tekiyou.size(), "\x85\x40\x81\x40");
     QByteArray badName = Encode(FileLines(head, kSlotCount, {a}, tail));
     badName.replace(*cp932::encode(u"科目5\r\n"), QByteArray("\x85\x40\r\n"));
+    // Slot 5's opening balance (line 13) replaced.
+    auto balance5 = [&](const QByteArray& figure) {
+        QByteArray bytes = Encode(FileLines(head, kSlotCount, {a}, tail));
+        const QByteArray was = *cp932::encode(u"科目5\r\n500\r\n");
+        bytes.replace(bytes.indexOf(was), was.size(),
+                      *cp932::encode(u"科目5\r\n") + figure + "\r\n");
+        return bytes;
+    };
+    QStringList patternTail = tail;
+    patternTail.insert(2, QStringLiteral("家賃/61,00,家賃,3O000,1"));
     const Case cases[] = {
         {"marker too early",
          Encode(FileLines(head, kSlotCount, {a, QStringLiteral("[zubrikaEnd]"), b, c}, tail)),
@@ -546,6 +556,17 @@ TEST_F(LedgerFileTest, DamageAndWarningsNameTheLine) {
          178, u"仕訳「2024/04/03 摘要」に制御文字（U+0009）", 3},
         {"undecodable bytes in an account name", badName, true, 12,
          u"勘定科目No.05の名称「�」に読み取れない文字", 1},
+        {"an opening balance beyond the amount range", balance5('1' + QByteArray(400, '0')), true,
+         13, u"勘定科目No.05「科目5」の前期繰越額「1000", 1},
+        {"an opening balance beyond the amount range", balance5("-922337203685477.5809"), true, 13,
+         u"範囲", 1},
+        {"an opening balance that is no number", balance5("1,000"), true, 13,
+         u"前期繰越額「1,000」は金額として読めません", 1},
+        {"an opening balance in full-width digits", balance5(*cp932::encode(u"５００")), true, 13,
+         u"金額として読めません", 1},
+        {"a pattern whose amount is no number",
+         Encode(FileLines(head, kSlotCount, {a}, patternTail)), true, 179,
+         u"仕訳パターン「家賃」の金額「3O000」は金額として読めません", 1},
         {"a line passed over after the marker",
          Encode(FileLines(
              head, kSlotCount, {a},
@@ -568,6 +589,34 @@ TEST_F(LedgerFileTest, DamageAndWarningsNameTheLine) {
         }
         EXPECT_TRUE(said.startsWith(QStringLiteral("%1行目：").arg(t.line))) << said.toStdString();
         EXPECT_TRUE(said.contains(QString::fromUtf16(t.says))) << said.toStdString();
+    }
+}
+
+// Any figure in the amount range is an opening balance; one with more than
+// four decimals (the noise of an older carry-forward) is held rounded, as
+// every computation reads it.
+TEST_F(LedgerFileTest, OpeningBalancesInRangeAreReadRoundedToFourPlaces) {
+    const struct {
+        const char* stored;
+        const char* held;
+    } cases[] = {
+        {"", ""},
+        {"-97448.6699999999", "-97448.67"},
+        {"9131.71000000002", "9131.71"},
+        {"0.00005", "0"},
+        {"1234.5", "1234.5"},
+        {" 100000", " 100000"},
+        {"-922337203685477.5808", "-922337203685477.5808"},
+    };
+    QStringList lines = FileLines(QStringLiteral("Ver800"), kSlotCount, {}, kStandardTail);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        lines[2] = QString::fromLatin1(c.stored);  // slot 0's balance
+        write(Encode(lines));
+        AccountBook book;
+        const ReadResult result = read(book);
+        EXPECT_TRUE(result.clean()) << result.warnings.join(u'\n').toStdString();
+        EXPECT_EQ(book.chart.accounts[0].ZenKuri.toStdString(), c.held);
     }
 }
 

@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/check-format.sh
+scripts/check-layers.sh
 export QT_QPA_PLATFORM=offscreen
 
 run_suite() {
@@ -20,7 +21,7 @@ run_suite() {
 
 sanitize=${TALLIMO_SANITIZE:-1}
 if [[ "$sanitize" != only ]]; then
-  run_suite build
+  run_suite build -DTALLIMO_WERROR=ON
 fi
 if [[ "$sanitize" != 0 ]]; then
   echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"

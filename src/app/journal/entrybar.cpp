@@ -1,9 +1,9 @@
 #include "app/journal/entrybar.h"
 
-#include "app/main/keys.h"
 #include "app/widgets/figurefield.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/imagebutton.h"
+#include "app/widgets/keys.h"
 #include "entry/accountfield.h"
 #include "entry/entrydate.h"
 #include "entry/messages.h"

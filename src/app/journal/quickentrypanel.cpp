@@ -1,8 +1,8 @@
 #include "app/journal/quickentrypanel.h"
 
-#include "app/main/keys.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/imagebutton.h"
+#include "app/widgets/keys.h"
 #include "session/windowrules.h"
 
 #include <QApplication>

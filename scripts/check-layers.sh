@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Fails when a file under src/ includes a layer that ARCHITECTURE.md's table
+# does not allow it to include. Run by scripts/test.sh, so CI keeps the
+# layers as the table says.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Each layer, and the layers it may include besides itself.
+declare -A allowed=(
+  [model]=""
+  [storage]="model"
+  [entry]="model"
+  [ledger]="model"
+  [output]="ledger entry model"
+  [session]="output ledger entry storage model"
+  [cli]="session output ledger entry storage model"
+  [app]="session output ledger entry storage model"
+)
+
+status=0
+for layer in "${!allowed[@]}"; do
+  ok=" $layer ${allowed[$layer]} "
+  while IFS= read -r hit; do
+    file=${hit%%:*}
+    included=${hit#*#include \"}
+    included=${included%%/*}
+    # Includes of a file beside the includer name no layer.
+    [[ -d src/$included ]] || continue
+    if [[ "$ok" != *" $included "* ]]; then
+      echo "$file: includes $included/, which the $layer layer may not include (ARCHITECTURE.md)" >&2
+      status=1
+    fi
+  done < <(grep -rHE '^#include "[a-z]+/' "src/$layer" --include='*.h' --include='*.cpp' || true)
+done
+exit $status

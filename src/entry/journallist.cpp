@@ -91,11 +91,23 @@ Message SearchContinueQuestion(QStringView line) {
             /*fixedPitch=*/true};
 }
 
+Message SearchEndMessage(QStringView keyword, bool foundAny) {
+    if (!foundAny)
+        return {QStringLiteral("「%1」は見つかりませんでした").arg(keyword),
+                MessageIcon::Information, MessageButtons::Ok, entrymsg::kSearchTitle};
+    return {QStringLiteral("最後まで検索しました") + kCrLf +
+                QStringLiteral("もう一度初めから検索しますか？"),
+            MessageIcon::Question, MessageButtons::YesNo, entrymsg::kSearchTitle};
+}
+
 Message DeleteLineQuestion(QStringView line) {
     return {TrimTrailingBlanksView(line).toString() + kCrLf + kCrLf +
                 QStringLiteral("この行を削除しますか？"),
-            MessageIcon::Question, MessageButtons::YesNo,
-            JournalButtonToolTip(JournalButton::Delete), /*fixedPitch=*/true};
+            MessageIcon::Question,
+            MessageButtons::YesNo,
+            JournalButtonToolTip(JournalButton::Delete),
+            /*fixedPitch=*/true,
+            /*noByDefault=*/true};
 }
 
 MoveResult MoveJournalLine(const Journal& journal, qsizetype selected, MoveDirection direction) {

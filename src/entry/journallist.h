@@ -58,6 +58,10 @@ std::optional<qsizetype> NextSearchMatch(const Journal& journal, JournalSearch& 
 // The question after each match: Yes searches on, No ends the search with the
 // focus on the date field.
 Message SearchContinueQuestion(QStringView line);
+// When every line has been visited: without a match, the keyword was not
+// found (a notice); after matches, the end is said and a new search from the
+// first line offered (Yes starts it).
+Message SearchEndMessage(QStringView keyword, bool foundAny);
 
 // The question before the selected line is deleted; it shows the line.
 Message DeleteLineQuestion(QStringView line);

@@ -76,8 +76,12 @@ EntryFocus ApplyQuickEntry(const QuickEntry& entry, const QStringList& accountIt
 }
 
 Message DeleteQuickEntryQuestion(const QuickEntry& entry) {
-    return {entry.name + QStringLiteral(" を削除しますか？"), MessageIcon::None,
-            MessageButtons::YesNo, entrymsg::kRegisterTitle};
+    return {entry.name + QStringLiteral(" を削除しますか？"),
+            MessageIcon::None,
+            MessageButtons::YesNo,
+            entrymsg::kRegisterTitle,
+            /*fixedPitch=*/false,
+            /*noByDefault=*/true};
 }
 
 }  // namespace tallimo

@@ -53,8 +53,10 @@ QString ConversionQuestion(BusinessType current) {
         current == BusinessType::Corporate ? QStringLiteral("法人用") : QStringLiteral("個人用");
     const QString to =
         current == BusinessType::Corporate ? QStringLiteral("個人用") : QStringLiteral("法人用");
+    // Said before it happens: nothing of the two is left after the change.
     return QStringLiteral("現在：%1　です").arg(now) + kCrLf +
-           QStringLiteral("%1に変換しますか?").arg(to);
+           QStringLiteral("%1に変換しますか?").arg(to) + kCrLf + kCrLf +
+           QStringLiteral("前期繰越額と変更した勘定科目名はすべて消去されます");
 }
 
 QString ConversionDoneWarning() {

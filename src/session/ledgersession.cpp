@@ -417,10 +417,10 @@ bool LedgerSession::deleteSelectedFile(const QString& selected) {
         prompter_.ask(Msg(kNoSelection, MessageIcon::Exclamation, MessageButtons::Ok, title));
         return false;
     }
-    const MessageAnswer answer =
-        prompter_.ask(Msg(selected + QStringLiteral(" を削除しますか？"), MessageIcon::Exclamation,
-                          MessageButtons::YesNo, title));
-    if (answer != MessageAnswer::Yes) return false;
+    Message question = Msg(selected + QStringLiteral(" を削除しますか？"), MessageIcon::Exclamation,
+                           MessageButtons::YesNo, title);
+    question.noByDefault = true;
+    if (prompter_.ask(question) != MessageAnswer::Yes) return false;
     if (!QFile::remove(QDir(folders_.data()).filePath(selected))) {
         prompter_.ask(Msg(selected + QStringLiteral(" を削除できませんでした"), MessageIcon::Error,
                           MessageButtons::Ok, title));

@@ -589,18 +589,28 @@ TEST(JournalList, SearchVisitsFromTheSelectionAndFindsKanaForms) {
     d.start();
     const Journal& j = d.journal();
 
-    // Every line matches: third, fourth, first, second; the last match stays.
+    // Every line matches: third, fourth, first, second; the end is said and
+    // a search from the first line offered; the last match stays.
     d.list().selectRow(2);
     d.prompter.inputs.push_back(QStringLiteral("2024/05"));
-    for (int i = 0; i < 4; ++i) d.prompter.answers.push_back(MessageAnswer::Yes);
+    for (int i = 0; i < 5; ++i) d.prompter.answers.push_back(MessageAnswer::Yes);
+    d.prompter.answers.push_back(MessageAnswer::No);
     d.click(int(JournalButton::Search));
     QStringList offered;
     for (const Message& m : d.prompter.asked) offered.append(m.text.left(64));
-    EXPECT_EQ(offered, (QStringList{j[2].left(64), j[3].left(64), j[0].left(64), j[1].left(64)}));
+    const QString end = u"最後まで検索しました\r\nもう一度初めから検索しますか？"_s;
+    EXPECT_EQ(offered, (QStringList{j[2].left(64), j[3].left(64), j[0].left(64), j[1].left(64), end,
+                                    j[0].left(64)}));
     EXPECT_EQ(d.prompter.last().title, QStringLiteral("検索"));
     EXPECT_TRUE(d.prompter.last().fixedPitch);
-    EXPECT_EQ(d.list().selectedRow(), 1);
-    EXPECT_EQ(d.bar().tekiyouField()->text(), QStringLiteral("家賃"));
+    EXPECT_EQ(d.list().selectedRow(), 0);
+    EXPECT_EQ(d.bar().tekiyouField()->text(), QStringLiteral("売上Ａ"));
+
+    // No line holds the keyword: said, not silence.
+    d.prompter.asked.clear();
+    d.prompter.inputs.push_back(QStringLiteral("存在しない"));
+    d.click(int(JournalButton::Search));
+    EXPECT_EQ(d.prompter.texts(), QStringList{u"「存在しない」は見つかりませんでした"_s});
 
     // Half-width katakana and hiragana find the full-width katakana; No stops
     // with the focus in the date field.
@@ -668,6 +678,8 @@ TEST(JournalList, ButtonsCopyMoveWithinADayAndDelete) {
     d.click(int(JournalButton::Delete));
     // The question shows the line it deletes, in the journal's fixed pitch.
     EXPECT_EQ(d.prompter.last().text, original[1].trimmed() + u"\r\n\r\nこの行を削除しますか？"_s);
+    // Destroying something is never what Enter alone does.
+    EXPECT_TRUE(d.prompter.last().noByDefault);
     EXPECT_TRUE(d.prompter.last().fixedPitch);
     ASSERT_EQ(d.journal().size(), 3);
     EXPECT_FALSE(d.journal().contains(original[1]));
@@ -848,6 +860,19 @@ TEST(EntryBar, DatesAndAmountsTakeNoInputMethodAndReadFullWidthFigures) {
     for (QLineEdit* box : {bar.dayField(), bar.kingakuField(), w.cutOffBox()})
         EXPECT_FALSE(takesInputMethod(box));
     EXPECT_TRUE(takesInputMethod(bar.tekiyouField()));
+
+    // A click that enters a field selects its text, so "11/1" typed after it
+    // replaces the date instead of joining it.
+    for (QLineEdit* box : {bar.dayField(), bar.kingakuField(), bar.tekiyouField(), w.cutOffBox()}) {
+        if (box == w.cutOffBox()) w.screenSelector()->setCurrentIndex(2);
+        box->setText(u"2026/12/13"_s);
+        d.list().setFocus();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        QTest::qWait(0);
+        EXPECT_EQ(box->selectedText(), u"2026/12/13"_s);
+        box->setText(QString());
+    }
+    w.screenSelector()->setCurrentIndex(0);
 
     // Full-width figures that still arrive (a keyboard layout or a paste
     // that gives them) are read as typed half-width ones, and the posting is

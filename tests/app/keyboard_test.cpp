@@ -137,6 +137,8 @@ TEST(Keyboard, FileListPanelAnswersEnterDeleteAndEscape) {
     d.prompter.answers.push_back(MessageAnswer::No);
     Press(Qt::Key_Delete);
     EXPECT_EQ(d.prompter.last().text, QStringLiteral("旧会社2020 を削除しますか？"));
+    // Destroying something is never what Enter alone does.
+    EXPECT_TRUE(d.prompter.last().noByDefault);
     EXPECT_TRUE(QFileInfo::exists(d.home.data(QStringLiteral("旧会社2020"))));
     w.action(Command::Open)->trigger();
     choose(QStringLiteral("旧会社2020"));
@@ -251,6 +253,8 @@ TEST(Keyboard, JournalLinesAndPatternsWithoutTheMouse) {
     d.prompter.answers.push_back(MessageAnswer::Yes);
     Press(Qt::Key_Delete);
     EXPECT_EQ(d.prompter.last().text, QStringLiteral("売上 を削除しますか？"));
+    // Destroying something is never what Enter alone does.
+    EXPECT_TRUE(d.prompter.last().noByDefault);
     EXPECT_TRUE(d.session.book().patterns.isEmpty());
     names->setFocus();
     Press(Qt::Key_Escape);

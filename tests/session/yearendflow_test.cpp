@@ -211,7 +211,9 @@ TEST_F(YearEnd, ConversionAsksAndRefuses) {
     prompter.answers.push_back(MessageAnswer::No);
     EXPECT_FALSE(ConvertBusinessType(session, refresh));
     EXPECT_TRUE(prompter.last().noByDefault);
-    EXPECT_EQ(prompter.last().text, QStringLiteral("現在：法人用　です\r\n個人用に変換しますか?"));
+    EXPECT_EQ(prompter.last().text,
+              QStringLiteral("現在：法人用　です\r\n個人用に変換しますか?\r\n\r\n"
+                             "前期繰越額と変更した勘定科目名はすべて消去されます"));
 
     prompter.answers.push_back(MessageAnswer::Yes);
     EXPECT_FALSE(ConvertBusinessType(session, refresh));

@@ -68,6 +68,22 @@ protected:
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
         if (event->reason() == Qt::PopupFocusReason) return;
+        selectAsEntered();
+        // The press that brought the focus would put the cursor where it
+        // landed and drop the selection; a click enters the field as Tab does.
+        clickEntering_ = event->reason() == Qt::MouseFocusReason;
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        QLineEdit::mousePressEvent(event);
+        if (clickEntering_) selectAsEntered();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLineEdit::mouseReleaseEvent(event);
+        clickEntering_ = false;
+    }
+
+private:
+    void selectAsEntered() {
         if (select_ == Select::AllButKome && text() == u"※") {
             deselect();
             end(false);
@@ -76,8 +92,8 @@ protected:
         }
     }
 
-private:
     Select select_;
+    bool clickEntering_ = false;
 };
 
 struct ButtonSetup {

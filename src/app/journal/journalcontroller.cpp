@@ -147,13 +147,22 @@ void JournalController::search(qsizetype row) {
     state_.searchKeyword = p_.prompter->input(request.prompt, request.title, request.defaultText);
     if (state_.searchKeyword.isEmpty()) return;
     JournalSearch running = StartSearch(state_.searchKeyword, row);
-    while (const std::optional<qsizetype> match = NextSearchMatch(p_.book->journal, running)) {
-        p_.list->selectRow(int(*match));
-        if (p_.prompter->ask(SearchContinueQuestion(p_.book->journal[*match])) !=
-            MessageAnswer::Yes) {
-            p_.bar->focusField(EntryFocus::Day);
-            return;
+    bool foundAny = false;
+    for (;;) {
+        while (const std::optional<qsizetype> match = NextSearchMatch(p_.book->journal, running)) {
+            foundAny = true;
+            p_.list->selectRow(int(*match));
+            if (p_.prompter->ask(SearchContinueQuestion(p_.book->journal[*match])) !=
+                MessageAnswer::Yes) {
+                p_.bar->focusField(EntryFocus::Day);
+                return;
+            }
         }
+        // The search never ends without a word.
+        if (p_.prompter->ask(SearchEndMessage(state_.searchKeyword, foundAny)) !=
+            MessageAnswer::Yes)
+            return;
+        running = StartSearch(state_.searchKeyword, 0);
     }
 }
 

@@ -9,7 +9,8 @@ namespace tallimo {
 
 // Switches the input method off for the box (the hints alone are ignored by
 // the usual Japanese input methods) and narrows full-width digits and marks
-// that still arrive, pasted say, as they are typed.
+// that still arrive, pasted say, as they are typed. A click that enters the
+// box selects its text.
 void MakeFigureField(QLineEdit* box);
 
 }  // namespace tallimo

@@ -68,9 +68,13 @@ struct Desk {
     bool ok = false;
 };
 
+// Made by the first benchmark that needs it and kept for the others; let go
+// before the application object, with its temporary home.
+std::unique_ptr<Desk> g_desk;
+
 Desk& TheDesk() {
-    static Desk desk;
-    return desk;
+    if (!g_desk) g_desk = std::make_unique<Desk>();
+    return *g_desk;
 }
 
 void OpenFromFileList(Desk& desk) {
@@ -119,5 +123,5 @@ BENCHMARK(BM_ScrollJournalList)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tallimo::bench::RunWidgetBenchmarks(argc, argv);
+    return tallimo::bench::RunWidgetBenchmarks(argc, argv, [] { g_desk.reset(); });
 }

@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <QApplication>
 
+#include <functional>
+
 namespace tallimo::bench {
 
 // No question is expected; a refusal shows up in what the case checks.
@@ -18,12 +20,16 @@ public:
 };
 
 // The widgets are real but never reach a screen.
-inline int RunWidgetBenchmarks(int argc, char** argv) {
+// Runs the benchmarks under an application object; `cleanUp` runs while it
+// still exists, for the windows and folders the benchmarks kept between runs
+// (a widget outliving the application ends the process with a crash).
+inline int RunWidgetBenchmarks(int argc, char** argv, const std::function<void()>& cleanUp = {}) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (cleanUp) cleanUp();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/cp932.h"
 #include "model/text.h"
+#include "session/carryforward.h"
 #include "session/settings.h"
 #include "storage/chartfile.h"
 #include "storage/ledgerfile.h"
@@ -155,7 +156,7 @@ void LedgerSession::reportChartFault(const QString& path, const ReadResult& resu
                       MessageIcon::Error));
 }
 
-bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QString* written) {
+std::optional<QString> LedgerSession::pathForWriting(const QString& name, QString* written) {
     const QString clean = CleanLedgerFileName(name);
     if (written) *written = clean;
     const QString path = QDir(folders_.data()).filePath(clean);
@@ -163,7 +164,7 @@ bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QStr
         prompter_.ask(Msg(clean + QStringLiteral(" は読み込めなかったため、上書きしません") +
                               kCrLf + QStringLiteral("原因を取り除いてから開き直して下さい"),
                           MessageIcon::Error, MessageButtons::Ok, kSaveTitle));
-        return false;
+        return std::nullopt;
     }
     // Under a changed name the write may meet another file; it is not replaced
     // without asking.
@@ -172,9 +173,15 @@ bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QStr
             prompter_.ask(Msg(RenamedForSavingNotice(name, clean, false) + kCrLf + clean +
                                   QStringLiteral(" は既に存在しています。上書き保存しますか？"),
                               MessageIcon::Exclamation, MessageButtons::YesNo, kSaveTitle));
-        if (answer != MessageAnswer::Yes) return false;
+        if (answer != MessageAnswer::Yes) return std::nullopt;
     }
-    const Result<void> result = WriteLedger(path, book);
+    return path;
+}
+
+bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QString* written) {
+    const std::optional<QString> path = pathForWriting(name, written);
+    if (!path) return false;
+    const Result<void> result = WriteLedger(*path, book);
     if (result) return true;
     QString text = name + QStringLiteral(" を保存できませんでした");
     if (!result.message().isEmpty()) text += kCrLf + result.message();
@@ -292,6 +299,10 @@ void LedgerSession::openLedger(bool keepBalances) {
     // "Bak"), is no accounting file: the same as none.
     if (TrimBlanks(fileName_).isEmpty()) fileName_ = kUntitledName;
     const QString path = filePath();
+    // A year-end cut short by a crash is finished or undone before the file
+    // is read, so the closed year never shows a state it was not left in.
+    if (const auto settled = SettleCarryForward(path); !settled)
+        prompter_.ask(Msg(settled.message(), MessageIcon::Exclamation));
     if (!QFileInfo(path).isFile()) {
         fileName_ = kUntitledName;
         if (!QFileInfo(filePath()).isFile()) {

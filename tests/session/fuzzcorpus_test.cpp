@@ -30,8 +30,9 @@ TEST(SessionFuzzCorpus, EveryInputKeepsTheRules) {
             const QDir dir(QStringLiteral(TALLIMO_FUZZ_DIR "/%1/%2")
                                .arg(QLatin1String(kind), QLatin1String(t.target)));
             const QStringList names = dir.entryList(QDir::Files);
-            if (QLatin1String(kind) == QLatin1String("corpus"))
+            if (QLatin1String(kind) == QLatin1String("corpus")) {
                 EXPECT_FALSE(names.isEmpty()) << t.target;
+            }
             for (const QString& name : names) {
                 SCOPED_TRACE(dir.filePath(name).toStdString());
                 QFile file(dir.filePath(name));

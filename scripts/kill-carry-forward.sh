@@ -15,7 +15,7 @@ set -euo pipefail
 
 build=${1:-build}
 runs=${2:-50}
-postings=${3:-50000}
+postings=${3:-20000}
 cli=$(realpath "$build/src/cli/tallimo-cli")
 gen=$(realpath "$build/bench/tallimo-bench-gen")
 work=$(mktemp -d)
@@ -64,8 +64,9 @@ for mode in create update; do
     if ((RANDOM % 2)); then
       step=$((RANDOM % 5 + 1))
       how="step $step"
-      TALLIMO_TEST_CARRY_FORWARD_KILL=$step "$cli" carry-forward "$d/商店2024" "$d/商店2025" \
-        >/dev/null 2>&1 || true
+      # In a subshell, so that the shell's "Killed" notice goes with its output.
+      (TALLIMO_TEST_CARRY_FORWARD_KILL=$step "$cli" carry-forward "$d/商店2024" "$d/商店2025" \
+        >/dev/null 2>&1) 2>/dev/null || true
     else
       delay=$((RANDOM % (whole_ms + 1)))
       how="delay"

@@ -7,7 +7,7 @@
 #
 # Half of the kills come from the tool itself between its steps
 # (TALLIMO_TEST_CARRY_FORWARD_KILL=1..5), half as a SIGKILL after a random
-# delay within the time a whole run takes.
+# delay within the second half of the time a whole run takes.
 #
 # Usage: scripts/kill-carry-forward.sh [BUILD_DIR] [RUNS] [POSTINGS]
 #   RUNS kills for creating next year and as many for updating it (default 50)
@@ -64,11 +64,14 @@ for mode in create update; do
     if ((RANDOM % 2)); then
       step=$((RANDOM % 5 + 1))
       how="step $step"
-      # In a subshell, so that the shell's "Killed" notice goes with its output.
+      # In a subshell that outlives the tool, so that the shell's "Killed"
+      # notice goes with the tool's output.
       (TALLIMO_TEST_CARRY_FORWARD_KILL=$step "$cli" carry-forward "$d/商店2024" "$d/商店2025" \
-        >/dev/null 2>&1) 2>/dev/null || true
+        >/dev/null 2>&1 || true) 2>/dev/null
     else
-      delay=$((RANDOM % (whole_ms + 1)))
+      # The first half of a run is starting and reading; the files are
+      # written in the second.
+      delay=$((whole_ms / 2 + RANDOM % (whole_ms / 2 + 1)))
       how="delay"
       "$cli" carry-forward "$d/商店2024" "$d/商店2025" >/dev/null 2>&1 &
       pid=$!

@@ -4,6 +4,7 @@
 
 #include "model/cp932.h"
 #include "model/text.h"
+#include "session/carryforward.h"
 #include "session/settings.h"
 #include "storage/chartfile.h"
 #include "storage/ledgerfile.h"
@@ -175,8 +176,8 @@ void LedgerSession::reportReadFault(const QString& path, const ReadResult& resul
                       MessageIcon::Error));
 }
 
-bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QString* written,
-                              bool keepReplaced) {
+std::optional<QString> LedgerSession::pathForWriting(const QString& name, QString* written,
+                                                     bool keepReplaced) {
     const QString clean = CleanLedgerFileName(name);
     if (written) *written = clean;
     const QString path = QDir(folders_.data()).filePath(clean);
@@ -184,7 +185,7 @@ bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QStr
         prompter_.ask(Msg(clean + QStringLiteral(" は読み込めなかったため、上書きしません") +
                               kCrLf + QStringLiteral("原因を取り除いてから開き直して下さい"),
                           MessageIcon::Error, MessageButtons::Ok, kSaveTitle));
-        return false;
+        return std::nullopt;
     }
     // Under a changed name the write may meet another file; it is not replaced
     // without asking.
@@ -194,18 +195,26 @@ bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QStr
                                    (keepReplaced ? kCrLf + ReplacedCopyNotice(clean) : QString()),
                                MessageIcon::Exclamation, MessageButtons::YesNo, kSaveTitle);
         question.noByDefault = true;
-        if (prompter_.ask(question) != MessageAnswer::Yes) return false;
+        if (prompter_.ask(question) != MessageAnswer::Yes) return std::nullopt;
     }
-    if (keepReplaced && QFileInfo::exists(path)) {
+    return path;
+}
+
+bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QString* written,
+                              bool keepReplaced) {
+    const std::optional<QString> path = pathForWriting(name, written, keepReplaced);
+    if (!path) return false;
+    if (keepReplaced && QFileInfo::exists(*path)) {
+        const QString clean = QFileInfo(*path).fileName();
         const QString copy = QDir(folders_.backup()).filePath(clean + kReplacedCopySuffix);
-        if (const Result<void> kept = ReplaceWithCopy(path, copy); !kept) {
+        if (const Result<void> kept = ReplaceWithCopy(*path, copy); !kept) {
             prompter_.ask(Msg(clean + QStringLiteral(" の控えを作れなかったため、上書きしません") +
                                   kCrLf + kept.message(),
                               MessageIcon::Error, MessageButtons::Ok, kSaveTitle));
             return false;
         }
     }
-    const Result<void> result = WriteLedger(path, book);
+    const Result<void> result = WriteLedger(*path, book);
     if (result) return true;
     QString text = name + QStringLiteral(" を保存できませんでした");
     if (!result.message().isEmpty()) text += kCrLf + result.message();
@@ -323,6 +332,10 @@ void LedgerSession::openLedger(bool keepBalances) {
     // "Bak"), is no accounting file: the same as none.
     if (TrimBlanks(fileName_).isEmpty()) fileName_ = kUntitledName;
     const QString path = filePath();
+    // A year-end cut short by a crash is finished or undone before the file
+    // is read, so the closed year never shows a state it was not left in.
+    if (const auto settled = SettleCarryForward(path); !settled)
+        prompter_.ask(Msg(settled.message(), MessageIcon::Exclamation));
     if (!QFileInfo(path).isFile()) {
         fileName_ = kUntitledName;
         if (!QFileInfo(filePath()).isFile()) {

@@ -127,6 +127,11 @@ public:
         return writeBook(book, name, written);
     }
     void replaceBook(AccountBook book, const QString& fileName, EditState state);
+    // Where a book is written under the name, as writeBookAs would write it
+    // (*written gets the cleaned name); nullopt, after telling the user, when
+    // it is not to be written there.
+    std::optional<QString> pathForWriting(const QString& name, QString* written = nullptr,
+                                          bool keepReplaced = false);
 
     // The file-list panel.
     QStringList dataFileNames() const;

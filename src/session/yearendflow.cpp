@@ -3,6 +3,7 @@
 #include "ledger/conversion.h"
 #include "ledger/yearend.h"
 #include "model/text.h"
+#include "session/carryforward.h"
 #include "session/settings.h"
 #include "storage/chartfile.h"
 #include "storage/ledgerfile.h"
@@ -117,6 +118,21 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
     prompter.ask(Msg(QStringLiteral("次年度ファイルの名称を決定します"), MessageIcon::None));
 
     if (session.fileName().isEmpty()) session.setFileName(kUntitledName);
+    // An earlier year-end of this book cut short once its next year was in
+    // place is finished first: the book then names that next year, and this
+    // run offers to update it rather than make another.
+    const Result<SettledCarryForward> settled = SettleCarryForward(session.filePath());
+    if (!settled) {
+        prompter.ask(Msg(settled.message(), MessageIcon::Error));
+        return YearEndOutcome::Stopped;
+    }
+    if (*settled == SettledCarryForward::Finished) {
+        AccountBook finished;
+        ReadOptions options;
+        options.chartFolder = session.folders().chart;
+        if (ReadLedger(session.filePath(), finished, options).ok())
+            session.book().nextYearFile = finished.nextYearFile;
+    }
     QString nextName = ExistingNextYearFile(session);
     const bool update = !nextName.isEmpty() && AskUpdate(prompter);
     AccountBook next;
@@ -136,45 +152,23 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
     if (env.busy) env.busy();
 
     const ClosingSnapshot snapshot = TakeClosingSnapshot(tb);
+    QString closedName, nextWritten;
+    const std::optional<QString> closedPath =
+        session.pathForWriting(session.fileName(), &closedName);
+    const std::optional<QString> nextPath =
+        closedPath ? session.pathForWriting(nextName, &nextWritten) : std::nullopt;
     AccountBook closed = session.book();
-    closed.nextYearFile = nextName;
     // The carried balances are known before anything is written: a figure
     // beyond the range stops the year-end with both files as they were.
-    Result<void> carried = update ? ReplaceOpeningBalances(next, closed.type, tb) : Result<void>();
-    if (!update) {
-        Result<AccountBook> created = NewNextYearBook(closed, tb);
-        if (created)
-            next = std::move(*created);
-        else
-            carried = created.failure();
-    }
-    if (!carried) {
-        prompter.ask(Msg(carried.message() + kCrLf + QStringLiteral("次年度繰越処理を中止しました"),
-                         MessageIcon::Error));
+    Result<void> written = CarryForwardBooks(closed, tb, nextWritten, update, next);
+    if (written)
+        written = nextPath ? WriteCarryForward(*closedPath, closed, *nextPath, next)
+                           : Result<void>(Failure{});
+    if (!written) {
+        QString text = QStringLiteral("次年度繰越処理を中止しました");
+        if (!written.message().isEmpty()) text = written.message() + kCrLf + text;
+        prompter.ask(Msg(text, MessageIcon::Error));
         return YearEndOutcome::Stopped;
-    }
-    QString closedName;
-    if (!session.writeBookAs(closed, session.fileName(), &closedName)) {
-        prompter.ask(Msg(
-            QStringLiteral("本年度のファイルを保存できなかったため、次年度繰越処理を中止しました"),
-            MessageIcon::Error));
-        return YearEndOutcome::Stopped;
-    }
-
-    QString nextWritten;
-    if (!session.writeBookAs(next, nextName, &nextWritten)) {
-        // The closed year is saved whole; the next year stays open under its
-        // name, so that saving it again writes it where it belongs.
-        session.replaceBook(std::move(next), nextName, EditState::Modified);
-        if (env.replaced) env.replaced();
-        prompter.ask(Msg(QStringLiteral("本年度のファイル %1 は保存しましたが、"
-                                        "次年度ファイル %2 を保存できませんでした")
-                                 .arg(closedName, nextName) +
-                             kCrLf +
-                             QStringLiteral("いま開いているのは次年度のデータです。"
-                                            "原因を取り除いてから保存して下さい"),
-                         MessageIcon::Error));
-        return YearEndOutcome::NextYearUnsaved;
     }
     session.replaceBook(std::move(next), nextWritten, EditState::Unchanged);
     if (env.replaced) env.replaced();

@@ -37,15 +37,15 @@ struct YearEndEnvironment {
 };
 
 enum class YearEndOutcome {
-    Stopped,          // nothing was written
-    NextYearUnsaved,  // the closed year was saved; the next year is open, not saved
-    Done,             // both saved; the next year is open
+    Stopped,  // neither file was changed; the closed year is open as it was
+    Done,     // both saved; the next year is open
 };
 
 // Closes the open book's year with the figures of `tb` (the trial balance as
 // the sheet shows it). Nothing is written before the next year's file is
 // named (create) or read (update); a next-year file that cannot be read is
-// never written over.
+// never written over. Both files are replaced together or neither
+// (carryforward.h); a run of this book cut short earlier is settled first.
 YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
                                 const YearEndEnvironment& environment);
 

@@ -534,8 +534,8 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
                 if (slash < 0)
                     return Failed(result, reader.number(),
                                   QStringLiteral("仕訳パターンの行に「/」がありません。"));
-                const QuickEntry& entry =
-                    book.patterns.emplace_back(pattern.left(slash), pattern.mid(slash + 1));
+                const QuickEntry& entry = book.patterns.emplace_back(
+                    QuickEntry{pattern.left(slash), pattern.mid(slash + 1)});
                 warnings.unsavable(reader.number(), entry.name,
                                    [&] { return PatternNamePlace(entry.name); });
                 warnings.unsavable(reader.number(), entry.pattern,

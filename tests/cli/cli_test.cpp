@@ -16,13 +16,17 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include <pty.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +77,8 @@ protected:
 
     QString Path(const QString& name) const { return home_.filePath(name); }
 
+    // onTerminal_ gives the tool a terminal for its standard output; extraEnv_
+    // is added to its environment.
     CliRun Run(const QStringList& args, const QStringList& unset = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -81,12 +87,31 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral(".config")));
         env.insert(QStringLiteral("USER"), user_);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
+        for (auto it = extraEnv_.cbegin(); it != extraEnv_.cend(); ++it)
+            env.insert(it.key(), it.value());
         process.setProcessEnvironment(env);
+        int master = -1, slave = -1;
+        if (onTerminal_) {
+            EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+            // Raw, so that what arrives is what the tool wrote.
+            termios mode;
+            ::tcgetattr(slave, &mode);
+            ::cfmakeraw(&mode);
+            ::tcsetattr(slave, TCSANOW, &mode);
+            process.setChildProcessModifier([slave] { ::dup2(slave, STDOUT_FILENO); });
+        }
         process.start(QStringLiteral(TALLIMO_CLI), args);
         EXPECT_TRUE(process.waitForFinished(30000));
         CliRun run;
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         run.outBytes = process.readAllStandardOutput();
+        if (onTerminal_) {
+            ::close(slave);
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+                run.outBytes.append(buffer, n);
+            ::close(master);
+        }
         run.out = QString::fromUtf8(run.outBytes);
         run.err = QString::fromUtf8(process.readAllStandardError());
         return run;
@@ -126,6 +151,8 @@ protected:
     QTemporaryDir home_;
     QString user_;
     QString runtime_;
+    bool onTerminal_ = false;
+    QMap<QString, QString> extraEnv_;
 };
 
 // The record of an account or group in the trial-balance output.
@@ -694,6 +721,193 @@ TEST_F(CliTest, OutputEndingOnTheWriteBoundary) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.outBytes.size(), kChunk);
     EXPECT_TRUE(run.outBytes.endsWith(JournalCsv({last}).last().toUtf8() + '\n'));
+}
+
+TEST_F(CliTest, NewFilesReplaceNeitherTheirInputNorAnotherFileUnasked) {
+    const QString book = WriteBook(QStringLiteral("見本2024"), WorkedExample());
+    const QByteArray bookBytes = ReadBytes(book);
+    const QString hardLink = Path(QStringLiteral("見本の別名"));
+    ASSERT_EQ(::link(QFile::encodeName(book).constData(), QFile::encodeName(hardLink).constData()),
+              0);
+    const QString other = WriteBook(QStringLiteral("別の帳簿"), WorkedExample());
+    const QByteArray notes = "覚え書き\n";
+    const QString pdf = Path(QStringLiteral("前回.pdf"));
+
+    struct Case {
+        const char* what;
+        QStringList args;
+        QString out;
+        QByteArray before;  // what lies at out
+        int exitCode;
+        const char* says;  // on stderr, when refused
+    };
+    const QString journal = QStringLiteral("journal");
+    const Case cases[] = {
+        {"print over the book printed",
+         {u"print"_s, journal, book, u"--pdf"_s, book},
+         book,
+         bookBytes,
+         1,
+         "同じファイル"},
+        {"print over a hard link to it",
+         {u"print"_s, journal, book, u"--pdf"_s, hardLink},
+         hardLink,
+         bookBytes,
+         1,
+         "同じファイル"},
+        {"print over another book, even forced",
+         {u"print"_s, journal, book, u"--pdf"_s, other, u"--force"_s},
+         other,
+         ReadBytes(other),
+         1,
+         "会計ファイル"},
+        {"print over another file",
+         {u"print"_s, journal, book, u"--pdf"_s, Path(u"メモ"_s)},
+         Path(u"メモ"_s),
+         notes,
+         1,
+         "--force"},
+        {"print over it, forced",
+         {u"print"_s, journal, book, u"--pdf"_s, Path(u"メモ"_s), u"--force"_s},
+         Path(u"メモ"_s),
+         notes,
+         0,
+         ""},
+        {"print over an earlier PDF",
+         {u"print"_s, journal, book, u"--pdf"_s, pdf},
+         pdf,
+         "%PDF-1.4 earlier",
+         0,
+         ""},
+        {"migrate into itself", {u"migrate"_s, book, book}, book, bookBytes, 1, "同じファイル"},
+        {"migrate over another book",
+         {u"migrate"_s, book, other},
+         other,
+         ReadBytes(other),
+         1,
+         "--force"},
+        {"convert into itself",
+         {u"convert"_s, book, hardLink, u"--to=individual"_s},
+         hardLink,
+         bookBytes,
+         1,
+         "同じファイル"},
+        {"convert over another file",
+         {u"convert"_s, book, Path(u"メモ"_s), u"--to=individual"_s},
+         Path(u"メモ"_s),
+         notes,
+         1,
+         "--force"},
+        {"convert over it, forced",
+         {u"convert"_s, book, Path(u"メモ"_s), u"--to=individual"_s, u"--force"_s},
+         Path(u"メモ"_s),
+         notes,
+         0,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.out != book && c.out != hardLink) WriteBytes(QFileInfo(c.out).fileName(), c.before);
+        const CliRun run = Run(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_NE(ReadBytes(c.out), c.before);
+        } else {
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+            EXPECT_EQ(ReadBytes(c.out), c.before);
+        }
+    }
+    EXPECT_EQ(ReadBytes(book), bookBytes);
+    EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF-"));
+    // --force belongs to the commands that write a new file.
+    EXPECT_EQ(Run({journal, book, u"--force"_s}).exitCode, 2);
+    EXPECT_EQ(Run({u"print"_s, journal, book, u"--force"_s}).exitCode, 2);
+}
+
+TEST_F(CliTest, DamagedBooksAreNotCopiedIntoNewFiles) {
+    // A description holding a control character reads with a warning.
+    AccountBook book = WorkedExample();
+    book.journal[0] = Line("2024/04/01", "50000", 0, 40, "売X上", "課売10");
+    Result<QByteArray> bytes = EncodeLedger(book);
+    ASSERT_TRUE(bytes.ok());
+    const QString damaged = WriteBytes(QStringLiteral("傷あり"), bytes->replace("X", "\x01"));
+    for (const QStringList& args :
+         {QStringList{u"migrate"_s, damaged, Path(u"出力"_s)},
+          QStringList{u"convert"_s, damaged, Path(u"出力"_s), u"--to=individual"_s}}) {
+        SCOPED_TRACE(args.first().toStdString());
+        const CliRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("警告:"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("書き出しません"))) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(Path(u"出力"_s)));
+    }
+}
+
+TEST_F(CliTest, ControlCharactersOfTheBookAreShownOnATerminal) {
+    AccountBook book;
+    book.journal << Line("2024/04/01", "1000", 0, 40, "摘要", "");
+    Result<QByteArray> encoded = EncodeLedger(book);
+    ASSERT_TRUE(encoded.ok());
+    // ESC, BEL and DEL in the description, as a hostile file may hold them.
+    const QString file = WriteBytes(
+        QStringLiteral("端末"), encoded->replace(*cp932::encode(u"摘要"_s), "\x1b]0;x\x07\x7f"));
+    const struct {
+        QStringList args;
+        const char* shown;
+    } cases[] = {
+        {{u"journal"_s, file}, "^[]0;x^G^?"},
+        {{u"print"_s, u"journal"_s, file, u"--cp932"_s}, "^[]0;x^G^?"},
+        {{u"ledger"_s, file, u"0"_s}, "^[]0;x^G^?"},
+        {{u"print"_s, u"journal"_s, file}, "^[]0;x^G^?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        onTerminal_ = true;
+        const CliRun shown = Run(c.args);
+        EXPECT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+        EXPECT_TRUE(shown.outBytes.contains(c.shown)) << shown.outBytes.toStdString();
+        EXPECT_FALSE(shown.outBytes.contains('\x1b'));
+        EXPECT_FALSE(shown.outBytes.contains('\x07'));
+        EXPECT_FALSE(shown.outBytes.contains('\x7f'));
+        // Lines still end as they do in a file.
+        EXPECT_TRUE(shown.outBytes.endsWith('\n'));
+        // Into a pipe the bytes go as stored.
+        onTerminal_ = false;
+        const CliRun piped = Run(c.args);
+        EXPECT_EQ(piped.exitCode, 0);
+        EXPECT_TRUE(piped.outBytes.contains("\x1b]0;x\x07\x7f")) << piped.outBytes.toStdString();
+    }
+}
+
+TEST_F(CliTest, CarryForwardCutShortIsSettledByTheNextRun) {
+    const AccountBook closed = WorkedExample();
+    const QString file = WriteBook(QStringLiteral("見本2024"), closed);
+    const QByteArray closedBefore = ReadBytes(file);
+    const QString next = Path(QStringLiteral("見本2025"));
+    const auto names = [this] { return QDir(home_.path()).entryList(QDir::Files | QDir::Hidden); };
+
+    // Killed with both books aside: nothing has changed, and the next run
+    // clears what was left and does the work.
+    extraEnv_[u"TALLIMO_TEST_CARRY_FORWARD_KILL"_s] = u"2"_s;
+    EXPECT_EQ(Run({u"carry-forward"_s, file, next}).exitCode, -1);
+    EXPECT_EQ(ReadBytes(file), closedBefore);
+    EXPECT_FALSE(QFile::exists(next));
+    // Killed once next year is in place: the closed year follows at the next run.
+    extraEnv_[u"TALLIMO_TEST_CARRY_FORWARD_KILL"_s] = u"3"_s;
+    EXPECT_EQ(Run({u"carry-forward"_s, file, next}).exitCode, -1);
+    EXPECT_TRUE(QFile::exists(next));
+    EXPECT_EQ(ReadBytes(file), closedBefore);
+    extraEnv_.clear();
+    CliRun run = Run({u"carry-forward"_s, file, next});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("前回中断した繰越処理を完了しました")))
+        << run.err.toStdString();
+    // It found next year in place and updated it.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("更新しました"))) << run.out.toStdString();
+    AccountBook linked = closed;
+    linked.nextYearFile = QStringLiteral("見本2025");
+    EXPECT_EQ(ReadBytes(file), *EncodeLedger(linked));
+    EXPECT_EQ(names(), (QStringList{u"見本2024"_s, u"見本2025"_s}));
 }
 
 TEST_F(CliTest, AmountOverflowReachesTheUser) {

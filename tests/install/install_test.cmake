@@ -11,10 +11,17 @@ set(prefix ${WORK_DIR}/prefix)
 set(home ${WORK_DIR}/home)
 file(MAKE_DIRECTORY ${home})
 
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+# Installed by a builder whose umask lets everyone write: what is installed
+# must not take that over.
+execute_process(COMMAND sh -c "umask 000 && exec \"$0\" --install \"$1\" --prefix \"$2\""
+    ${CMAKE_COMMAND} ${BUILD_DIR} ${prefix}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   fail("cmake --install failed (${status}):\n${out}${err}")
+endif()
+execute_process(COMMAND find ${prefix} -perm /022 OUTPUT_VARIABLE writable)
+if(writable)
+  fail("installed writable by group or others (umask 000):\n${writable}")
 endif()
 
 set(expected
@@ -81,5 +88,31 @@ if(WITH_APP AND DESKTOP_FILE_VALIDATE)
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
     fail("desktop-file-validate:\n${out}${err}")
+  endif()
+endif()
+
+# The Debian package, built the same way: no folder or file in it may be
+# writable by group or others.
+find_program(DPKG_DEB dpkg-deb)
+if(DPKG_DEB AND EXISTS ${BUILD_DIR}/CPackConfig.cmake)
+  set(package_dir ${WORK_DIR}/package)
+  execute_process(
+    COMMAND sh -c "umask 000 && exec cpack -G DEB --config \"$0\" -B \"$1\""
+      ${BUILD_DIR}/CPackConfig.cmake ${package_dir}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    fail("cpack failed (${status}):\n${out}${err}")
+  endif()
+  file(GLOB debs ${package_dir}/*.deb)
+  if(NOT debs)
+    fail("cpack made no package:\n${out}${err}")
+  endif()
+  execute_process(COMMAND ${DPKG_DEB} -c ${debs} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    fail("dpkg-deb -c failed (${status})")
+  endif()
+  string(REGEX MATCHALL "(^|\n)[-d]....w[^\n]*|(^|\n)[-d].......w[^\n]*" loose "${listing}")
+  if(loose)
+    fail("package entries writable by group or others (umask 000):${loose}")
   endif()
 endif()

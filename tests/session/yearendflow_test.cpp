@@ -168,8 +168,7 @@ TEST_F(YearEnd, NothingIsWrittenOverByAccident) {
     EXPECT_EQ(ReadBytes(home.data(kClosed)), closedLinked);
 
     // A next year that cannot be saved (a control character in one of its
-    // postings): the closed year is saved, and the next year stays open,
-    // unsaved, under its own name.
+    // postings): neither file changes, and the closed year stays open.
     AccountBook next = test::Book().posting(Line("2025/04/02", "700", 63, u"電\x01話", 0));
     ASSERT_FALSE(EncodeLedger(next).ok());
     QByteArray bytes;
@@ -187,16 +186,42 @@ TEST_F(YearEnd, NothingIsWrittenOverByAccident) {
     }
     prompter.answers.push_back(MessageAnswer::Yes);  // update
     prompter.answers.push_back(MessageAnswer::Ok);   // despite the doubtful line
-    EXPECT_EQ(run(), YearEndOutcome::NextYearUnsaved);
+    session.book().journal.append(Line("2024/04/20", "1000", 0, u"売上", 40));
+    EXPECT_EQ(run(), YearEndOutcome::Stopped);
     EXPECT_EQ(ReadBytes(home.data(kNext)), bytes);
-    EXPECT_EQ(read(kClosed).nextYearFile, kNext);
-    EXPECT_TRUE(prompter.last().text.contains(
-        QStringLiteral("次年度ファイル 商店2025 を保存できませんでした")));
-    EXPECT_EQ(session.fileName(), kNext);
-    EXPECT_EQ(session.editState(), EditState::Modified);
-    EXPECT_EQ(session.book().journal.size(), 1);
-    EXPECT_EQ(session.book().chart.accounts[0].ZenKuri, u"120000");
+    EXPECT_EQ(ReadBytes(home.data(kClosed)), closedLinked);
+    EXPECT_EQ(prompter.last().icon, MessageIcon::Error);
+    EXPECT_TRUE(prompter.last().text.contains(QStringLiteral("商店2025")));
+    EXPECT_TRUE(
+        prompter.last().text.contains(QStringLiteral("どちらのファイルも変更していません")));
+    EXPECT_EQ(session.fileName(), kClosed);
+    EXPECT_EQ(session.book().journal.size(), 3);
     EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(dataFiles(), (QStringList{kClosed, kNext}));
+}
+
+TEST_F(YearEnd, ARunCutShortIsFinishedBeforeTheNextOne) {
+    // What a year-end killed once next year was in place leaves: the next
+    // year, the closed year as it was, and the closed year's new content
+    // aside, naming the next year.
+    openClosedYear();
+    AccountBook linked = session.book();
+    linked.nextYearFile = kNext;
+    ASSERT_TRUE(WriteLedger(home.data(QStringLiteral(".商店2024.carry-closed")), linked).ok());
+    ASSERT_TRUE(WriteLedger(home.data(kNext),
+                            test::Book().posting(Line("2025/04/02", "700", 63, u"電話", 0)))
+                    .ok());
+
+    // Opening the closed year finishes it; the year-end then offers the update.
+    session.openLedger();
+    EXPECT_EQ(session.book().nextYearFile, kNext);
+    EXPECT_EQ(read(kClosed).nextYearFile, kNext);
+    prompter.answers.push_back(MessageAnswer::Yes);  // update
+    ASSERT_EQ(run(), YearEndOutcome::Done);
+    EXPECT_EQ(read(kNext).journal.size(), 1);
+    EXPECT_EQ(read(kNext).chart.accounts[0].ZenKuri, u"120000");
+    EXPECT_EQ(QDir(home.folders.data()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{kClosed, kNext}));
 }
 
 TEST_F(YearEnd, ConversionAsksAndRefuses) {

@@ -1,0 +1,136 @@
+// The commands that write a book: migrate, convert and carry-forward.
+#include "cli/cli.h"
+
+#include "ledger/conversion.h"
+#include "ledger/trialbalance.h"
+#include "model/message.h"
+#include "model/text.h"
+#include "session/carryforward.h"
+#include "storage/chartfile.h"
+#include "storage/folders.h"
+#include "storage/regularfile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace tallimo {
+
+int Migrate(const QString& in, const QString& out, bool force) {
+    if (const std::optional<int> refused = RefuseOutput(out, {in}, OutputKind::Book, force))
+        return *refused;
+    AccountBook book;
+    if (!ReadForWriting(in, book)) return kFailure;
+    const Result<void> result = WriteLedger(out, book);
+    if (!result) {
+        PrintError(QStringLiteral("%1: %2").arg(out, result.message()));
+        return kFailure;
+    }
+    return kOk;
+}
+
+int CarryForward(const QString& path, const QString& nextPath, const QString& cutoffArg) {
+    const QFileInfo closedInfo(path), nextInfo(nextPath);
+    if (SameFile(path, nextPath))
+        return UsageError(
+            QStringLiteral("次年度ファイルには FILE と別のファイルを指定してください"));
+    // The closed year records only the next year's file name, and the desktop
+    // program looks for it beside the closed year's file.
+    if (QFileInfo(closedInfo.absolutePath()).canonicalFilePath() !=
+        QFileInfo(nextInfo.absolutePath()).canonicalFilePath())
+        return UsageError(QStringLiteral("次年度ファイルは FILE と同じフォルダに置いてください: %1")
+                              .arg(nextPath));
+    // The desktop program writes a book under a name with these characters
+    // changed, so it would not find this file again to update it.
+    if (CleanLedgerFileName(nextInfo.fileName()) != nextInfo.fileName())
+        return UsageError(
+            QStringLiteral(
+                "次年度ファイルの名前に使えない文字があります（\\ / : , ; * ? < > | \"）: %1")
+                .arg(nextInfo.fileName()));
+    for (const QString& p : {path, nextPath}) {
+        if (const Result<void> usable = CheckRegularFile(p, FileUse::Write); !usable) {
+            PrintError(usable.message());
+            return kFailure;
+        }
+    }
+    // A run cut short (killed, or the power gone) is finished or undone
+    // first, so that this one starts from two files in step.
+    const Result<SettledCarryForward> settled = SettleCarryForward(path);
+    if (!settled) {
+        PrintError(QStringLiteral("%1: %2").arg(path, settled.message()));
+        return kFailure;
+    }
+    if (*settled == SettledCarryForward::Finished)
+        PrintError(QStringLiteral("%1: 前回中断した繰越処理を完了しました").arg(path));
+    else if (*settled == SettledCarryForward::Undone)
+        PrintError(QStringLiteral("%1: 前回中断した繰越処理を取り消しました").arg(path));
+
+    AccountBook closed;
+    if (!ReadForWriting(path, closed)) return kFailure;
+    const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(closed.journal) : cutoffArg;
+    const Result<TrialBalance> figures = RecomputeTrialBalance(closed, cutoff);
+    if (!figures) {
+        PrintError(QStringLiteral("%1: %2").arg(path, figures.message()));
+        return kFailure;
+    }
+
+    // An existing next year keeps its postings; only its opening balances
+    // change. One that cannot be read is never replaced by balances alone.
+    const bool update = QFileInfo::exists(nextPath);
+    AccountBook next;
+    if (update && !ReadForWriting(nextPath, next)) {
+        PrintError(QStringLiteral("どちらのファイルも書き換えていません"));
+        return kFailure;
+    }
+    if (const Result<void> carried =
+            CarryForwardBooks(closed, *figures, nextInfo.fileName(), update, next);
+        !carried)
+        return Failed(path, carried.failure());
+    if (const Result<void> written = WriteCarryForward(path, closed, nextPath, next); !written) {
+        PrintError(TerminalText(written.message()));
+        return kFailure;
+    }
+    return PrintRecords(
+        {update ? QStringLiteral("次年度ファイルの繰越額を更新しました: %1").arg(nextPath)
+                : QStringLiteral("次年度ファイルを作成しました: %1").arg(nextPath),
+         QStringLiteral("締め日: %1").arg(cutoff.isEmpty() ? QStringLiteral("なし") : cutoff)},
+        false);
+}
+
+int Convert(const QString& path, const QString& out, const QString& to, bool force) {
+    BusinessType wanted;
+    if (to == u"corporate")
+        wanted = BusinessType::Corporate;
+    else if (to == u"individual")
+        wanted = BusinessType::Individual;
+    else
+        return UsageError(
+            QStringLiteral("--to には corporate か individual を指定してください: %1").arg(to));
+    if (const std::optional<int> refused = RefuseOutput(out, {path}, OutputKind::Book, force))
+        return *refused;
+    AccountBook book;
+    if (!ReadForWriting(path, book)) return kFailure;
+    if (book.type == wanted) {
+        PrintError(
+            QStringLiteral("%1: すでに%2のファイルです").arg(path, BusinessTypeText(wanted)));
+        return kFailure;
+    }
+    if (const QString refusal = ConversionRefusal(book); !refusal.isEmpty()) {
+        PrintError(QStringLiteral("%1: %2").arg(path, TerminalText(refusal)));
+        return kFailure;
+    }
+    ChartOfAccounts chart;
+    if (const Result<void> loaded =
+            LoadChart(wanted, ChartFolder(QCoreApplication::applicationDirPath()), chart);
+        !loaded) {
+        PrintError(loaded.message());
+        return kFailure;
+    }
+    ApplyConversion(book, wanted, chart);
+    if (const Result<void> written = WriteLedger(out, book); !written) {
+        PrintError(QStringLiteral("%1: %2").arg(out, written.message()));
+        return kFailure;
+    }
+    return PrintRecords(TerminalText(ConversionDoneWarning()).split(u'\n'), false);
+}
+
+}  // namespace tallimo

@@ -1,0 +1,119 @@
+// The command-line tool's shared parts: its arguments, what it writes to the
+// standard streams, reading a book and the rules for the files it writes.
+// Each command family has its own file.
+#pragma once
+
+#include "model/book.h"
+#include "model/result.h"
+#include "storage/ledgerfile.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tallimo {
+
+enum ExitCode { kOk = 0, kFailure = 1, kUsage = 2 };
+
+extern const char kUsageText[];
+
+struct Arguments {
+    QString command;
+    QStringList operands;
+    std::optional<QString> cutoff;
+    std::optional<QString> from, to, pdf;
+    bool cp932 = false;
+    bool force = false;  // replace an existing OUT
+    bool help = false;
+};
+
+// Fills args, or returns the text of a usage error.
+std::optional<QString> ParseArguments(const QStringList& argv, Arguments& args);
+
+struct CommandShape {
+    const char16_t* name;
+    int operands;
+    bool takesCutoff;
+};
+
+const CommandShape* FindCommand(const QString& name);
+std::optional<QString> ParseCutoff(const Arguments& args, QString& cutoff);
+
+// --- Output ------------------------------------------------------------------
+
+void PrintError(const QString& message);
+// A failure of the work on a file, said with the file's name in front.
+int Failed(const QString& path, const Failure& failure);
+int UsageError(const QString& message);
+// The bytes with every control character but the line ends shown as a
+// terminal user reads it (ESC as ^[, BEL as ^G, DEL as ^?; in UTF-8 also
+// U+0080 to U+009F, as M-^@ to M-^_).
+QByteArray ShowControlCharacters(QByteArrayView bytes, bool utf8);
+// Every command writes to standard output through here: to a terminal with
+// the control characters shown, to a file or a pipe as the bytes stand.
+bool WriteStdout(QByteArrayView bytes, bool utf8 = true);
+// Standard output for the text renderer, through WriteStdout a line at a time.
+class StdoutDevice : public QIODevice {
+public:
+    explicit StdoutDevice(bool utf8);
+    ~StdoutDevice() override;
+    // Writes what is left and flushes; false when anything failed.
+    bool finish();
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    bool flushLines(bool all);
+    bool utf8_;
+    bool failed_ = false;
+    QByteArray pending_;
+};
+// Prints the records: UTF-8 with LF, or with --cp932 exactly the bytes the
+// desktop export writes.
+int PrintRecords(const QStringList& records, bool cp932);
+// A message of the desktop program, whose lines end in CR LF, for a terminal.
+QString TerminalText(QString text);
+
+// --- Reading -----------------------------------------------------------------
+
+// Reads the file; on failure prints what is wrong and returns false.
+bool ReadBook(const QString& path, AccountBook& book, ReadResult* resultOut = nullptr);
+// Reads a book a command writes back or makes a new book from: one with lines
+// the program would not have written is refused after its warnings, since
+// writing it again could change them or carry the damage on.
+bool ReadForWriting(const QString& path, AccountBook& book);
+QString BusinessTypeText(BusinessType type);
+// An account number as typed: one or two digits, 0 to 86.
+std::optional<int> ParseSlot(const QString& text);
+QString DataFolder();
+// The same file: the same path, or the same file reached through links.
+bool SameFile(const QString& a, const QString& b);
+
+enum class OutputKind { Book, Pdf };
+// The rules for a new file a command writes (migrate, convert, print --pdf):
+// never into the data folder, never over one of the command's inputs, never
+// over a device, a pipe or a folder, and over another existing file only
+// with --force. An earlier PDF may be printed over without --force; an
+// accounting file is never replaced by a PDF. The exit status when refused,
+// after saying why.
+std::optional<int> RefuseOutput(const QString& out, const QStringList& inputs, OutputKind kind,
+                                bool force);
+
+// --- Commands ----------------------------------------------------------------
+
+int Check(const QString& path, bool cp932);
+int JournalCommand(const QString& path, bool cp932);
+int LedgerCommand(const QString& path, const QString& slotText, bool cp932);
+int TrialBalanceCommand(const QString& path, const QString& cutoffArg, bool cp932);
+int Tax(const QString& path, const QString& cutoffArg, bool cp932);
+int Migrate(const QString& in, const QString& out, bool force);
+int CarryForward(const QString& path, const QString& nextPath, const QString& cutoffArg);
+int Convert(const QString& path, const QString& out, const QString& to, bool force);
+int PrintCommand(const Arguments& args, const QString& cutoffArg);
+
+}  // namespace tallimo

@@ -1,0 +1,163 @@
+// print: the reports as the desktop program prints them, as text or PDF.
+#include "cli/cli.h"
+
+#include "ledger/taxsummary.h"
+#include "ledger/trialbalance.h"
+#include "model/chart.h"
+#include "model/date.h"
+#include "output/painterrenderer.h"
+#include "output/reports.h"
+#include "output/textrenderer.h"
+
+#include <QFileInfo>
+
+#include <memory>
+#include <optional>
+
+#include <malloc.h>
+
+namespace tallimo {
+
+namespace {
+
+enum class Report { Journal, Ledger, Ledgers, TrialBalance, Tax };
+
+std::optional<Report> ParseReport(const QString& name) {
+    const struct {
+        const char16_t* name;
+        Report report;
+    } reports[] = {{u"journal", Report::Journal},
+                   {u"ledger", Report::Ledger},
+                   {u"ledgers", Report::Ledgers},
+                   {u"trial-balance", Report::TrialBalance},
+                   {u"tax", Report::Tax}};
+    for (const auto& r : reports)
+        if (name == QStringView(r.name)) return r.report;
+    return std::nullopt;
+}
+
+// A date of --from or --to; a usage error text when it is not one.
+std::optional<QString> ParsePeriodDate(const std::optional<QString>& text, const char16_t* name,
+                                       QDate& date) {
+    if (!text) return std::nullopt;
+    const std::optional<QDate> parsed = ParseDate(*text);
+    if (!parsed)
+        return QStringLiteral("%1 が正しい日付ではありません: %2（yyyy/mm/dd で指定してください）")
+            .arg(QStringView(name), *text);
+    date = *parsed;
+    return std::nullopt;
+}
+
+// The report as the desktop program prints it: the file name in the page
+// header is FILE's own name, the period is adjusted as the print dialog
+
+}  // namespace
+
+int PrintCommand(const Arguments& args, const QString& cutoffArg) {
+    const QStringList& op = args.operands;
+    if (op.size() < 2 || op.size() > 3)
+        return UsageError(QStringLiteral("print の引数の数が違います"));
+    const std::optional<Report> report = ParseReport(op[0]);
+    if (!report) return UsageError(QStringLiteral("不明な帳票です: %1").arg(op[0]));
+    const bool sheet = *report == Report::TrialBalance || *report == Report::Tax;
+    if ((op.size() == 3) != (*report == Report::Ledger))
+        return UsageError(*report == Report::Ledger
+                              ? QStringLiteral("print ledger には勘定科目番号が必要です")
+                              : QStringLiteral("print の引数の数が違います"));
+    if (args.cutoff && !sheet)
+        return UsageError(
+            QStringLiteral("--cutoff は print trial-balance と print tax でだけ使えます"));
+    if ((args.from || args.to) && sheet)
+        return UsageError(QStringLiteral("--from と --to は仕訳日記帳と総勘定元帳でだけ使えます"));
+    if (*report == Report::TrialBalance && !args.pdf)
+        return UsageError(
+            QStringLiteral("試算表はテキストでは出力できません。--pdf を指定してください"));
+    QDate from, to;
+    if (const auto error = ParsePeriodDate(args.from, u"--from", from)) return UsageError(*error);
+    if (const auto error = ParsePeriodDate(args.to, u"--to", to)) return UsageError(*error);
+    std::optional<int> slot;
+    if (*report == Report::Ledger) {
+        slot = ParseSlot(op[2]);
+        if (!slot)
+            return UsageError(
+                QStringLiteral("勘定科目番号は 0～86 の数字で指定してください: %1").arg(op[2]));
+    }
+    const QString& path = op[1];
+    if (args.pdf) {
+        if (const std::optional<int> refused =
+                RefuseOutput(*args.pdf, {path}, OutputKind::Pdf, args.force))
+            return *refused;
+    }
+
+    AccountBook book;
+    if (!ReadBook(path, book)) return kFailure;
+    if (slot && SlotToItem(book.type, *slot) < 0)
+        return UsageError(
+            QStringLiteral("勘定科目番号 %1 はこの事業種類（%2）の科目一覧にありません")
+                .arg(KamoNo(*slot), BusinessTypeText(book.type)));
+    const QString fileName = QFileInfo(path).fileName();
+    const PrintPeriod period = AdjustPrintPeriod(book.journal, from, to);
+    const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
+
+    // The figures first: a sum out of range is told before any page exists.
+    std::optional<TrialBalance> figures;
+    std::optional<TaxSummary> taxTotals;
+    if (*report == Report::TrialBalance) {
+        Result<TrialBalance> computed = RecomputeTrialBalance(book, cutoff);
+        if (!computed) {
+            PrintError(computed.message());
+            return kFailure;
+        }
+        figures = std::move(*computed);
+    } else if (*report == Report::Tax) {
+        Result<TaxSummary> computed = SummariseTax(book.journal, cutoff);
+        if (!computed) {
+            PrintError(computed.message());
+            return kFailure;
+        }
+        taxTotals = std::move(*computed);
+    }
+    const auto compose = [&](PageRenderer& renderer) {
+        switch (*report) {
+            case Report::Journal:
+                return ComposeJournal(book.journal, fileName, period, renderer);
+            case Report::Ledger:
+                return ComposeLedger(book, *slot, fileName, period, renderer);
+            case Report::Ledgers:
+                return ComposeAllLedgers(book, fileName, period, renderer);
+            case Report::TrialBalance:
+                return ComposeTrialBalance(book, *figures, fileName, renderer.printableWidthMm(),
+                                           renderer);
+            case Report::Tax:
+                return ComposeTaxSheet(*taxTotals, fileName, renderer);
+        }
+        return false;
+    };
+
+    std::unique_ptr<PageRenderer> renderer;
+    std::optional<StdoutDevice> out;
+    if (args.pdf) {
+        // The PDF writer builds every page in a buffer of a few hundred KiB
+        // and frees it; kept in the heap rather than mapped and returned each
+        // time, a long journal is written half again as fast.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        renderer = std::make_unique<PdfFileRenderer>(*args.pdf);
+    } else {
+        out.emplace(!args.cp932);
+        renderer = std::make_unique<TextPageRenderer>(*out, args.cp932);
+    }
+    const bool printed = RunPrintJob(*renderer, compose);
+    if (out && !out->finish() && printed) {
+        PrintError(QStringLiteral("出力を書き込めませんでした"));
+        return kFailure;
+    }
+    if (!printed) {
+        const QString reason = renderer->errorString();
+        PrintError(reason.isEmpty() ? QStringLiteral("印刷できませんでした") : reason);
+        return kFailure;
+    }
+    return kOk;
+}
+
+}  // namespace tallimo

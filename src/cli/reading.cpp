@@ -1,0 +1,142 @@
+#include "cli/cli.h"
+
+#include "model/chart.h"
+#include "model/date.h"
+#include "model/text.h"
+#include "storage/chartfile.h"
+#include "storage/folders.h"
+#include "storage/regularfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace tallimo {
+
+bool ReadBook(const QString& path, AccountBook& book, ReadResult* resultOut) {
+    // Looked at before the reader opens it: a named pipe would block the
+    // open, /dev/zero would fill the memory.
+    if (const Result<void> usable = CheckRegularFile(path, FileUse::Read); !usable) {
+        PrintError(usable.message());
+        return false;
+    }
+    ReadOptions options;
+    options.chartFolder = ChartFolder(QCoreApplication::applicationDirPath());
+    const ReadResult result = ReadLedger(path, book, options);
+    if (resultOut) *resultOut = result;
+    // The reader's message names the line where the damage is.
+    if (!result.ok()) PrintError(QStringLiteral("%1: %2").arg(path, result.message()));
+    // Read, but with lines the program would not have written: said on every
+    // command, and check fails on them.
+    for (const QString& warning : result.warnings)
+        PrintError(QStringLiteral("%1: 警告: %2").arg(path, warning));
+    return result.ok();
+}
+
+bool ReadForWriting(const QString& path, AccountBook& book) {
+    ReadResult result;
+    if (!ReadBook(path, book, &result)) return false;
+    if (result.warnings.isEmpty()) return true;
+    PrintError(QStringLiteral("%1: 問題のある行があるため、このファイルからは書き出しません。"
+                              "デスクトップ版で開いて確かめてください")
+                   .arg(path));
+    return false;
+}
+
+QString BusinessTypeText(BusinessType type) {
+    switch (type) {
+        case BusinessType::Corporate:
+            return QStringLiteral("法人");
+        case BusinessType::Individual:
+            return QStringLiteral("個人");
+        case BusinessType::NonProfit:
+            return QStringLiteral("団体（非営利）");
+    }
+    return {};
+}
+
+std::optional<int> ParseSlot(const QString& text) {
+    const int slot = ReadDigits(text, 1, 2);
+    if (slot < 0 || slot >= kSlotCount) return std::nullopt;
+    return slot;
+}
+
+QString DataFolder() {
+    return DataFolderIn(ResolveDataRoot(DriveRoot()));
+}
+
+namespace {
+
+bool IsInsideDataFolder(const QString& path) {
+    const QString data = QFileInfo(DataFolder()).canonicalFilePath();
+    if (data.isEmpty()) return false;
+    const QString dir = QFileInfo(path).absoluteDir().canonicalPath();
+    return dir == data || dir.startsWith(data + u'/');
+}
+
+}  // namespace
+
+bool SameFile(const QString& a, const QString& b) {
+    if (QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()) return true;
+    // Through links and hard links alike: the same file is the same inode.
+    struct stat sa, sb;
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+namespace {
+
+bool StartsWithPdf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == "%PDF";
+}
+
+bool ReadsAsBook(const QString& path) {
+    AccountBook book;
+    ReadOptions options;
+    options.chartFolder = ChartFolder(QCoreApplication::applicationDirPath());
+    return ReadLedger(path, book, options).ok();
+}
+
+}  // namespace
+
+std::optional<int> RefuseOutput(const QString& out, const QStringList& inputs, OutputKind kind,
+                                bool force) {
+    if (IsInsideDataFolder(out))
+        return UsageError(
+            QStringLiteral("データフォルダ（%1）には書き込みません。別の場所を指定してください")
+                .arg(DataFolder()));
+    for (const QString& input : inputs) {
+        if (!SameFile(out, input)) continue;
+        PrintError(QStringLiteral("%1: 読み込むファイル %2 と同じファイルには書き出しません。"
+                                  "別の出力先を指定してください")
+                       .arg(out, input));
+        return kFailure;
+    }
+    if (const Result<void> usable = CheckRegularFile(out, FileUse::Write); !usable) {
+        PrintError(usable.message());
+        return kFailure;
+    }
+    if (!QFileInfo::exists(out)) return std::nullopt;
+    if (kind == OutputKind::Pdf) {
+        // An earlier run's PDF is what a report is printed over again.
+        if (StartsWithPdf(out)) return std::nullopt;
+        if (ReadsAsBook(out)) {
+            PrintError(QStringLiteral("%1: 会計ファイルです。PDF で置き換えることはできません"
+                                      "（--force を指定しても置き換えません）")
+                           .arg(out));
+            return kFailure;
+        }
+    }
+    if (force) return std::nullopt;
+    PrintError(QStringLiteral("%1: すでにあるファイルです。置き換えるときは --force を"
+                              "指定してください")
+                   .arg(out));
+    return kFailure;
+}
+
+}  // namespace tallimo

@@ -1,0 +1,104 @@
+// The commands that read a book and print its figures.
+#include "cli/cli.h"
+
+#include "ledger/generalledger.h"
+#include "ledger/taxsummary.h"
+#include "ledger/trialbalance.h"
+#include "model/chart.h"
+#include "model/text.h"
+#include "output/csv.h"
+
+namespace tallimo {
+
+int Check(const QString& path, bool cp932) {
+    AccountBook book;
+    ReadResult result;
+    if (!ReadBook(path, book, &result)) return kFailure;
+    QString version;
+    switch (result.format) {
+        case LedgerFormat::Current:
+            version = QStringLiteral("Ver80%1").arg(int(book.type));
+            break;
+        case LedgerFormat::Ver503:
+            version = QStringLiteral("Ver503（57科目の旧形式）");
+            break;
+        case LedgerFormat::Oldest47:
+            version = QStringLiteral("版番号なし（47科目の旧形式）");
+            break;
+    }
+    QString type = BusinessTypeText(book.type);
+    if (result.format != LedgerFormat::Current)
+        type += QStringLiteral("（旧形式のファイルには記録がないため既定の種類）");
+    QStringList lines{
+        QStringLiteral("ファイル: %1").arg(path),
+        QStringLiteral("形式: %1").arg(version),
+        QStringLiteral("事業種類: %1").arg(type),
+        QStringLiteral("仕訳: %1 件").arg(book.journal.size()),
+        QStringLiteral("パターン: %1 件").arg(book.patterns.size()),
+        QStringLiteral("消費税区分: %1")
+            .arg(book.taxSwitch ? QStringLiteral("あり") : QStringLiteral("なし")),
+    };
+    if (!book.journal.isEmpty())
+        lines << QStringLiteral("期間: %1 ～ %2")
+                     .arg(book.journal.first().left(10), LastPostingDay(book.journal));
+    if (!book.nextYearFile.isEmpty())
+        lines << QStringLiteral("次年度ファイル: %1").arg(book.nextYearFile);
+    if (!result.warnings.isEmpty())
+        lines << QStringLiteral("警告: %1 件（ファイルに問題があります）")
+                     .arg(result.warnings.size());
+    const int printed = PrintRecords(lines, cp932);
+    return result.warnings.isEmpty() ? printed : kFailure;
+}
+
+int JournalCommand(const QString& path, bool cp932) {
+    AccountBook book;
+    if (!ReadBook(path, book)) return kFailure;
+    return PrintRecords(JournalCsv(book.journal), cp932);
+}
+
+int LedgerCommand(const QString& path, const QString& slotText, bool cp932) {
+    const std::optional<int> slot = ParseSlot(slotText);
+    if (!slot)
+        return UsageError(
+            QStringLiteral("勘定科目番号は 0～86 の数字で指定してください: %1").arg(slotText));
+    AccountBook book;
+    if (!ReadBook(path, book)) return kFailure;
+    // Only the accounts the ledger screen offers for the file's type.
+    if (SlotToItem(book.type, *slot) < 0)
+        return UsageError(
+            QStringLiteral("勘定科目番号 %1 はこの事業種類（%2）の科目一覧にありません")
+                .arg(KamoNo(*slot), BusinessTypeText(book.type)));
+    const Result<QStringList> ledger = BuildLedger(book, *slot);
+    if (!ledger) return Failed(path, ledger.failure());
+    return PrintRecords(LedgerCsv(*ledger), cp932);
+}
+
+int TrialBalanceCommand(const QString& path, const QString& cutoffArg, bool cp932) {
+    AccountBook book;
+    if (!ReadBook(path, book)) return kFailure;
+    // As when the trial-balance screen is chosen: up to the last posting's day.
+    const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
+    const Result<TrialBalance> tb = RecomputeTrialBalance(book, cutoff);
+    if (!tb) return Failed(path, tb.failure());
+    return PrintRecords(TrialBalanceCsv(book, *tb), cp932);
+}
+
+int Tax(const QString& path, const QString& cutoffArg, bool cp932) {
+    AccountBook book;
+    if (!ReadBook(path, book)) return kFailure;
+    const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
+    const Result<TaxSummary> summed = SummariseTax(book.journal, cutoff);
+    if (!summed) return Failed(path, summed.failure());
+    const TaxSummary& summary = *summed;
+    QStringList records;
+    for (const TaxBox& box : TaxBoxes()) {
+        if (box.transitional && !summary.showTransitional) continue;
+        records << QStringLiteral("%1,%2,%3")
+                       .arg(QString::number(box.box),
+                            TrimTrailingBlanksView(box.caption).toString(),
+                            TaxBoxText(summary, box.box));
+    }
+    return PrintRecords(records, cp932);
+}
+
+}  // namespace tallimo

@@ -1,0 +1,240 @@
+#include "session/carryforward.h"
+
+#include "ledger/yearend.h"
+#include "model/message.h"
+#include "storage/fileerror.h"
+#include "storage/ledgerfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tallimo {
+
+namespace {
+
+// The hidden names beside the files under which a run writes the two books
+// before putting them in place. Both derive from the closed year's name, so
+// that what a run cut short left is found from the closed year alone.
+const QString kClosedAside = QStringLiteral(".carry-closed");
+const QString kNextAside = QStringLiteral(".carry-next");
+
+// The file a path stands for: a symbolic link's target (the link stays a
+// link, as when a single file is saved), otherwise the path itself.
+QString RealPath(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink() && info.exists()) return info.canonicalFilePath();
+    return info.absoluteFilePath();
+}
+
+QString AsidePath(const QString& realClosed, const QString& suffix) {
+    const QFileInfo info(realClosed);
+    return info.absoluteDir().filePath(u'.' + info.fileName() + suffix);
+}
+
+// Only for the test that kills a carry-forward between its steps: with
+// TALLIMO_TEST_CARRY_FORWARD_KILL=N the process kills itself after step N.
+void TestKillPoint(int step) {
+    static const int killAt = [] {
+        const char* value = std::getenv("TALLIMO_TEST_CARRY_FORWARD_KILL");
+        return value ? std::atoi(value) : 0;
+    }();
+    if (killAt == step) ::raise(SIGKILL);
+}
+
+QString Reason(int error) {
+    const QString reason = FaultReason(FaultOfErrno(error));
+    return reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(error)) : reason;
+}
+
+Failure CannotSave(const QString& path, int error) {
+    return Failure{QStringLiteral("ファイル「%1」を保存できません（%2）。")
+                       .arg(QFileInfo(path).fileName(), Reason(error))};
+}
+
+// Makes a rename or a removal in the folder last through a power cut.
+bool SyncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Writes bytes to path (which must not exist yet) and syncs them; the file
+// gets the permissions of the file it will replace, when there is one.
+// errno is set on failure, and nothing is left behind.
+bool WriteAside(const QString& path, const QByteArray& bytes, const QString& replaced) {
+    const QByteArray name = QFile::encodeName(path);
+    ::unlink(name.constData());  // a leftover of an earlier run cut short
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    struct stat old;
+    if (::stat(QFile::encodeName(replaced).constData(), &old) == 0)
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            ok = false;
+        } else {
+            done += n;
+        }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!ok) {
+        ::unlink(name.constData());
+        errno = error;
+    }
+    return ok;
+}
+
+bool Rename(const QString& from, const QString& to) {
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+}  // namespace
+
+Result<void> CarryForwardBooks(AccountBook& closed, const TrialBalance& tb, const QString& nextName,
+                               bool update, AccountBook& next) {
+    if (update) {
+        if (Result<void> carried = ReplaceOpeningBalances(next, closed.type, tb); !carried)
+            return carried;
+    } else {
+        Result<AccountBook> created = NewNextYearBook(closed, tb);
+        if (!created) return created.failure();
+        next = std::move(*created);
+    }
+    closed.nextYearFile = nextName;
+    return {};
+}
+
+Result<SettledCarryForward> SettleCarryForward(const QString& closedPath) {
+    const QString real = RealPath(closedPath);
+    const QString closedAside = AsidePath(real, kClosedAside);
+    const QString nextAside = AsidePath(real, kNextAside);
+    const QString folder = QFileInfo(real).absolutePath();
+    // Next year's copy still aside: the run never reached the point of no
+    // return, and both files are as they were.
+    if (QFileInfo::exists(nextAside) || QFileInfo(nextAside).isSymLink()) {
+        QFile::remove(nextAside);
+        QFile::remove(closedAside);
+        SyncFolder(folder);
+        return SettledCarryForward::Undone;
+    }
+    if (!QFileInfo::exists(closedAside)) return SettledCarryForward::None;
+    // Next year is in place; the closed year, complete and synced before that,
+    // follows it.
+    if (!Rename(closedAside, real))
+        return Failure{QStringLiteral("前回中断した繰越処理を完了できません。%1 を %2 "
+                                      "に置き換えてください（%3）")
+                           .arg(closedAside, real, Reason(errno))};
+    SyncFolder(folder);
+    return SettledCarryForward::Finished;
+}
+
+Result<void> WriteCarryForward(const QString& closedPath, const AccountBook& closed,
+                               const QString& nextPath, const AccountBook& next) {
+    const auto unchanged = [](const QString& message) {
+        return Failure{message + kCrLf +
+                       QStringLiteral("本年度・次年度のどちらのファイルも変更していません")};
+    };
+    Result<QByteArray> closedBytes = EncodeLedger(closed);
+    if (!closedBytes)
+        return unchanged(QFileInfo(closedPath).fileName() + QStringLiteral("：") +
+                         closedBytes.message());
+    Result<QByteArray> nextBytes = EncodeLedger(next);
+    if (!nextBytes)
+        return unchanged(QFileInfo(nextPath).fileName() + QStringLiteral("：") +
+                         nextBytes.message());
+
+    const QString closedReal = RealPath(closedPath);
+    const QString nextReal = RealPath(nextPath);
+    const QString folder = QFileInfo(closedReal).absolutePath();
+    // Both go aside in the closed year's folder, so that a run cut short is
+    // found from the closed year alone, and renames stay within one folder.
+    if (QFileInfo(nextReal).absolutePath() != folder)
+        return unchanged(
+            QStringLiteral("次年度ファイル %1 は本年度のファイルと同じフォルダにありません")
+                .arg(nextPath));
+    const QString closedAside = AsidePath(closedReal, kClosedAside);
+    const QString nextAside = AsidePath(closedReal, kNextAside);
+
+    // An existing next year goes back in place if the closed year cannot
+    // follow it.
+    std::optional<QByteArray> nextBefore;
+    if (QFile old(nextReal); old.exists()) {
+        if (!old.open(QIODevice::ReadOnly))
+            return unchanged(QStringLiteral("ファイル「%1」を読めません（%2）。")
+                                 .arg(QFileInfo(nextReal).fileName(), old.errorString()));
+        nextBefore = old.readAll();
+    }
+
+    if (!WriteAside(nextAside, *nextBytes, nextReal))
+        return unchanged(CannotSave(nextReal, errno).message);
+    TestKillPoint(1);
+    if (!WriteAside(closedAside, *closedBytes, closedReal)) {
+        const Failure failure = unchanged(CannotSave(closedReal, errno).message);
+        QFile::remove(nextAside);
+        return failure;
+    }
+    TestKillPoint(2);
+    // Next year's file is put in place once the closed year's copy is synced
+    // beside its file: from here on the run is finished, if need be by
+    // SettleCarryForward.
+    if (!Rename(nextAside, nextReal)) {
+        const Failure failure = unchanged(CannotSave(nextReal, errno).message);
+        QFile::remove(nextAside);
+        QFile::remove(closedAside);
+        return failure;
+    }
+    TestKillPoint(3);
+    SyncFolder(folder);
+    TestKillPoint(4);
+    if (Rename(closedAside, closedReal)) {
+        SyncFolder(folder);
+        TestKillPoint(5);
+        return {};
+    }
+    Failure failure = CannotSave(closedReal, errno);
+    // Next year back as it was, or away when it is new; the closed year's copy
+    // is dropped only once that has worked, so that otherwise a later
+    // SettleCarryForward finishes the run rather than leave the two apart.
+    bool restored = false;
+    if (nextBefore) {
+        restored = WriteAside(nextAside, *nextBefore, nextReal) && Rename(nextAside, nextReal);
+        // Left aside, the copy would make SettleCarryForward undo a run whose
+        // next year is already in place.
+        if (!restored) QFile::remove(nextAside);
+    } else {
+        restored = QFile::remove(nextReal);
+    }
+    if (restored) {
+        QFile::remove(closedAside);
+        failure = unchanged(failure.message);
+    } else {
+        failure.message += kCrLf + QStringLiteral(
+                                       "次年度ファイル %1 は更新済みです。本年度のファイルは"
+                                       "次に開くか繰越処理を行うときに更新されます")
+                                       .arg(nextReal);
+    }
+    SyncFolder(folder);
+    return failure;
+}
+
+}  // namespace tallimo

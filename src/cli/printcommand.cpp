@@ -117,22 +117,26 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
         }
         taxTotals = std::move(*computed);
     }
-    const auto compose = [&](PageRenderer& renderer) {
+    const auto compose = [&](PageSink& sink, double printableWidthMm) {
         switch (*report) {
             case Report::Journal:
-                return ComposeJournal(book.journal, fileName, period, renderer);
+                return ComposeJournal(book.journal, fileName, period, sink, printableWidthMm);
             case Report::Ledger:
-                return ComposeLedger(book, *slot, fileName, period, renderer);
+                return ComposeLedger(book, *slot, fileName, period, sink, printableWidthMm);
             case Report::Ledgers:
-                return ComposeAllLedgers(book, fileName, period, renderer);
+                return ComposeAllLedgers(book, fileName, period, sink, printableWidthMm);
             case Report::TrialBalance:
-                return ComposeTrialBalance(book, *figures, fileName, renderer.printableWidthMm(),
-                                           renderer);
+                return ComposeTrialBalance(book, *figures, fileName, printableWidthMm, sink);
             case Report::Tax:
-                return ComposeTaxSheet(*taxTotals, fileName, renderer);
+                return ComposeTaxSheet(*taxTotals, fileName, sink);
         }
         return false;
     };
+    // A report without a page is not written at all: no empty PDF, no output.
+    if (!ComposesAnyPage([&](PageSink& sink) { return compose(sink, kA4WidthMm); })) {
+        PrintError(kNothingToPrint);
+        return kFailure;
+    }
 
     std::unique_ptr<PageRenderer> renderer;
     std::optional<StdoutDevice> out;
@@ -147,7 +151,9 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
         out.emplace(!args.cp932);
         renderer = std::make_unique<TextPageRenderer>(*out, args.cp932);
     }
-    const bool printed = RunPrintJob(*renderer, compose);
+    const bool printed = RunPrintJob(*renderer, [&](PageRenderer& device) {
+        return compose(device, device.printableWidthMm());
+    });
     if (out && !out->finish() && printed) {
         PrintError(QStringLiteral("出力を書き込めませんでした"));
         return kFailure;

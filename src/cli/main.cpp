@@ -97,6 +97,9 @@ const char kUsageText[] =
     "                              だけの行）\n"
     "  --cp932                     出力をシフトJIS（コードページ932）、改行CR LFに\n"
     "                              します（デスクトップ版のエクスポートと同じ）\n"
+    "  --utf8-bom                  CSV をBOM付きUTF-8、改行CR LFにします\n"
+    "                              （デスクトップ版で UTF-8 を選んだエクスポート\n"
+    "                              と同じ。LibreOffice がそのまま読めます）\n"
     "  --to corporate|individual   convert の変換先（法人用、個人用）\n"
     "  -h, --help                  この説明を表示します\n"
     "\n"
@@ -126,12 +129,12 @@ bool WriteStdout(QByteArrayView bytes) {
     return std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
 }
 
-// Prints the records: UTF-8 with LF, or with --cp932 exactly the bytes the
-// desktop export writes.
-int PrintRecords(const QStringList& records, bool cp932) {
+// Prints the records: UTF-8 with LF, or with --cp932 or --utf8-bom exactly
+// the bytes the desktop export writes in that code.
+int PrintRecords(const QStringList& records, std::optional<CsvEncoding> csvFile) {
     bool written = true;
-    if (cp932) {
-        const Result<QByteArray> csv = EncodeCsv(records);
+    if (csvFile) {
+        const Result<QByteArray> csv = EncodeCsv(records, *csvFile);
         if (!csv) {
             PrintError(csv.message());
             return kFailure;
@@ -160,6 +163,11 @@ int PrintRecords(const QStringList& records, bool cp932) {
     return kOk;
 }
 
+// Messages for the terminal, or the code page 932 bytes of --cp932.
+int PrintRecords(const QStringList& records, bool cp932) {
+    return PrintRecords(records, cp932 ? std::optional(CsvEncoding::Cp932) : std::nullopt);
+}
+
 // --- Arguments --------------------------------------------------------------
 
 struct Arguments {
@@ -168,7 +176,14 @@ struct Arguments {
     std::optional<QString> cutoff;
     std::optional<QString> from, to, pdf;
     bool cp932 = false;
+    bool utf8Bom = false;
     bool help = false;
+    // The code of the CSV output: the terminal's UTF-8 when neither is given.
+    std::optional<CsvEncoding> csvFile() const {
+        if (cp932) return CsvEncoding::Cp932;
+        if (utf8Bom) return CsvEncoding::Utf8Bom;
+        return std::nullopt;
+    }
 };
 
 // The options of print that take a value: "--from D" or "--from=D". nullopt
@@ -217,6 +232,8 @@ std::optional<QString> ParseArguments(const QStringList& argv, Arguments& args) 
             onlyOperands = true;
         } else if (a == u"--cp932") {
             args.cp932 = true;
+        } else if (a == u"--utf8-bom") {
+            args.utf8Bom = true;
         } else if (a == u"-h" || a == u"--help") {
             args.help = true;
         } else if (a == u"--cutoff" || a.startsWith(u"--cutoff=")) {
@@ -317,7 +334,7 @@ bool IsInsideDataFolder(const QString& path) {
 
 // --- Commands -----------------------------------------------------------------
 
-int Check(const QString& path, bool cp932) {
+int Check(const QString& path, std::optional<CsvEncoding> csvFile) {
     AccountBook book;
     ReadResult result;
     if (!ReadBook(path, book, &result)) return kFailure;
@@ -353,14 +370,14 @@ int Check(const QString& path, bool cp932) {
     if (!result.warnings.isEmpty())
         lines << QStringLiteral("警告: %1 件（ファイルに問題があります）")
                      .arg(result.warnings.size());
-    const int printed = PrintRecords(lines, cp932);
+    const int printed = PrintRecords(lines, csvFile);
     return result.warnings.isEmpty() ? printed : kFailure;
 }
 
-int JournalCommand(const QString& path, bool cp932) {
+int JournalCommand(const QString& path, std::optional<CsvEncoding> csvFile) {
     AccountBook book;
     if (!ReadBook(path, book)) return kFailure;
-    return PrintRecords(JournalCsv(book.journal), cp932);
+    return PrintRecords(JournalCsv(book.journal), csvFile);
 }
 
 // An account number as typed: one or two digits, 0 to 86.
@@ -370,7 +387,8 @@ std::optional<int> ParseSlot(const QString& text) {
     return slot;
 }
 
-int LedgerCommand(const QString& path, const QString& slotText, bool cp932) {
+int LedgerCommand(const QString& path, const QString& slotText,
+                  std::optional<CsvEncoding> csvFile) {
     const std::optional<int> slot = ParseSlot(slotText);
     if (!slot)
         return UsageError(
@@ -384,20 +402,21 @@ int LedgerCommand(const QString& path, const QString& slotText, bool cp932) {
                 .arg(KamoNo(*slot), BusinessTypeText(book.type)));
     const Result<QStringList> ledger = BuildLedger(book, *slot);
     if (!ledger) return Failed(path, ledger.failure());
-    return PrintRecords(LedgerCsv(*ledger), cp932);
+    return PrintRecords(LedgerCsv(*ledger), csvFile);
 }
 
-int TrialBalanceCommand(const QString& path, const QString& cutoffArg, bool cp932) {
+int TrialBalanceCommand(const QString& path, const QString& cutoffArg,
+                        std::optional<CsvEncoding> csvFile) {
     AccountBook book;
     if (!ReadBook(path, book)) return kFailure;
     // As when the trial-balance screen is chosen: up to the last posting's day.
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
     const Result<TrialBalance> tb = RecomputeTrialBalance(book, cutoff);
     if (!tb) return Failed(path, tb.failure());
-    return PrintRecords(TrialBalanceCsv(book, *tb), cp932);
+    return PrintRecords(TrialBalanceCsv(book, *tb), csvFile);
 }
 
-int Tax(const QString& path, const QString& cutoffArg, bool cp932) {
+int Tax(const QString& path, const QString& cutoffArg, std::optional<CsvEncoding> csvFile) {
     AccountBook book;
     if (!ReadBook(path, book)) return kFailure;
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
@@ -412,7 +431,7 @@ int Tax(const QString& path, const QString& cutoffArg, bool cp932) {
                             TrimTrailingBlanksView(box.caption).toString(),
                             TaxBoxText(summary, box.box));
     }
-    return PrintRecords(records, cp932);
+    return PrintRecords(records, csvFile);
 }
 
 // Nothing the tool writes goes into the data folder, and writing
@@ -807,6 +826,14 @@ int Run(const QStringList& argv) {
         args.command != u"print")
         return UsageError(QStringLiteral(
             "--from、--pdf は print でだけ、--to は print と convert でだけ使えます"));
+    if (args.utf8Bom && args.cp932)
+        return UsageError(QStringLiteral("--cp932 と --utf8-bom は同時に指定できません"));
+    static const QStringList csvCommands{QStringLiteral("check"), QStringLiteral("journal"),
+                                         QStringLiteral("ledger"), QStringLiteral("trial-balance"),
+                                         QStringLiteral("tax")};
+    if (args.utf8Bom && !csvCommands.contains(args.command))
+        return UsageError(QStringLiteral(
+            "--utf8-bom は check、journal、ledger、trial-balance、tax でだけ使えます"));
     if (args.command == u"convert" && !args.to)
         return UsageError(QStringLiteral("convert には --to corporate|individual が必要です"));
     QString cutoff;
@@ -823,11 +850,11 @@ int Run(const QStringList& argv) {
     const QStringList& op = args.operands;
     const QString& cmd = args.command;
     try {
-        if (cmd == u"check") return Check(op[0], args.cp932);
-        if (cmd == u"journal") return JournalCommand(op[0], args.cp932);
-        if (cmd == u"ledger") return LedgerCommand(op[0], op[1], args.cp932);
-        if (cmd == u"trial-balance") return TrialBalanceCommand(op[0], cutoff, args.cp932);
-        if (cmd == u"tax") return Tax(op[0], cutoff, args.cp932);
+        if (cmd == u"check") return Check(op[0], args.csvFile());
+        if (cmd == u"journal") return JournalCommand(op[0], args.csvFile());
+        if (cmd == u"ledger") return LedgerCommand(op[0], op[1], args.csvFile());
+        if (cmd == u"trial-balance") return TrialBalanceCommand(op[0], cutoff, args.csvFile());
+        if (cmd == u"tax") return Tax(op[0], cutoff, args.csvFile());
         if (cmd == u"migrate") return Migrate(op[0], op[1]);
         if (cmd == u"carry-forward") return CarryForward(op[0], op[1], cutoff);
         if (cmd == u"convert") return Convert(op[0], op[1], *args.to);

@@ -199,8 +199,6 @@ private:
 };
 
 const QString kTotalCaption = QStringLiteral("合計");
-// Where a ledger line's debit and credit amounts begin.
-constexpr int kLedgerDebitColumn = 40, kLedgerCreditColumn = 51;
 
 bool InPeriod(int dayKey, int fromKey, int toKey) {
     return dayKey >= 0 && dayKey >= fromKey && dayKey <= toKey;
@@ -243,8 +241,8 @@ bool LedgerPages(const QStringList& ledger, PrintPeriod period, const Journal& j
         const int key = LineDayKey(ledger[i]);
         if (key >= 0 && key <= toKey) closing = LedgerLineBalance(ledger[i]);
         if (!InPeriod(key, fromKey, toKey)) continue;
-        debits += FixedAmount::parse(LineColumns(ledger[i], kLedgerDebitColumn, 10));
-        credits += FixedAmount::parse(LineColumns(ledger[i], kLedgerCreditColumn, 10));
+        debits += LedgerLineDebit(ledger[i]);
+        credits += LedgerLineCredit(ledger[i]);
         // The tag, or else everything from the balance on.
         if (!report.body(ledger[i],
                          {LedgerLineTagStart(ledger[i]), LedgerLineBalanceStart(ledger[i])}))

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -116,6 +117,31 @@ TEST(MainWindow, ScreensAndTheCutOff) {
     w.screenSelector()->setCurrentIndex(0);
     w.screenSelector()->setCurrentIndex(2);
     EXPECT_EQ(box->text(), QStringLiteral("2024/01/31"));
+}
+
+TEST(MainWindow, StatusLinesUnderTheJournalAndTheLedger) {
+    Window t;
+    t.prepareFile();
+    MainWindow& w = t.start();
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.journalStatus()->text(), u"仕訳 2 件　金額合計 1500");
+    // Between the list and the entry bar, covering neither.
+    const QRect status = w.journalStatus()->geometry();
+    EXPECT_GT(status.top(), w.journalList()->geometry().bottom());
+    EXPECT_LE(status.bottom(), w.entryBar()->geometry().top());
+
+    // A deleted posting is counted out.
+    w.journalList()->selectRow(0);
+    t.prompter.answers.push_back(MessageAnswer::Yes);
+    QTest::keyClick(w.journalList(), Qt::Key_Delete);
+    ASSERT_EQ(t.session.book().journal.size(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.journalStatus()->text(), u"仕訳 1 件　金額合計 500");
+
+    w.screenSelector()->setCurrentIndex(1);
+    EXPECT_EQ(w.ledgerStatus()->text(), u"借方合計 500　貸方合計 0　残高 500");
+    EXPECT_TRUE(w.ledgerStatus()->isVisible());
 }
 
 TEST(MainWindow, SheetClicksRenameAndSetOpeningBalances) {

@@ -265,6 +265,14 @@ TEST_F(CliTest, Cp932OutputIsTheExportBytes) {
     // The header's first word in code page 932.
     EXPECT_TRUE(Run({QStringLiteral("journal"), QStringLiteral("--cp932"), file})
                     .outBytes.startsWith(QByteArray("\x93\xfa\x95\x74,")));
+
+    // --utf8-bom: the mark, then the UTF-8 lines with CR LF.
+    const CliRun utf8 = Run({QStringLiteral("ledger"), file, QStringLiteral("0")});
+    const CliRun bom =
+        Run({QStringLiteral("ledger"), file, QStringLiteral("0"), QStringLiteral("--utf8-bom")});
+    ASSERT_EQ(bom.exitCode, 0) << bom.err.toStdString();
+    EXPECT_EQ(bom.outBytes,
+              QByteArray("\xef\xbb\xbf") + QByteArray(utf8.outBytes).replace("\n", "\r\n"));
 }
 
 TEST_F(CliTest, CheckReportsEachVersionOrTheDamage) {
@@ -359,6 +367,8 @@ TEST_F(CliTest, UsageErrors) {
          QStringLiteral("--cutoff=2024/04/05")},
         {QStringLiteral("print"), QStringLiteral("tax"), file, QStringLiteral("--to=2024/04/05")},
         {QStringLiteral("journal"), file, QStringLiteral("--pdf"), QStringLiteral("x.pdf")},
+        {QStringLiteral("journal"), file, QStringLiteral("--cp932"), QStringLiteral("--utf8-bom")},
+        {QStringLiteral("print"), QStringLiteral("journal"), file, QStringLiteral("--utf8-bom")},
     };
     for (const QStringList& args : cases) {
         const CliRun run = Run(args);

@@ -235,6 +235,16 @@ void MainWindow::buildScreens() {
     ledger_->setModel(ledgerModel_);
     journalModel_->setLines(&session_.book().journal);
     ledgerModel_->setLines(&ledgerLines_);
+    journalStatus_ = new QLabel(journalScreen);
+    ledgerStatus_ = new QLabel(ledgerScreen);
+    for (QLabel* status : {journalStatus_, ledgerStatus_}) {
+        status->setIndent(8);
+        status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    for (const auto signal : {&LineListModel::rowsInserted, &LineListModel::rowsRemoved})
+        connect(journalModel_, signal, this, &MainWindow::scheduleJournalStatus);
+    connect(journalModel_, &LineListModel::dataChanged, this, &MainWindow::scheduleJournalStatus);
+    connect(journalModel_, &LineListModel::modelReset, this, &MainWindow::scheduleJournalStatus);
 
     connect(journal_, &LineList::fontToggleRequested, this, &MainWindow::toggleListFontSize);
     journal_->installEventFilter(this);
@@ -567,9 +577,13 @@ void MainWindow::applyLayout() {
     setListFontSize(ListFontSizeForWidth(journal_->width()));
 
     entryBar_->move((w - entryBar_->width()) / 2, h - entryBar_->height());
-    const int listHeight = std::max(0, h - kListTop - entryBar_->height());
+    // The status line between the list and the entry bar, on both screens.
+    const int statusHeight = journalStatus_->sizeHint().height();
+    const int listHeight = std::max(0, h - kListTop - entryBar_->height() - statusHeight);
     journal_->resize(w, listHeight);
     ledger_->setGeometry(0, kListTop, w, listHeight);
+    for (QLabel* status : {journalStatus_, ledgerStatus_})
+        status->setGeometry(0, kListTop + listHeight, w, statusHeight);
 
     toolbar_->raise();
     fileListPanel_->raise();
@@ -670,12 +684,26 @@ void MainWindow::buildLedger() {
     Result<QStringList> lines = BuildLedger(session_.book(), slot);
     if (!lines) {
         ledgerModel_->replaceAll({});
+        ledgerStatus_->clear();
         reportOverflow(lines.failure());
         return;
     }
     ledgerModel_->replaceAll(std::move(*lines));
+    const Result<QString> status = LedgerStatusText(ledgerLines_);
+    ledgerStatus_->setText(status ? *status : QString());
     // A wide balance widens its lines; the list scrolls to their end.
     ledger_->setMinimumLineCells(LedgerWidthCells(ledgerLines_));
+}
+
+void MainWindow::scheduleJournalStatus() {
+    if (journalStatusPending_) return;
+    journalStatusPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        journalStatusPending_ = false;
+        const Result<QString> text = JournalStatusText(session_.book().journal);
+        // Out of range: no total rather than a wrong one.
+        journalStatus_->setText(text ? *text : QString());
+    });
 }
 
 void MainWindow::fillAccountLists() {

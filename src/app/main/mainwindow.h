@@ -73,6 +73,10 @@ public:
     QAction* action(Command command) const { return actions_[size_t(command)]; }
     ImageButton* toolbarButton(Command command) const;
     const QStringList& ledgerLines() const { return ledgerLines_; }
+    // The lines under the journal and ledger lists: the postings and their
+    // total, the account's totals and balance.
+    QLabel* journalStatus() const { return journalStatus_; }
+    QLabel* ledgerStatus() const { return ledgerStatus_; }
     const TrialBalance& trialBalance() const { return trialBalance_; }
     // The screen the selector shows.
     Screen currentScreen() const;
@@ -86,6 +90,9 @@ public:
     void saveAs();                    // a click on the file-name field
     void recomputeTrialBalance();
     void buildLedger();
+    // Soon after the journal changed: its status line. Edits that come in a
+    // burst are counted once.
+    void scheduleJournalStatus();
     void toggleListFontSize();
     void toggleLineSpacing();
     void handleActivation();
@@ -172,6 +179,9 @@ private:
     LineList* ledger_ = nullptr;
     LineListModel* journalModel_ = nullptr;
     LineListModel* ledgerModel_ = nullptr;
+    QLabel* journalStatus_ = nullptr;
+    QLabel* ledgerStatus_ = nullptr;
+    bool journalStatusPending_ = false;
     EntryBar* entryBar_ = nullptr;
     QuickEntryPanel* quickEntryPanel_ = nullptr;
     JournalController* journalController_ = nullptr;

@@ -227,6 +227,7 @@ void ReportCommands::exportCsv() {
         return TrialBalanceCsv(book, window_.trialBalance());
     };
     request.open = open;
+    request.encodingChoicePath = CsvEncodingChoicePath(session_.folders().appData);
     ExportCsv(request, prompter_);
 }
 

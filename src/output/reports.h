@@ -92,8 +92,10 @@ bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, QString
                      PageSink& sink);
 
 // The period line of the page headers (the middle of the three blank lines
-// under the screen name): "期間　yyyy/mm/dd ～ yyyy/mm/dd" for the journal and
-// ledger reports, "期間　期首 ～ " and the cut-off for the two sheets.
+// under the screen name; on the trial-balance sheet, whose first heading
+// reaches up to that line, the first of them): "期間　yyyy/mm/dd ～
+// yyyy/mm/dd" for the journal and ledger reports, "期間　期首 ～ " and the
+// cut-off for the two sheets.
 QString PeriodLine(PrintPeriod period);
 QString CutOffPeriodLine(QStringView cutOff);
 

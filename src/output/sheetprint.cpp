@@ -108,9 +108,10 @@ void SheetHeader(Page& page, const QString& fileName, QStringView cutOff) {
     line(QStringLiteral("\t") + fileName);
     for (int i = 0; i < 3; ++i) line({});
     line(QStringLiteral("\t") + kTrialBalanceScreenName);
-    line({});
+    // Right under the title: the line below it is where the sheet's first
+    // heading begins.
     line(QStringLiteral("\t") + CutOffPeriodLine(cutOff));
-    line({});
+    for (int i = 0; i < 2; ++i) line({});
 }
 
 }  // namespace

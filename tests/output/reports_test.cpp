@@ -519,7 +519,9 @@ TEST(ComposeTrialBalance, SheetPlacesShiftedByThePrintableWidth) {
         // The page header down to the screen name, without column heading
         // and rule.
         EXPECT_EQ(page.items[5].text, u"        【　　試　　算　　表　　】");
-        EXPECT_EQ(page.items[7].text, u"        期間　期首 ～ 2024/04/30");
+        // Right under the title, clear of the sheet's first heading.
+        EXPECT_EQ(page.items[6].text, u"        期間　期首 ～ 2024/04/30");
+        EXPECT_LT(page.items[6].y + kLineHeightMm, FindText(page, kBalanceSheetHeading)->y);
         EXPECT_EQ(page.items[8].text, QString());
         EXPECT_NE(page.items[9].text, kRule);
 

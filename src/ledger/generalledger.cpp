@@ -139,9 +139,13 @@ Result<QString> JournalStatusText(const Journal& journal) {
     return WithinAmountRange([&] {
         FixedAmount sum;
         for (const QString& line : journal) sum += LineKingaku(line);
-        return QStringLiteral("仕訳 %1 件　金額合計 %2")
-            .arg(QString::number(journal.size()), PlainNumberText(sum));
+        return JournalStatusText(journal.size(), sum);
     });
+}
+
+QString JournalStatusText(qsizetype postings, FixedAmount amounts) {
+    return QStringLiteral("仕訳 %1 件　金額合計 %2")
+        .arg(QString::number(postings), PlainNumberText(amounts));
 }
 
 Result<QString> LedgerStatusText(const QStringList& ledgerLines) {

@@ -32,6 +32,7 @@ FixedAmount LedgerLineCredit(QStringView ledgerLine);
 // totals and its balance after its last posting. Fail when a sum leaves the
 // range of FixedAmount.
 Result<QString> JournalStatusText(const Journal& journal);
+QString JournalStatusText(qsizetype postings, FixedAmount amounts);
 Result<QString> LedgerStatusText(const QStringList& ledgerLines);
 
 // The journal position (0-based) a ledger line points at, or -1 for the opening

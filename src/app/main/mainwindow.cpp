@@ -241,10 +241,17 @@ void MainWindow::buildScreens() {
         status->setIndent(8);
         status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
-    for (const auto signal : {&LineListModel::rowsInserted, &LineListModel::rowsRemoved})
-        connect(journalModel_, signal, this, &MainWindow::scheduleJournalStatus);
-    connect(journalModel_, &LineListModel::dataChanged, this, &MainWindow::scheduleJournalStatus);
-    connect(journalModel_, &LineListModel::modelReset, this, &MainWindow::scheduleJournalStatus);
+    // A posting recorded into a million is not worth a million additions.
+    connect(
+        journalModel_, &LineListModel::rowsInserted, this,
+        [this](const QModelIndex&, int first, int last) { addToJournalTotal(first, last, false); });
+    connect(
+        journalModel_, &LineListModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex&, int first, int last) { addToJournalTotal(first, last, true); });
+    connect(journalModel_, &LineListModel::dataChanged, this,
+            [this] { scheduleJournalStatus(true); });
+    connect(journalModel_, &LineListModel::modelReset, this,
+            [this] { scheduleJournalStatus(true); });
 
     connect(journal_, &LineList::fontToggleRequested, this, &MainWindow::toggleListFontSize);
     journal_->installEventFilter(this);
@@ -695,14 +702,39 @@ void MainWindow::buildLedger() {
     ledger_->setMinimumLineCells(LedgerWidthCells(ledgerLines_));
 }
 
-void MainWindow::scheduleJournalStatus() {
+void MainWindow::addToJournalTotal(int first, int last, bool removed) {
+    if (journalTotal_) {
+        try {
+            const Journal& journal = session_.book().journal;
+            for (int row = first; row <= last && row < journal.size(); ++row) {
+                const FixedAmount amount = LineKingaku(journal[row]);
+                *journalTotal_ = removed ? *journalTotal_ - amount : *journalTotal_ + amount;
+            }
+        } catch (const AmountOverflow&) {
+            journalTotal_.reset();
+        }
+    }
+    scheduleJournalStatus(!journalTotal_);
+}
+
+void MainWindow::scheduleJournalStatus(bool recount) {
+    if (recount) journalTotal_.reset();
     if (journalStatusPending_) return;
     journalStatusPending_ = true;
     QTimer::singleShot(0, this, [this] {
         journalStatusPending_ = false;
-        const Result<QString> text = JournalStatusText(session_.book().journal);
+        const Journal& journal = session_.book().journal;
+        if (!journalTotal_) {
+            const Result<FixedAmount> sum = WithinAmountRange([&] {
+                FixedAmount total;
+                for (const QString& line : journal) total += LineKingaku(line);
+                return total;
+            });
+            if (sum) journalTotal_ = *sum;
+        }
         // Out of range: no total rather than a wrong one.
-        journalStatus_->setText(text ? *text : QString());
+        journalStatus_->setText(journalTotal_ ? JournalStatusText(journal.size(), *journalTotal_)
+                                              : QString());
     });
 }
 

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -90,9 +91,11 @@ public:
     void saveAs();                    // a click on the file-name field
     void recomputeTrialBalance();
     void buildLedger();
-    // Soon after the journal changed: its status line. Edits that come in a
-    // burst are counted once.
-    void scheduleJournalStatus();
+    // Soon after the journal changed: its status line. Recorded and deleted
+    // postings move the kept total; any other change has the journal counted
+    // again, once for a burst of edits.
+    void scheduleJournalStatus(bool recount);
+    void addToJournalTotal(int first, int last, bool removed);
     void toggleListFontSize();
     void toggleLineSpacing();
     void handleActivation();
@@ -182,6 +185,8 @@ private:
     QLabel* journalStatus_ = nullptr;
     QLabel* ledgerStatus_ = nullptr;
     bool journalStatusPending_ = false;
+    // The total of the journal's amounts while it is known.
+    std::optional<FixedAmount> journalTotal_;
     EntryBar* entryBar_ = nullptr;
     QuickEntryPanel* quickEntryPanel_ = nullptr;
     JournalController* journalController_ = nullptr;

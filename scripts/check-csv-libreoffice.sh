@@ -11,8 +11,11 @@
 # (build/bench/tallimo-bench-gen). Needs LibreOffice Calc (Debian:
 # libreoffice-calc) and a built tallimo-cli (TALLIMO_CLI, default
 # build/src/cli/tallimo-cli). Not part of the default
-# test run: LibreOffice is large and slow to start. Exit status 0 when every
-# cell matches, 1 when one does not, 77 when LibreOffice is missing.
+# test run: LibreOffice is large and slow to start. The files are also read
+# with the system's character set (what the import dialog proposes) and with
+# UTF-8 named, to tell a wrong guess of the code from wrong content. Exit
+# status 0 when every cell of the import without options matches, 1 when one
+# does not, 77 when LibreOffice is missing.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -131,9 +134,13 @@ EOF
 echo "== フィルタオプションなし（LibreOffice $("$office" --version | cut -d' ' -f2)）"
 convert plain ""
 python3 "$work/compare.py" "$work" plain && plain=0 || plain=1
-# As read when the import dialog's character set is UTF-8 (76): the content
-# itself, whatever LibreOffice guesses.
+# As the import dialog proposes on Linux: the system's character set.
+echo "== システムの文字コード（--infilter=CSV:44,34,SYSTEM、ダイアログの既定）"
+convert system "--infilter=CSV:44,34,SYSTEM"
+python3 "$work/compare.py" "$work" system || true
+# With UTF-8 (76) named: the content itself, whatever LibreOffice guesses.
 echo "== 文字コード UTF-8 を指定（--infilter=CSV:44,34,76）"
 convert utf8 "--infilter=CSV:44,34,76"
-python3 "$work/compare.py" "$work" utf8 && utf8=0 || utf8=1
-[ "$plain" -eq 0 ] && [ "$utf8" -eq 0 ]
+python3 "$work/compare.py" "$work" utf8 || true
+# The status is that of the import without options.
+exit "$plain"

@@ -54,6 +54,9 @@ const char kUsageText[] =
     "                              置き換え、会計ファイルは PDF で置き換えません\n"
     "  --cp932                     出力をシフトJIS（コードページ932）、改行CR LFに\n"
     "                              します（デスクトップ版のエクスポートと同じ）\n"
+    "  --utf8-bom                  CSV をBOM付きUTF-8、改行CR LFにします\n"
+    "                              （デスクトップ版で UTF-8 を選んだエクスポート\n"
+    "                              と同じ）\n"
     "  --to corporate|individual   convert の変換先（法人用、個人用）\n"
     "  -h, --help                  この説明を表示します\n"
     "\n"
@@ -119,6 +122,8 @@ std::optional<QString> ParseArguments(const QStringList& argv, Arguments& args) 
             onlyOperands = true;
         } else if (a == u"--cp932") {
             args.cp932 = true;
+        } else if (a == u"--utf8-bom") {
+            args.utf8Bom = true;
         } else if (a == u"--force") {
             args.force = true;
         } else if (a == u"-h" || a == u"--help") {

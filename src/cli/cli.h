@@ -5,6 +5,7 @@
 
 #include "model/book.h"
 #include "model/result.h"
+#include "output/csv.h"
 #include "storage/ledgerfile.h"
 
 #include <QByteArray>
@@ -26,8 +27,15 @@ struct Arguments {
     std::optional<QString> cutoff;
     std::optional<QString> from, to, pdf;
     bool cp932 = false;
+    bool utf8Bom = false;
     bool force = false;  // replace an existing OUT
     bool help = false;
+    // The code of the CSV output: the terminal's UTF-8 when neither is given.
+    std::optional<CsvEncoding> csvFile() const {
+        if (cp932) return CsvEncoding::Cp932;
+        if (utf8Bom) return CsvEncoding::Utf8Bom;
+        return std::nullopt;
+    }
 };
 
 // Fills args, or returns the text of a usage error.
@@ -73,8 +81,10 @@ private:
     bool failed_ = false;
     QByteArray pending_;
 };
-// Prints the records: UTF-8 with LF, or with --cp932 exactly the bytes the
+// Prints the records: UTF-8 with LF, or with --cp932 or --utf8-bom exactly the bytes the
 // desktop export writes.
+int PrintRecords(const QStringList& records, std::optional<CsvEncoding> csvFile);
+// Messages for the terminal, or the code page 932 bytes of --cp932.
 int PrintRecords(const QStringList& records, bool cp932);
 // A message of the desktop program, whose lines end in CR LF, for a terminal.
 QString TerminalText(QString text);
@@ -106,11 +116,12 @@ std::optional<int> RefuseOutput(const QString& out, const QStringList& inputs, O
 
 // --- Commands ----------------------------------------------------------------
 
-int Check(const QString& path, bool cp932);
-int JournalCommand(const QString& path, bool cp932);
-int LedgerCommand(const QString& path, const QString& slotText, bool cp932);
-int TrialBalanceCommand(const QString& path, const QString& cutoffArg, bool cp932);
-int Tax(const QString& path, const QString& cutoffArg, bool cp932);
+int Check(const QString& path, std::optional<CsvEncoding> csvFile);
+int JournalCommand(const QString& path, std::optional<CsvEncoding> csvFile);
+int LedgerCommand(const QString& path, const QString& slotText, std::optional<CsvEncoding> csvFile);
+int TrialBalanceCommand(const QString& path, const QString& cutoffArg,
+                        std::optional<CsvEncoding> csvFile);
+int Tax(const QString& path, const QString& cutoffArg, std::optional<CsvEncoding> csvFile);
 int Migrate(const QString& in, const QString& out, bool force);
 int CarryForward(const QString& path, const QString& nextPath, const QString& cutoffArg);
 int Convert(const QString& path, const QString& out, const QString& to, bool force);

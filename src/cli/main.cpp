@@ -72,6 +72,14 @@ int Run(const QStringList& argv) {
                         (args.command == u"print" && args.pdf)))
         return UsageError(
             QStringLiteral("--force は migrate、convert、print --pdf でだけ使えます"));
+    if (args.utf8Bom && args.cp932)
+        return UsageError(QStringLiteral("--cp932 と --utf8-bom は同時に指定できません"));
+    static const QStringList csvCommands{QStringLiteral("check"), QStringLiteral("journal"),
+                                         QStringLiteral("ledger"), QStringLiteral("trial-balance"),
+                                         QStringLiteral("tax")};
+    if (args.utf8Bom && !csvCommands.contains(args.command))
+        return UsageError(QStringLiteral(
+            "--utf8-bom は check、journal、ledger、trial-balance、tax でだけ使えます"));
     if (args.command == u"convert" && !args.to)
         return UsageError(QStringLiteral("convert には --to corporate|individual が必要です"));
     QString cutoff;
@@ -88,11 +96,11 @@ int Run(const QStringList& argv) {
     const QStringList& op = args.operands;
     const QString& cmd = args.command;
     try {
-        if (cmd == u"check") return Check(op[0], args.cp932);
-        if (cmd == u"journal") return JournalCommand(op[0], args.cp932);
-        if (cmd == u"ledger") return LedgerCommand(op[0], op[1], args.cp932);
-        if (cmd == u"trial-balance") return TrialBalanceCommand(op[0], cutoff, args.cp932);
-        if (cmd == u"tax") return Tax(op[0], cutoff, args.cp932);
+        if (cmd == u"check") return Check(op[0], args.csvFile());
+        if (cmd == u"journal") return JournalCommand(op[0], args.csvFile());
+        if (cmd == u"ledger") return LedgerCommand(op[0], op[1], args.csvFile());
+        if (cmd == u"trial-balance") return TrialBalanceCommand(op[0], cutoff, args.csvFile());
+        if (cmd == u"tax") return Tax(op[0], cutoff, args.csvFile());
         if (cmd == u"migrate") return Migrate(op[0], op[1], args.force);
         if (cmd == u"carry-forward") return CarryForward(op[0], op[1], cutoff);
         if (cmd == u"convert") return Convert(op[0], op[1], *args.to, args.force);

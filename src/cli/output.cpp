@@ -105,10 +105,10 @@ qint64 StdoutDevice::writeData(const char* data, qint64 size) {
     return size;
 }
 
-int PrintRecords(const QStringList& records, bool cp932) {
+int PrintRecords(const QStringList& records, std::optional<CsvEncoding> csvFile) {
     bool written = true;
-    if (cp932) {
-        const Result<QByteArray> csv = EncodeCsv(records);
+    if (csvFile) {
+        const Result<QByteArray> csv = EncodeCsv(records, *csvFile);
         if (!csv) {
             PrintError(csv.message());
             return kFailure;
@@ -135,6 +135,10 @@ int PrintRecords(const QStringList& records, bool cp932) {
         return kFailure;
     }
     return kOk;
+}
+
+int PrintRecords(const QStringList& records, bool cp932) {
+    return PrintRecords(records, cp932 ? std::optional(CsvEncoding::Cp932) : std::nullopt);
 }
 
 QString TerminalText(QString text) {

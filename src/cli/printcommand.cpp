@@ -126,9 +126,10 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
             case Report::Ledgers:
                 return ComposeAllLedgers(book, fileName, period, sink, printableWidthMm);
             case Report::TrialBalance:
-                return ComposeTrialBalance(book, *figures, fileName, printableWidthMm, sink);
+                return ComposeTrialBalance(book, *figures, fileName, cutoff, printableWidthMm,
+                                           sink);
             case Report::Tax:
-                return ComposeTaxSheet(*taxTotals, fileName, sink);
+                return ComposeTaxSheet(*taxTotals, fileName, cutoff, sink);
         }
         return false;
     };

@@ -10,7 +10,7 @@
 
 namespace tallimo {
 
-int Check(const QString& path, bool cp932) {
+int Check(const QString& path, std::optional<CsvEncoding> csvFile) {
     AccountBook book;
     ReadResult result;
     if (!ReadBook(path, book, &result)) return kFailure;
@@ -46,17 +46,18 @@ int Check(const QString& path, bool cp932) {
     if (!result.warnings.isEmpty())
         lines << QStringLiteral("警告: %1 件（ファイルに問題があります）")
                      .arg(result.warnings.size());
-    const int printed = PrintRecords(lines, cp932);
+    const int printed = PrintRecords(lines, csvFile);
     return result.warnings.isEmpty() ? printed : kFailure;
 }
 
-int JournalCommand(const QString& path, bool cp932) {
+int JournalCommand(const QString& path, std::optional<CsvEncoding> csvFile) {
     AccountBook book;
     if (!ReadBook(path, book)) return kFailure;
-    return PrintRecords(JournalCsv(book.journal), cp932);
+    return PrintRecords(JournalCsv(book.journal), csvFile);
 }
 
-int LedgerCommand(const QString& path, const QString& slotText, bool cp932) {
+int LedgerCommand(const QString& path, const QString& slotText,
+                  std::optional<CsvEncoding> csvFile) {
     const std::optional<int> slot = ParseSlot(slotText);
     if (!slot)
         return UsageError(
@@ -70,20 +71,21 @@ int LedgerCommand(const QString& path, const QString& slotText, bool cp932) {
                 .arg(KamoNo(*slot), BusinessTypeText(book.type)));
     const Result<QStringList> ledger = BuildLedger(book, *slot);
     if (!ledger) return Failed(path, ledger.failure());
-    return PrintRecords(LedgerCsv(*ledger), cp932);
+    return PrintRecords(LedgerCsv(*ledger), csvFile);
 }
 
-int TrialBalanceCommand(const QString& path, const QString& cutoffArg, bool cp932) {
+int TrialBalanceCommand(const QString& path, const QString& cutoffArg,
+                        std::optional<CsvEncoding> csvFile) {
     AccountBook book;
     if (!ReadBook(path, book)) return kFailure;
     // As when the trial-balance screen is chosen: up to the last posting's day.
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
     const Result<TrialBalance> tb = RecomputeTrialBalance(book, cutoff);
     if (!tb) return Failed(path, tb.failure());
-    return PrintRecords(TrialBalanceCsv(book, *tb), cp932);
+    return PrintRecords(TrialBalanceCsv(book, *tb), csvFile);
 }
 
-int Tax(const QString& path, const QString& cutoffArg, bool cp932) {
+int Tax(const QString& path, const QString& cutoffArg, std::optional<CsvEncoding> csvFile) {
     AccountBook book;
     if (!ReadBook(path, book)) return kFailure;
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
@@ -98,7 +100,7 @@ int Tax(const QString& path, const QString& cutoffArg, bool cp932) {
                             TrimTrailingBlanksView(box.caption).toString(),
                             TaxBoxText(summary, box.box));
     }
-    return PrintRecords(records, cp932);
+    return PrintRecords(records, csvFile);
 }
 
 }  // namespace tallimo

@@ -15,6 +15,7 @@ constexpr int kFigureWidth = 10;
 // its ten columns widens the line instead of losing digits, so the fields
 // after column 62 are found by what they hold, not by fixed columns.
 constexpr int kBalanceStart = 62;
+constexpr int kDebitStart = 40, kCreditStart = 51;
 
 // The next blank-delimited word of rest, taken off its front.
 QStringView NextWord(QStringView& rest) {
@@ -124,6 +125,41 @@ qsizetype LedgerLineTagStart(QStringView ledgerLine) {
     // The position's digits, then the tag without a blank.
     while (i < rest.size() && rest[i] >= u'0' && rest[i] <= u'9') ++i;
     return ledgerLine.size() - rest.size() + i;
+}
+
+FixedAmount LedgerLineDebit(QStringView ledgerLine) {
+    return FixedAmount::parse(LineColumns(ledgerLine, kDebitStart, kFigureWidth));
+}
+
+FixedAmount LedgerLineCredit(QStringView ledgerLine) {
+    return FixedAmount::parse(LineColumns(ledgerLine, kCreditStart, kFigureWidth));
+}
+
+Result<QString> JournalStatusText(const Journal& journal) {
+    return WithinAmountRange([&] {
+        FixedAmount sum;
+        for (const QString& line : journal) sum += LineKingaku(line);
+        return JournalStatusText(journal.size(), sum);
+    });
+}
+
+QString JournalStatusText(qsizetype postings, FixedAmount amounts) {
+    return QStringLiteral("仕訳 %1 件　金額合計 %2")
+        .arg(QString::number(postings), PlainNumberText(amounts));
+}
+
+Result<QString> LedgerStatusText(const QStringList& ledgerLines) {
+    return WithinAmountRange([&] {
+        FixedAmount debits, credits;
+        for (qsizetype i = 1; i < ledgerLines.size(); ++i) {
+            debits += LedgerLineDebit(ledgerLines[i]);
+            credits += LedgerLineCredit(ledgerLines[i]);
+        }
+        const QStringView balance =
+            ledgerLines.isEmpty() ? QStringView(u"0") : LedgerLineBalance(ledgerLines.last());
+        return QStringLiteral("借方合計 %1　貸方合計 %2　残高 %3")
+            .arg(PlainNumberText(debits), PlainNumberText(credits), balance.toString());
+    });
 }
 
 qsizetype LedgerLineJournalIndex(QStringView ledgerLine) {

@@ -23,6 +23,18 @@ QStringView LedgerLineBalance(QStringView ledgerLine);
 qsizetype LedgerLineBalanceStart(QStringView ledgerLine);
 qsizetype LedgerLineTagStart(QStringView ledgerLine);
 
+// A ledger line's debit and credit amounts (0 on the other side).
+FixedAmount LedgerLineDebit(QStringView ledgerLine);
+FixedAmount LedgerLineCredit(QStringView ledgerLine);
+
+// What the journal and ledger screens say under their lists: the number of
+// postings and the total of their amounts; an account's debit and credit
+// totals and its balance after its last posting. Fail when a sum leaves the
+// range of FixedAmount.
+Result<QString> JournalStatusText(const Journal& journal);
+QString JournalStatusText(qsizetype postings, FixedAmount amounts);
+Result<QString> LedgerStatusText(const QStringList& ledgerLines);
+
 // The journal position (0-based) a ledger line points at, or -1 for the opening
 // line or a line without one.
 qsizetype LedgerLineJournalIndex(QStringView ledgerLine);

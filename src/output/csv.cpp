@@ -104,7 +104,7 @@ QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb) {
     return records;
 }
 
-Result<QByteArray> EncodeCsv(const QStringList& records) {
+Result<QByteArray> EncodeCsv(const QStringList& records, CsvEncoding encoding) {
     // A line break inside a record would make two records of one; a posting
     // read from an old file may still hold a tab or another control character.
     for (qsizetype i = 0; i < records.size(); ++i) {
@@ -119,6 +119,7 @@ Result<QByteArray> EncodeCsv(const QStringList& records) {
         text += record;
         text += QStringLiteral("\r\n");
     }
+    if (encoding == CsvEncoding::Utf8Bom) return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     std::optional<QByteArray> bytes = cp932::encode(text);
     if (!bytes) return Failure{cp932::unencodableMessage(cp932::firstUnencodable(text))};
     return std::move(*bytes);

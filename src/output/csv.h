@@ -15,10 +15,15 @@ QStringList JournalCsv(const Journal& journal);
 QStringList LedgerCsv(const QStringList& ledgerLines);
 QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb);
 
-// Records joined with CR LF (every line ended) and encoded in code page 932.
-// Fails on a character code page 932 cannot hold, or on a record holding a
-// line break or another control character (named by its line).
-Result<QByteArray> EncodeCsv(const QStringList& records);
+// The code of a CSV file: code page 932, which Excel and the accounting
+// programs on Windows read, or UTF-8 after a byte-order mark, which
+// LibreOffice recognises as current Excel does.
+enum class CsvEncoding { Cp932, Utf8Bom };
+
+// Records joined with CR LF (every line ended) and encoded. Fails on a
+// character code page 932 cannot hold (for that code), or on a record holding
+// a line break or another control character (named by its line).
+Result<QByteArray> EncodeCsv(const QStringList& records, CsvEncoding encoding = CsvEncoding::Cp932);
 
 // The path of the export file: the desktop folder, "/", the ledger file's name,
 // "-", the screen's item text without its brackets and full-width spaces, and

@@ -26,6 +26,22 @@ QString RuleLine() {
     return Tabbed(QString(110, u'-'));
 }
 
+QString SlashDate(QDate date) {
+    return date.isValid() ? date.toString(u"yyyy/MM/dd") : QString();
+}
+
+// The blank columns of a posting's account field: two digits and ten
+// full-width characters.
+QString BlankKamo() {
+    return QString(2, u' ') + QString(10, kIdeographicSpace);
+}
+
+// Right-aligned in ten columns and followed by a blank; a wider figure is
+// kept whole and moves what follows.
+QString FigureField(const FixedAmount& amount) {
+    return RightAligned10(PlainNumberText(amount)) + u' ';
+}
+
 // Narrower than this, a line's end is hard to read: an earlier place to
 // narrow from is taken first when it keeps its end wider.
 constexpr double kLeastNarrowScale = 0.6;
@@ -115,8 +131,13 @@ private:
 // The page header and the 60-line pages of the journal and ledger reports.
 class LineReport {
 public:
-    LineReport(LineWriter& out, const QString& fileName, QString title, const QString* heading)
-        : out_(out), fileName_(fileName), title_(std::move(title)), heading_(heading) {}
+    LineReport(LineWriter& out, const QString& fileName, QString title, const QString* heading,
+               QString period)
+        : out_(out),
+          fileName_(fileName),
+          title_(std::move(title)),
+          heading_(heading),
+          period_(std::move(period)) {}
 
     // Page numbers restart (every account of an all-accounts job).
     void restart() {
@@ -135,7 +156,11 @@ public:
         out_.line(Tabbed(fileName_));
         out_.blankBlock();
         out_.line(Tabbed(title_));
-        out_.blankBlock();
+        // The period stands in the middle of the three blank lines, so that
+        // every other line keeps its place.
+        out_.line({});
+        out_.line(Tabbed(period_));
+        out_.line({});
         if (!heading_) return true;
         out_.line(Tabbed(*heading_));
         out_.line(RuleLine());
@@ -168,9 +193,12 @@ private:
     const QString& fileName_;
     QString title_;
     const QString* heading_;
+    QString period_;
     int pageNo_ = 1;
     int pageLines_ = 0;
 };
+
+const QString kTotalCaption = QStringLiteral("合計");
 
 bool InPeriod(int dayKey, int fromKey, int toKey) {
     return dayKey >= 0 && dayKey >= fromKey && dayKey <= toKey;
@@ -205,14 +233,29 @@ bool LedgerPages(const QStringList& ledger, PrintPeriod period, const Journal& j
     }
     if (report.pageLines() == 0 && !report.header()) return false;
     report.firstLine(first);
+    FixedAmount debits, credits;
+    // The balance at the period's end: that of the last posting up to it, or
+    // the opening balance when there is none.
+    QStringView closing = LedgerLineBalance(ledger.value(0));
     for (qsizetype i = 1; i < ledger.size(); ++i) {
-        if (!InPeriod(LineDayKey(ledger[i]), fromKey, toKey)) continue;
+        const int key = LineDayKey(ledger[i]);
+        if (key >= 0 && key <= toKey) closing = LedgerLineBalance(ledger[i]);
+        if (!InPeriod(key, fromKey, toKey)) continue;
+        debits += LedgerLineDebit(ledger[i]);
+        credits += LedgerLineCredit(ledger[i]);
         // The tag, or else everything from the balance on.
         if (!report.body(ledger[i],
                          {LedgerLineTagStart(ledger[i]), LedgerLineBalanceStart(ledger[i])}))
             return false;
     }
-    return true;
+    QString total = QString(11, u' ') + BlankKamo() + u' ' + TekiyouColumn(kTotalCaption) + u' ';
+    const qsizetype figures = total.size();
+    total += FigureField(debits);
+    total += FigureField(credits);
+    const qsizetype balanceAt = total.size();
+    if (closing.size() < 10) total += QString(10 - closing.size(), u' ');
+    total += closing;
+    return report.body(total, {balanceAt, figures});
 }
 
 }  // namespace
@@ -241,6 +284,15 @@ QString ExpandTabs(QStringView text) {
         }
     }
     return out;
+}
+
+QString PeriodLine(PrintPeriod period) {
+    return QStringLiteral("期間　") + SlashDate(period.from) + QStringLiteral(" ～ ") +
+           SlashDate(period.to);
+}
+
+QString CutOffPeriodLine(QStringView cutOff) {
+    return QStringLiteral("期間　期首 ～ ") + cutOff.toString();
 }
 
 QString RightAligned10(QStringView text) {
@@ -289,15 +341,23 @@ QStringList LedgerOrThrow(const AccountBook& book, int slot) {
 bool ComposeJournal(const Journal& journal, const QString& fileName, PrintPeriod period,
                     PageSink& sink, double printableWidthMm) {
     LineWriter out(sink, LineWidthMm(printableWidthMm));
-    LineReport report(out, fileName, kJournalScreenName, &kJournalHeading);
+    LineReport report(out, fileName, kJournalScreenName, &kJournalHeading, PeriodLine(period));
     const int fromKey = KeyOf(period.from), toKey = KeyOf(period.to);
     bool printed = false;
+    FixedAmount sum;
     for (const QString& line : journal) {
         if (!InPeriod(LineDayKey(line), fromKey, toKey)) continue;
         printed = true;
+        sum += LineKingaku(line);
         if (!report.body(line, {col::kTag})) return false;
     }
     if (!printed) return true;
+    const QString figure = FigureField(sum);
+    QString total = QString(11, u' ') + figure + BlankKamo() + u' ' + TekiyouColumn(kTotalCaption) +
+                    u' ' + BlankKamo() + u' ';
+    const qsizetype second = total.size();
+    total += RightAligned10(PlainNumberText(sum));
+    if (!report.body(total, {second})) return false;
     out.line(RuleLine());
     return out.end();
 }
@@ -307,7 +367,7 @@ bool ComposeLedger(const AccountBook& book, int slot, const QString& fileName, P
     if (slot < 0 || slot >= kSlotCount) slot = 0;
     const QStringList ledger = LedgerOrThrow(book, slot);
     LineWriter out(sink, LineWidthMm(printableWidthMm));
-    LineReport report(out, fileName, LedgerTitle(book, slot), &kLedgerHeading);
+    LineReport report(out, fileName, LedgerTitle(book, slot), &kLedgerHeading, PeriodLine(period));
     if (!LedgerPages(ledger, period, book.journal, report)) return false;
     out.line(RuleLine());
     return out.end();
@@ -316,7 +376,7 @@ bool ComposeLedger(const AccountBook& book, int slot, const QString& fileName, P
 bool ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPeriod period,
                        PageSink& sink, double printableWidthMm) {
     LineWriter out(sink, LineWidthMm(printableWidthMm));
-    LineReport report(out, fileName, {}, &kLedgerHeading);
+    LineReport report(out, fileName, {}, &kLedgerHeading, PeriodLine(period));
     bool printed = false;
     for (const int slot : AccountListSlots(book.type)) {
         // The row of the slot itself decides, also for the net assets brought
@@ -334,13 +394,16 @@ bool ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPe
     return !printed || out.end();
 }
 
-bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, PageSink& sink) {
+bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, QStringView cutOff,
+                     PageSink& sink) {
     LineWriter out(sink, LineWidthMm(kA4WidthMm));
     out.line({});
     out.line(Tabbed(fileName));
     out.blankBlock();
     out.line(Tabbed(kTaxSheetTitle));
-    out.blankBlock();
+    out.line({});
+    out.line(Tabbed(CutOffPeriodLine(cutOff)));
+    out.line({});
     out.line(RuleLine());
     out.line({});
     for (const TaxBox& box : TaxBoxes()) {

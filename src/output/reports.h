@@ -55,15 +55,18 @@ PrintPeriod WholeJournalPeriod(const Journal& journal);
 // only its end is drawn narrower. The 60 lines a page stay as they are.
 
 // Every journal line whose day lies in [from, to], in journal order, with its
-// tag. A period without lines hands over no page.
+// tag, then a body line "合計" with the sum of their amounts under both amount
+// columns. A period without lines hands over no page. Throws AmountOverflow
+// when the sum leaves the range.
 bool ComposeJournal(const Journal& journal, const QString& fileName, PrintPeriod period,
                     PageSink& sink, double printableWidthMm = kA4WidthMm);
 
 // The ledger of one slot (BuildLedger). Its first line is the balance carried
 // into the period, when the period starts after the first posting's day and
 // the account has postings before it, otherwise the opening-balance line;
-// then the account's postings in the period. Throws AmountOverflow as
-// BuildLedger does.
+// then the account's postings in the period, then a body line "合計" with
+// their debit and credit sums and the balance at the period's end. Throws
+// AmountOverflow as BuildLedger does.
 bool ComposeLedger(const AccountBook& book, int slot, const QString& fileName, PrintPeriod period,
                    PageSink& sink, double printableWidthMm = kA4WidthMm);
 
@@ -79,13 +82,22 @@ bool ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPe
 // 203 mm. A figure wider than its ten cells is printed whole, set smaller
 // (down to 6 points) and never run into its neighbours.
 bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const QString& fileName,
-                         double printableWidthMm, PageSink& sink);
+                         QStringView cutOff, double printableWidthMm, PageSink& sink);
 // The sheet's horizontal shift.
 double SheetOffsetMm(double printableWidthMm);
 
 // The consumption-tax sheet on one page: the twelve rows, and the four
 // transitional rows when the summary shows them.
-bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, PageSink& sink);
+bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, QStringView cutOff,
+                     PageSink& sink);
+
+// The period line of the page headers (the middle of the three blank lines
+// under the screen name; on the trial-balance sheet, whose first heading
+// reaches up to that line, the first of them): "期間　yyyy/mm/dd ～
+// yyyy/mm/dd" for the journal and ledger reports, "期間　期首 ～ " and the
+// cut-off for the two sheets.
+QString PeriodLine(PrintPeriod period);
+QString CutOffPeriodLine(QStringView cutOff);
 
 // The balance carried into a ledger period, and the line that shows it with
 // its balance from cell 95 (where the tab-indented ledger lines have theirs).

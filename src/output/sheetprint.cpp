@@ -98,7 +98,7 @@ std::array<DrawnFigure, 4> PlaceRowFigures(const std::array<QStringView, 4>& fig
 
 // The header lines of the sheet's page: those of the line reports up to the
 // screen name and its blank block, nothing after.
-void SheetHeader(Page& page, const QString& fileName) {
+void SheetHeader(Page& page, const QString& fileName, QStringView cutOff) {
     double y = 0;
     const auto line = [&](const QString& text) {
         page.items.append(PageItem::Text(0, y, kReportPointSize, ExpandTabs(text)));
@@ -108,7 +108,10 @@ void SheetHeader(Page& page, const QString& fileName) {
     line(QStringLiteral("\t") + fileName);
     for (int i = 0; i < 3; ++i) line({});
     line(QStringLiteral("\t") + kTrialBalanceScreenName);
-    for (int i = 0; i < 3; ++i) line({});
+    // Right under the title: the line below it is where the sheet's first
+    // heading begins.
+    line(QStringLiteral("\t") + CutOffPeriodLine(cutOff));
+    for (int i = 0; i < 2; ++i) line({});
 }
 
 }  // namespace
@@ -118,10 +121,10 @@ double SheetOffsetMm(double printableWidthMm) {
 }
 
 bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const QString& fileName,
-                         double printableWidthMm, PageSink& sink) {
+                         QStringView cutOff, double printableWidthMm, PageSink& sink) {
     const double offset = SheetOffsetMm(printableWidthMm);
     Page page;
-    SheetHeader(page, fileName);
+    SheetHeader(page, fileName, cutOff);
     const auto text = [&](SheetRect place, const QString& content) {
         page.items.append(PageItem::Text(offset + place.leftMm, kVerticalScale * place.topMm,
                                          kSheetPointSize, content));

@@ -6,6 +6,7 @@
 #include "storage/regularfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -53,7 +54,59 @@ Result<void> WriteWhole(const QString& path, const QByteArray& bytes) {
     return {};
 }
 
+const char kCp932Word[] = "cp932";
+const char kUtf8BomWord[] = "utf8-bom";
+
+// Which code to write: asked when a choice file is named, the last answer
+// being the default. nullopt when the user cancelled.
+std::optional<CsvEncoding> AskEncoding(const QString& choicePath, Prompter& prompter) {
+    if (choicePath.isEmpty()) return CsvEncoding::Cp932;
+    const CsvEncoding last = ReadCsvEncodingChoice(choicePath).value_or(CsvEncoding::Cp932);
+    Message question{QStringLiteral("CSVファイルの文字コードを選んでください") + kCrLf + kCrLf +
+                         QStringLiteral("はい：Shift_JIS（Excel・他の会計ソフト向け）") + kCrLf +
+                         QStringLiteral("いいえ：UTF-8 BOM付き（LibreOffice・最近のExcel向け）"),
+                     MessageIcon::Question, MessageButtons::YesNoCancel, kExportTitle};
+    question.noByDefault = last == CsvEncoding::Utf8Bom;
+    CsvEncoding chosen;
+    switch (prompter.ask(question)) {
+        case MessageAnswer::Yes:
+            chosen = CsvEncoding::Cp932;
+            break;
+        case MessageAnswer::No:
+            chosen = CsvEncoding::Utf8Bom;
+            break;
+        default:
+            return std::nullopt;
+    }
+    // Not remembered is no reason to stop the export: the question comes
+    // again next time.
+    if (chosen != last || !QFileInfo::exists(choicePath))
+        WriteCsvEncodingChoice(choicePath, chosen);
+    return chosen;
+}
+
 }  // namespace
+
+QString CsvEncodingChoicePath(const QString& appDataFolder) {
+    return appDataFolder + QStringLiteral("/csvcode");
+}
+
+std::optional<CsvEncoding> ReadCsvEncodingChoice(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray word = file.read(64).trimmed();
+    if (word == kCp932Word) return CsvEncoding::Cp932;
+    if (word == kUtf8BomWord) return CsvEncoding::Utf8Bom;
+    return std::nullopt;
+}
+
+bool WriteCsvEncodingChoice(const QString& path, CsvEncoding encoding) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(encoding == CsvEncoding::Utf8Bom ? kUtf8BomWord : kCp932Word);
+    file.write("\r\n");
+    return file.commit();
+}
 
 QString DesktopFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -88,13 +141,18 @@ CsvExportResult ExportCsv(const CsvExportRequest& request, Prompter& prompter) {
         result.outcome = CsvExportOutcome::Declined;
         return result;
     }
+    const std::optional<CsvEncoding> encoding = AskEncoding(request.encodingChoicePath, prompter);
+    if (!encoding) {
+        result.outcome = CsvExportOutcome::Declined;
+        return result;
+    }
 
     if (const QString reason = MakeDesktopFolder(request.desktopFolder); !reason.isEmpty()) {
         prompter.ask(ErrorBox(CannotWrite(result.path, reason)));
         return result;
     }
     const QStringList records = request.records ? request.records() : QStringList();
-    const Result<QByteArray> encoded = EncodeCsv(records);
+    const Result<QByteArray> encoded = EncodeCsv(records, *encoding);
     if (!encoded) {
         prompter.ask(
             ErrorBox(CannotWrite(result.path, EncodingReason(records, encoded.message()))));

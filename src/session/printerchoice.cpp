@@ -74,10 +74,32 @@ QString CurrentPrinterAfterClose(const QString& current, const QString& selected
 }
 
 QString PdfFileName(const QString& desktopFolder, const QString& ledgerFileName,
-                    const QString& screenItemText, const QString& ledgerAccountText) {
+                    const QString& screenItemText, const QString& ledgerAccountText,
+                    const QString& periodPart) {
     QString path = CsvFileName(desktopFolder, ledgerFileName, screenItemText, ledgerAccountText);
     path.chop(4);  // ".csv"
+    if (!periodPart.isEmpty()) path += u'-' + periodPart;
     return path + QStringLiteral(".pdf");
+}
+
+QString PdfPeriodPart(QDate from, QDate to) {
+    QStringList parts;
+    for (const QDate date : {from, to})
+        if (date.isValid()) parts << date.toString(u"yyyyMMdd");
+    return parts.join(u'-');
+}
+
+QString PdfPeriodPart(QStringView cutOff) {
+    QString digits;
+    for (const QChar c : cutOff)
+        if (c.isDigit()) digits += c;
+    return digits;
+}
+
+Message PdfOverwriteQuestion(const QString& path) {
+    return Message{QStringLiteral("PDFファイル「%1」はすでにあります。上書きしますか？")
+                       .arg(QFileInfo(path).fileName()),
+                   MessageIcon::Question, MessageButtons::YesNo, kPrintTitle};
 }
 
 Message PrintFailureMessage(const QString& detail) {

@@ -5,6 +5,7 @@
 
 #include "model/message.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -55,9 +56,19 @@ QString CurrentPrinterAfterClose(const QString& current, const QString& selected
                                  const QStringList& installed);
 
 // Where the PDF entry writes a job: named as the CSV export names its file,
-// with ".pdf" (ledgerAccountText empty for the ledgers of every account).
+// then "-" and the period (`periodPart`, PdfPeriodPart), with ".pdf"
+// (ledgerAccountText empty for the ledgers of every account). Monthly prints
+// of one report so get files of their own.
 QString PdfFileName(const QString& desktopFolder, const QString& ledgerFileName,
-                    const QString& screenItemText, const QString& ledgerAccountText);
+                    const QString& screenItemText, const QString& ledgerAccountText,
+                    const QString& periodPart = {});
+// The period in a PDF file's name: "yyyymmdd-yyyymmdd" for a period (an
+// invalid date left out), the cut-off's "yyyymmdd" for the two sheets.
+QString PdfPeriodPart(QDate from, QDate to);
+QString PdfPeriodPart(QStringView cutOff);
+
+// The question before a PDF file replaces one of the same name.
+Message PdfOverwriteQuestion(const QString& path);
 
 // The message of every printer failure; `detail` (what the device said, for
 // a PDF file the file and the reason) is added as a line of its own.

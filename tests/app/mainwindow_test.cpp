@@ -1,6 +1,7 @@
 #include "app/main/mainwindow.h"
 #include "app/journal/entrybar.h"
 #include "app/journal/linelist.h"
+#include "app/journal/linelistmodel.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
 #include "storage/ledgerfile.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -116,6 +118,42 @@ TEST(MainWindow, ScreensAndTheCutOff) {
     w.screenSelector()->setCurrentIndex(0);
     w.screenSelector()->setCurrentIndex(2);
     EXPECT_EQ(box->text(), QStringLiteral("2024/01/31"));
+}
+
+TEST(MainWindow, StatusLinesUnderTheJournalAndTheLedger) {
+    Window t;
+    t.prepareFile();
+    MainWindow& w = t.start();
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.journalStatus()->text(), u"仕訳 2 件　金額合計 1500");
+    // Between the list and the entry bar, covering neither.
+    const QRect status = w.journalStatus()->geometry();
+    EXPECT_GT(status.top(), w.journalList()->geometry().bottom());
+    EXPECT_LE(status.bottom(), w.entryBar()->geometry().top());
+
+    // A deleted posting is counted out.
+    w.journalList()->selectRow(0);
+    t.prompter.answers.push_back(MessageAnswer::Yes);
+    QTest::keyClick(w.journalList(), Qt::Key_Delete);
+    ASSERT_EQ(t.session.book().journal.size(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.journalStatus()->text(), u"仕訳 1 件　金額合計 500");
+    // Recorded and corrected postings, in one burst of edits.
+    auto* model = qobject_cast<LineListModel*>(w.journalList()->model());
+    ASSERT_TRUE(model);
+    model->apply(JournalEdit::insert(1, Line("2024/02/01", "250", 0, u"売上")));
+    model->apply(JournalEdit::replace(0, Line("2024/01/31", "700", 0, u"売上")));
+    model->apply(JournalEdit::insert(2, Line("2024/02/02", "50", 0, u"売上")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.journalStatus()->text(), u"仕訳 3 件　金額合計 1000");
+    model->apply(JournalEdit::remove(2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.journalStatus()->text(), u"仕訳 2 件　金額合計 950");
+
+    w.screenSelector()->setCurrentIndex(1);
+    EXPECT_EQ(w.ledgerStatus()->text(), u"借方合計 950　貸方合計 0　残高 950");
+    EXPECT_TRUE(w.ledgerStatus()->isVisible());
 }
 
 TEST(MainWindow, SheetClicksRenameAndSetOpeningBalances) {

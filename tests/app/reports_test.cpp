@@ -7,6 +7,7 @@
 #include "app/print/reportcommands.h"
 #include "app/trialbalance/taxwindow.h"
 #include "model/cp932.h"
+#include "session/csvexport.h"
 #include "session/printerchoice.h"
 #include "support/book.h"
 #include "support/desk.h"
@@ -265,8 +266,12 @@ TEST(CsvExportCommand, WritesTheScreenShownOntoTheDesktop) {
     d.window->screenSelector()->setCurrentIndex(1);
     d.window->accountSelector()->setCurrentIndex(0);
     d.prompter.answers.push_back(MessageAnswer::Yes);
+    d.prompter.answers.push_back(MessageAnswer::Yes);  // Shift_JIS
     d.commands->exportCsv();
     ASSERT_EQ(d.opened.size(), 1);
+    // The code chosen is remembered beside the settings.
+    EXPECT_EQ(ReadCsvEncodingChoice(CsvEncodingChoicePath(d.session.folders().appData)),
+              CsvEncoding::Cp932);
     EXPECT_TRUE(
         d.opened[0].startsWith(d.home.home + QStringLiteral("/Desktop/商店2024-総勘定元帳00")))
         << d.opened[0].toStdString();
@@ -279,17 +284,18 @@ TEST(CsvExportCommand, WritesTheScreenShownOntoTheDesktop) {
 TEST(PrintCommand, ThePdfEntryWritesTheReportOnTheDesktopAndOpensIt) {
     ReportDesk d;
     d.printers.clear();
-    // Each screen's report, named as its CSV file is.
+    // Each screen's report, named as its CSV file is, with its period or
+    // cut-off.
     struct Case {
         int screen;
         bool allAccounts;
         const char16_t* file;
     };
     const Case cases[] = {
-        {0, false, u"商店2024-仕訳日記帳.pdf"},
-        {1, false, u"商店2024-総勘定元帳00現金.pdf"},
-        {1, true, u"商店2024-総勘定元帳.pdf"},
-        {2, false, u"商店2024-試算表.pdf"},
+        {0, false, u"商店2024-仕訳日記帳-20240401-20250331.pdf"},
+        {1, false, u"商店2024-総勘定元帳00現金-20240401-20250331.pdf"},
+        {1, true, u"商店2024-総勘定元帳-20240401-20250331.pdf"},
+        {2, false, u"商店2024-試算表-20250331.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.file).toStdString());
@@ -320,10 +326,27 @@ TEST(PrintCommand, ThePdfEntryWritesTheReportOnTheDesktopAndOpensIt) {
         }});
         d.commands->summariseTax();
     }
-    const QString sheet = d.home.home + QStringLiteral("/Desktop/商店2024-消費税関係計算.pdf");
+    const QString sheet =
+        d.home.home + QStringLiteral("/Desktop/商店2024-消費税関係計算-20250331.pdf");
     EXPECT_EQ(d.opened, QStringList{sheet});
     EXPECT_TRUE(test::ReadBytes(sheet).startsWith("%PDF"));
     EXPECT_EQ(d.prompter.asked.size(), 1);  // only the no-printer message
+
+    // The same period again: the file there is asked about; No keeps it.
+    d.window->screenSelector()->setCurrentIndex(0);
+    const QString journal =
+        d.home.home + QStringLiteral("/Desktop/商店2024-仕訳日記帳-20240401-20250331.pdf");
+    QFile::resize(journal, 4);
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        d.opened.clear();
+        d.prompter.answers.push_back(answer);
+        ModalScript script({[](QWidget* w) { AsPrintDialog(w)->startButton()->click(); }});
+        d.commands->print();
+        EXPECT_EQ(d.prompter.last().buttons, MessageButtons::YesNo);
+        EXPECT_TRUE(d.prompter.last().text.contains(u"上書き"));
+        EXPECT_EQ(test::ReadBytes(journal).size() > 4, answer == MessageAnswer::Yes);
+        EXPECT_EQ(d.opened.size(), answer == MessageAnswer::Yes ? 1 : 0);
+    }
 }
 
 TEST(PrintCommand, APrinterThatIsGoneStopsTheJobWithTheFailureMessage) {

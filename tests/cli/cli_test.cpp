@@ -292,6 +292,14 @@ TEST_F(CliTest, Cp932OutputIsTheExportBytes) {
     // The header's first word in code page 932.
     EXPECT_TRUE(Run({QStringLiteral("journal"), QStringLiteral("--cp932"), file})
                     .outBytes.startsWith(QByteArray("\x93\xfa\x95\x74,")));
+
+    // --utf8-bom: the mark, then the UTF-8 lines with CR LF.
+    const CliRun utf8 = Run({QStringLiteral("ledger"), file, QStringLiteral("0")});
+    const CliRun bom =
+        Run({QStringLiteral("ledger"), file, QStringLiteral("0"), QStringLiteral("--utf8-bom")});
+    ASSERT_EQ(bom.exitCode, 0) << bom.err.toStdString();
+    EXPECT_EQ(bom.outBytes,
+              QByteArray("\xef\xbb\xbf") + QByteArray(utf8.outBytes).replace("\n", "\r\n"));
 }
 
 TEST_F(CliTest, CheckReportsEachVersionOrTheDamage) {
@@ -386,6 +394,8 @@ TEST_F(CliTest, UsageErrors) {
          QStringLiteral("--cutoff=2024/04/05")},
         {QStringLiteral("print"), QStringLiteral("tax"), file, QStringLiteral("--to=2024/04/05")},
         {QStringLiteral("journal"), file, QStringLiteral("--pdf"), QStringLiteral("x.pdf")},
+        {QStringLiteral("journal"), file, QStringLiteral("--cp932"), QStringLiteral("--utf8-bom")},
+        {QStringLiteral("print"), QStringLiteral("journal"), file, QStringLiteral("--utf8-bom")},
     };
     for (const QStringList& args : cases) {
         const CliRun run = Run(args);
@@ -409,8 +419,9 @@ TEST_F(CliTest, PrintWritesPagesAsText) {
     CliRun run = Run({QStringLiteral("print"), QStringLiteral("journal"), file});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QStringList lines = Lines(run.out);
-    // Header, 60 lines and the rule; a form feed; header, 1 line and the rule.
-    ASSERT_EQ(lines.size(), 72 + 1 + 13);
+    // Header, 60 lines and the rule; a form feed; header, 1 line, the total
+    // and the rule.
+    ASSERT_EQ(lines.size(), 72 + 1 + 14);
     EXPECT_EQ(lines[0], QString(90, u' ') + QStringLiteral("1 ページ"));
     EXPECT_EQ(lines[1], QStringLiteral("        商店2024"));  // the file's own name
     EXPECT_EQ(lines[2], QString());                           // trailing blanks removed
@@ -421,9 +432,9 @@ TEST_F(CliTest, PrintWritesPagesAsText) {
     EXPECT_EQ(lines.last(), rule);
 
     // A period from the second day, and one reaching past the journal: one
-    // page of 60 lines.
+    // page of 59 lines and the total.
     run = Run({QStringLiteral("print"), QStringLiteral("journal"), file,
-               QStringLiteral("--from=2024/04/02"), QStringLiteral("--to"),
+               QStringLiteral("--from=2024/04/03"), QStringLiteral("--to"),
                QStringLiteral("2025/03/31")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(Lines(run.out).size(), 72);
@@ -436,6 +447,40 @@ TEST_F(CliTest, PrintWritesPagesAsText) {
     ASSERT_EQ(cp932.exitCode, 0) << cp932.err.toStdString();
     EXPECT_TRUE(utf8.out.contains(QStringLiteral("(40売上高１")));
     EXPECT_EQ(cp932.outBytes, cp932::encode(QString(utf8.out).replace(u"\n"_s, u"\r\n"_s)));
+}
+
+TEST_F(CliTest, PrintedPagesSayThePeriodAndTheTotals) {
+    const QString file = WriteBook(QStringLiteral("見本2024"), WorkedExample());
+    const struct {
+        QStringList args;
+        const char16_t* period;  // line 8 of every page
+        const char16_t* total;   // the figures of the total line, blank-separated
+    } cases[] = {
+        // The period as adjusted to the journal (04/01, 04/05, 04/10).
+        {{u"journal"_s, file, u"--from=2024/04/02"_s, u"--to=2024/04/30"_s},
+         u"期間　2024/04/02 ～ 2024/04/10",
+         u"35500 35500"},
+        // Cash: opening 100000, sale 50000, rent 30000 and paper 5500.
+        {{u"ledger"_s, file, u"00"_s}, u"期間　2024/04/01 ～ 2024/04/10", u"50000 35500 114500"},
+        {{u"ledger"_s, file, u"0"_s, u"--to=2024/04/07"_s},
+         u"期間　2024/04/01 ～ 2024/04/07",
+         u"50000 30000 120000"},
+        {{u"ledgers"_s, file}, u"期間　2024/04/01 ～ 2024/04/10", nullptr},
+        {{u"tax"_s, file, u"--cutoff=2024/04/05"_s}, u"期間　期首 ～ 2024/04/05", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliRun run = Run(QStringList{u"print"_s} + c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList pages = run.out.split(u"\f\n"_s);
+        for (const QString& page : pages)
+            EXPECT_EQ(page.split(u'\n').value(7), u"        "_s + QString::fromUtf16(c.period));
+        if (!c.total) continue;
+        const QStringList lines = Lines(pages.last());
+        const QString total = lines.value(lines.size() - 2);
+        EXPECT_TRUE(total.contains(u"合計")) << total.toStdString();
+        EXPECT_EQ(QString(total).remove(u"合計"_s).simplified(), QString::fromUtf16(c.total));
+    }
 }
 
 TEST_F(CliTest, PrintPdfWithoutADisplay) {

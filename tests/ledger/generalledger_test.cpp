@@ -143,5 +143,23 @@ TEST(LedgerLineJournalIndex, PointsBackIntoTheJournal) {
     EXPECT_EQ(LedgerLineJournalIndex(u""), -1);
 }
 
+TEST(StatusText, JournalAndLedgerTotals) {
+    AccountBook book;
+    book.chart.accounts[0].ZenKuri = QStringLiteral("150000");
+    book.journal = {Posting(book, "2024/04/01", "20000", 0, 40),
+                    Posting(book, "2024/04/02", "700", 61, 1),
+                    Posting(book, "2024/04/03", "5000.5", 61, 0)};
+    EXPECT_EQ(JournalStatusText(book.journal).value(), u"仕訳 3 件　金額合計 25700.5");
+    EXPECT_EQ(LedgerStatusText(BuildLedger(book, 0).value()).value(),
+              u"借方合計 20000　貸方合計 5000.5　残高 164999.5");
+    // An account without postings: its opening balance.
+    EXPECT_EQ(LedgerStatusText(BuildLedger(book, 5).value()).value(),
+              u"借方合計 0　貸方合計 0　残高 0");
+    EXPECT_EQ(JournalStatusText({}).value(), u"仕訳 0 件　金額合計 0");
+    // A sum out of range is a failure, not a wrong figure.
+    const Journal huge(100000, Posting(book, "2024/04/01", "9999999999", 0, 40));
+    EXPECT_FALSE(JournalStatusText(huge));
+}
+
 }  // namespace
 }  // namespace tallimo

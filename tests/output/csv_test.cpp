@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace tallimo {
 namespace {
 
@@ -112,6 +114,16 @@ TEST(EncodeCsv, CodePage932WithCrLf) {
     EXPECT_FALSE(broken.ok());
     EXPECT_TRUE(broken.message().startsWith(QStringLiteral("2行目「2024/05/01,お茶 代」")))
         << broken.message().toStdString();
+}
+
+TEST(EncodeCsv, Utf8AfterAByteOrderMark) {
+    const Result<QByteArray> csv = EncodeCsv({"a,b", "日付,～"}, CsvEncoding::Utf8Bom);
+    ASSERT_TRUE(csv.ok());
+    EXPECT_EQ(*csv, QByteArray("\xef\xbb\xbf"
+                               "a,b\r\n") +
+                        u"日付,～\r\n"_s.toUtf8());
+    // The records' rules hold whatever the code.
+    EXPECT_FALSE(EncodeCsv({"a", u"お茶\n代"_s}, CsvEncoding::Utf8Bom).ok());
 }
 
 TEST(CsvFileName, DesktopFileScreenAndAccount) {

@@ -99,6 +99,12 @@ TEST_F(PdfTest, JournalPagesOnA4WithTheFontEmbedded) {
         EXPECT_TRUE(pages[p].contains(QStringLiteral("%1 ページ").arg(p + 1))) << p;
     }
     EXPECT_TRUE(pages[1].contains(u"1060")) << pages[1].toStdString();  // the 61st sale
+    // Every page says the period (the font's wave dash reads back as either
+    // code point); the sum of the 61 sales closes the last.
+    const QRegularExpression period(u"期間\\s+2024/04/01 [～〜] 2024/04/01"_s);
+    for (int p = 0; p < 2; ++p) EXPECT_TRUE(pages[p].contains(period)) << pages[p].toStdString();
+    EXPECT_EQ(pages[1].count(u"62830"), 2) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains(u"合計"));
 
     if (!QFontDatabase::families().contains(u"IPAGothic"_s))
         GTEST_SKIP() << "IPAGothic is not installed";
@@ -117,7 +123,7 @@ TEST_F(PdfTest, WideTrialBalanceFiguresStaySeparate) {
     const QString path = dir_.filePath(QStringLiteral("試算表.pdf"));
     PdfFileRenderer pdf(path);
     ASSERT_TRUE(RunPrintJob(pdf, [&](PageRenderer& r) {
-        return ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s,
+        return ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s, u"2024/04/30",
                                    r.printableWidthMm(), r);
     })) << pdf.errorString().toStdString();
     const auto pages = Words(path);

@@ -84,12 +84,14 @@ TEST(ExpandTabs, StopsEveryEightCells) {
 }
 
 TEST(ComposeJournal, SixtyBodyLinesAPage) {
+    // The total is a body line of its own: after exactly 60 postings it opens
+    // a page.
     const struct {
         int inPeriod;
-        QList<int> bodyLines;  // per page
+        QList<int> bodyLines;  // per page, the total included
     } cases[] = {
         {0, {}},  // nothing to print: no page at all, not even the closing rule
-        {1, {1}}, {60, {60}}, {61, {60, 1}}, {121, {60, 60, 1}},
+        {1, {2}}, {59, {60}}, {60, {60, 1}}, {120, {60, 60, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inPeriod);
@@ -106,12 +108,50 @@ TEST(ComposeJournal, SixtyBodyLinesAPage) {
             // Every page ends with a rule: the next page's or the report's.
             ASSERT_EQ(lines.size(), header + c.bodyLines[p] + 1);
             EXPECT_EQ(lines.last(), kRule);
-            for (int i = 0; i < c.bodyLines[p]; ++i)
-                EXPECT_EQ(lines[header + i], QString(8, u' ') + journal[next++]);
+            for (int i = 0; i < c.bodyLines[p]; ++i) {
+                if (next <= c.inPeriod)
+                    EXPECT_EQ(lines[header + i], QString(8, u' ') + journal[next++]);
+                else
+                    EXPECT_TRUE(lines[header + i].contains(u"合計")) << p << ' ' << i;
+            }
             // The whole page fits A4 inside a printer's margins.
             EXPECT_LT(out.pages[p].items.last().y + kLineHeightMm, kA4HeightMm - 30);
             EXPECT_EQ(lines[0], PageNumberLine(p + 1));
+            // Every page says the period.
+            EXPECT_EQ(lines[7],
+                      u"        期間　2024/04/02 ～ "_s + period.to.toString(u"yyyy/MM/dd"));
         }
+    }
+}
+
+TEST(ComposeJournal, TotalUnderBothAmountColumns) {
+    const QString blankKamo = QString(2, u' ') + QString(10, kIdeographicSpace);
+    const struct {
+        QList<qint64> amounts;
+        const char16_t* total;
+    } cases[] = {
+        {{1000, 2500}, u"3500"},
+        {{7}, u"7"},
+        // Wider than its column: kept whole, the columns after it move right.
+        {{9999999999, 9999999999}, u"19999999998"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.total).toStdString());
+        Journal journal;
+        for (const qint64 amount : c.amounts) journal << Posting().amount(amount);
+        PageList out;
+        ASSERT_TRUE(ComposeJournal(journal, u"f"_s, WholeJournalPeriod(journal), out));
+        const QStringList lines = out.texts(0);
+        ASSERT_EQ(lines.size(), kHeaderLines + c.amounts.size() + 2);
+        const QString total = QString::fromUtf16(c.total);
+        // A posting's columns: the figures stand where the postings' amounts
+        // do; a wide one moves the columns after it one place per digit.
+        const QString want = ExpandTabs(
+            total.size() <= 10
+                ? u"\t"_s + BuildJournalLine(u"", total, blankKamo, u"合計", blankKamo, u"")
+                : u"\t"_s + QString(11, u' ') + total + u' ' + blankKamo + u' ' +
+                      TekiyouColumn(u"合計") + u' ' + blankKamo + u' ' + total);
+        EXPECT_EQ(lines[lines.size() - 2], want);
     }
 }
 
@@ -203,7 +243,8 @@ TEST(ComposeJournal, PageHeader) {
     const QString blank;
     EXPECT_EQ(lines.mid(0, kHeaderLines),
               (QStringList{PageNumberLine(1), "        商店2024", blank, blank, blank,
-                           "        【　仕　訳　日　記　帳　】", blank, blank, blank,
+                           "        【　仕　訳　日　記　帳　】", blank,
+                           "        期間　2024/04/01 ～ 2024/04/01", blank,
                            "        日　　付　 　借方金額   借方科目　　　　　　 摘　　要"
                            "　　　　　　　　　　　   貸方科目　　　　　　 　貸方金額",
                            kRule}));
@@ -258,6 +299,15 @@ AccountBook CashBook() {
         .build();
 }
 
+// The ledger's total line as printed: the sums under the amount columns and
+// the closing balance under the balance column.
+QString LedgerTotal(const char* debits, const char* credits, const char* balance) {
+    const auto figure = [](const char* text) { return RightAligned10(QString::fromLatin1(text)); };
+    return ExpandTabs(u"\t"_s + QString(13, u' ') + QString(10, kIdeographicSpace) + u' ' +
+                      TekiyouColumn(u"合計") + u' ' + figure(debits) + u' ' + figure(credits) +
+                      u' ' + figure(balance));
+}
+
 TEST(ComposeLedger, FirstLineCarriesTheBalanceIntoThePeriod) {
     const AccountBook book = CashBook();
     const QStringList ledger = *BuildLedger(book, 0);  // opening, 04/01, 04/02, 04/03
@@ -266,15 +316,17 @@ TEST(ComposeLedger, FirstLineCarriesTheBalanceIntoThePeriod) {
         const char* from;
         QString firstLine;
         int postings;
+        const char *debits, *credits, *balance;
     } cases[] = {
         // Starting on the first posting's day: the opening balance.
-        {"2024/03/31", tab + ledger[0], 3},
+        {"2024/03/31", tab + ledger[0], 3, "3000", "300", "7700"},
         // A later start: the balance after the last posting before it.
-        {"2024/04/02", CarriedBalanceLine(u"6000"), 2},
-        {"2024/04/04", CarriedBalanceLine(u"7700"), 0},
+        {"2024/04/02", CarriedBalanceLine(u"6000"), 2, "2000", "300", "7700"},
+        // No posting in the period: the total says the balance carried.
+        {"2024/04/04", CarriedBalanceLine(u"7700"), 0, "0", "0", "7700"},
         // Later than the first posting's day, but the account has nothing
         // before it: the opening balance.
-        {"2024/04/01", tab + ledger[0], 3},
+        {"2024/04/01", tab + ledger[0], 3, "3000", "300", "7700"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
@@ -284,8 +336,12 @@ TEST(ComposeLedger, FirstLineCarriesTheBalanceIntoThePeriod) {
         const QStringList lines = out.texts(0);
         EXPECT_EQ(lines[5],
                   QStringLiteral("        【　総　勘　定　元　帳　】 (00現金　　　　　　　　)"));
+        EXPECT_EQ(lines[7],
+                  u"        期間　"_s + QString::fromLatin1(c.from) + u" ～ 2024/04/30"_s);
         EXPECT_EQ(lines[kHeaderLines], c.firstLine);
-        EXPECT_EQ(lines.size(), kHeaderLines + 1 + c.postings + 1);
+        // The postings, the total and the rule.
+        EXPECT_EQ(lines.size(), kHeaderLines + 1 + c.postings + 2);
+        EXPECT_EQ(lines[lines.size() - 2], LedgerTotal(c.debits, c.credits, c.balance));
         EXPECT_EQ(lines.last(), kRule);
     }
 }
@@ -297,6 +353,23 @@ TEST(ComposeLedger, CarriedBalanceStandsInTheBalanceColumn) {
     // The balance of a tab-indented ledger line begins on the same cell.
     const QString line = ExpandTabs(u"\t"_s + (*BuildLedger(CashBook(), 0))[1]);
     EXPECT_EQ(CellWidth(QStringView(line).left(line.indexOf(u"      6000"))), 95);
+    // So does the total's, and its sums stand under the postings' amounts.
+    const QString total = LedgerTotal("3000", "300", "7700");
+    EXPECT_EQ(CellWidth(QStringView(total).left(total.indexOf(u"      7700"))), 95);
+    const qsizetype debitEnd = line.indexOf(u"1000") + 4;
+    EXPECT_EQ(CellWidth(QStringView(total).left(total.indexOf(u"3000") + 4)),
+              CellWidth(QStringView(line).left(debitEnd)));
+}
+
+TEST(ComposeLedger, WideTotalIsKeptWhole) {
+    const AccountBook book =
+        test::Book()
+            .postings({Posting().amount("9999999999"), Posting().amount("9999999999")})
+            .build();
+    PageList out;
+    ASSERT_TRUE(ComposeLedger(book, 0, u"f"_s, WholeJournalPeriod(book.journal), out));
+    const QStringList lines = out.texts(0);
+    EXPECT_EQ(lines[lines.size() - 2], LedgerTotal("19999999998", "0", "19999999998"));
 }
 
 TEST(ComposeLedger, FirstPageHoldsTheFirstLineAnd59Postings) {
@@ -305,7 +378,8 @@ TEST(ComposeLedger, FirstPageHoldsTheFirstLineAnd59Postings) {
     ASSERT_TRUE(ComposeLedger(book, 0, u"f"_s, WholeJournalPeriod(book.journal), out));
     ASSERT_EQ(out.pages.size(), 2);
     EXPECT_EQ(out.texts(0).size(), kHeaderLines + 1 + 59 + 1);
-    EXPECT_EQ(out.texts(1).size(), kHeaderLines + 2 + 1);
+    // Two postings and the total.
+    EXPECT_EQ(out.texts(1).size(), kHeaderLines + 3 + 1);
 }
 
 TEST(ComposeAllLedgers, EachAccountOnItsOwnPagesNumberedFromOne) {
@@ -319,15 +393,16 @@ TEST(ComposeAllLedgers, EachAccountOnItsOwnPagesNumberedFromOne) {
 
     PageList out;
     ASSERT_TRUE(ComposeAllLedgers(hidden, u"f"_s, WholeJournalPeriod(hidden.journal), out));
-    // Cash: the first line and 62 postings; sales: the first line and 61.
+    // Cash: the first line, 62 postings and the total; sales: the first
+    // line, 61 and the total.
     const struct {
         int pageNo;
         const char* account;
         int lines;
     } want[] = {{1, "00現金", kHeaderLines + 60 + 1},
-                {2, "00現金", kHeaderLines + 3 + 1},
+                {2, "00現金", kHeaderLines + 4 + 1},
                 {1, "40売上高１", kHeaderLines + 60 + 1},
-                {2, "40売上高１", kHeaderLines + 2 + 1}};
+                {2, "40売上高１", kHeaderLines + 3 + 1}};
     ASSERT_EQ(out.pages.size(), std::size(want));
     for (int p = 0; p < out.pages.size(); ++p) {
         const QStringList lines = out.texts(p);
@@ -363,13 +438,15 @@ TEST(ComposeTaxSheet, TwelveOrSixteenRows) {
         Journal journal{Posting().amount(33000).tag(u"課売10")};
         if (transitional) journal << Posting().amount(5500).debit(61).credit(0).tag(u"課仕10(80%)");
         PageList out;
-        ASSERT_TRUE(ComposeTaxSheet(*SummariseTax(journal, u""), u"商店2024"_s, out));
+        ASSERT_TRUE(
+            ComposeTaxSheet(*SummariseTax(journal, u""), u"商店2024"_s, u"2024/04/30", out));
         ASSERT_EQ(out.pages.size(), 1);
         const QStringList lines = out.texts(0);
         const int rows = transitional ? 16 : 12;
         ASSERT_EQ(lines.size(), 11 + 2 * rows + 1);
         EXPECT_EQ(lines[1], u"        商店2024");
         EXPECT_EQ(lines[5], u"        【　消費税関係計算　】");
+        EXPECT_EQ(lines[7], u"        期間　期首 ～ 2024/04/30");
         EXPECT_EQ(lines[9], kRule);
         EXPECT_EQ(lines.last(), kRule);
         // The caption from cell 8, the amount in ten characters from cell 40.
@@ -436,12 +513,15 @@ TEST(ComposeTrialBalance, SheetPlacesShiftedByThePrintableWidth) {
         SCOPED_TRACE(c.printable);
         EXPECT_DOUBLE_EQ(SheetOffsetMm(c.printable), c.offset);
         PageList out;
-        ASSERT_TRUE(ComposeTrialBalance(book, tb, u"商店2024"_s, c.printable, out));
+        ASSERT_TRUE(ComposeTrialBalance(book, tb, u"商店2024"_s, u"2024/04/30", c.printable, out));
         ASSERT_EQ(out.pages.size(), 1);
         const Page& page = out.pages[0];
         // The page header down to the screen name, without column heading
         // and rule.
         EXPECT_EQ(page.items[5].text, u"        【　　試　　算　　表　　】");
+        // Right under the title, clear of the sheet's first heading.
+        EXPECT_EQ(page.items[6].text, u"        期間　期首 ～ 2024/04/30");
+        EXPECT_LT(page.items[6].y + kLineHeightMm, FindText(page, kBalanceSheetHeading)->y);
         EXPECT_EQ(page.items[8].text, QString());
         EXPECT_NE(page.items[9].text, kRule);
 
@@ -552,7 +632,8 @@ TEST(ComposeTrialBalance, WideFiguresStayWholeAndApart) {
         AccountBook book = builder.build();
         if (!c.name.isEmpty()) book.chart.accounts[0].KamoName = c.name;
         PageList out;
-        ASSERT_TRUE(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s, 210, out));
+        ASSERT_TRUE(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s,
+                                        u"2024/04/30", 210, out));
         const QList<DrawnFigure> row = FirstRowFigures(out.pages[0], offset);
         QStringList seen;
         for (const DrawnFigure& f : row) seen << f.digits;
@@ -584,7 +665,8 @@ TEST(ComposeTrialBalance, WideFiguresStayWholeAndApart) {
         builder.opening(0, "12345678")
             .postings({Posting().amount("99999999.9"), Posting().amount("99999999.9")})
             .build();
-    ASSERT_TRUE(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s, 210, out));
+    ASSERT_TRUE(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s, u"2024/04/30",
+                                    210, out));
     const QList<DrawnFigure> row = FirstRowFigures(out.pages[0], offset);
     ASSERT_EQ(row.size(), 3);
     EXPECT_NEAR(row[0].right, columnEnd(0), 1e-9);
@@ -597,7 +679,8 @@ TEST(ComposeTrialBalance, SecondHeadingOfTheBusinessType) {
     book.type = BusinessType::NonProfit;
     ASSERT_TRUE(LoadChart(BusinessType::NonProfit, QStringLiteral(TALLIMO_DATA_DIR), book.chart));
     PageList out;
-    ASSERT_TRUE(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s, 210, out));
+    ASSERT_TRUE(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s, u"2024/04/30",
+                                    210, out));
     const PageItem* heading = FindText(out.pages[0], u"【　活　動　計　算　書　】"_s);
     ASSERT_TRUE(heading);
     EXPECT_NEAR(heading->y, 0.9 * 7920 * kTwip, 1e-9);

@@ -31,14 +31,18 @@ struct ExportDesk {
     QStringList opened;
     bool openerWorks = true;
 
+    QString choice;  // the remembered code's file; none: no question of the code
+
+    // `answer` to the export's question, before any answer queued for the code.
     CsvExportResult run(MessageAnswer answer) {
-        prompter.answers.push_back(answer);
+        prompter.answers.push_front(answer);
         return ExportCsv({desktop, QStringLiteral("商店2024"), kJournalItem, QString(),
                           [this] { return records; },
                           [this](const QString& p) {
                               opened.append(p);
                               return openerWorks;
-                          }},
+                          },
+                          choice},
                          prompter);
     }
     QStringList files() const { return QDir(desktop).entryList(QDir::Files | QDir::Hidden); }
@@ -78,6 +82,43 @@ TEST(CsvExport, AsksCreatesTheDesktopWritesAndOpens) {
     EXPECT_EQ(d.run(MessageAnswer::Yes).outcome, CsvExportOutcome::Written);
     EXPECT_EQ(ReadBytes(d.path), Expected(d.records));
     EXPECT_EQ(d.files(), QStringList{QFileInfo(d.path).fileName()});
+}
+
+TEST(CsvExport, TheCodeIsAskedAndRemembered) {
+    ExportDesk d;
+    d.choice = CsvEncodingChoicePath(d.dir.path());
+    const QByteArray bom("\xef\xbb\xbf");
+    // No to the code: UTF-8 after a byte-order mark, remembered.
+    d.prompter.answers.push_back(MessageAnswer::No);
+    ASSERT_EQ(d.run(MessageAnswer::Yes).outcome, CsvExportOutcome::Written);
+    const Message& question = d.prompter.asked.at(1);
+    EXPECT_EQ(question.buttons, MessageButtons::YesNoCancel);
+    EXPECT_TRUE(question.text.contains(u"Shift_JIS"));
+    EXPECT_FALSE(question.noByDefault);  // Shift_JIS until the user chose
+    EXPECT_EQ(ReadBytes(d.path),
+              bom + (d.records.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    EXPECT_EQ(ReadCsvEncodingChoice(d.choice), CsvEncoding::Utf8Bom);
+
+    // The next export offers it as the default; Cancel writes nothing.
+    d.prompter.answers.push_back(MessageAnswer::Cancel);
+    EXPECT_EQ(d.run(MessageAnswer::Yes).outcome, CsvExportOutcome::Declined);
+    EXPECT_TRUE(d.prompter.last().noByDefault);
+    EXPECT_TRUE(ReadBytes(d.path).startsWith(bom));
+    EXPECT_EQ(ReadCsvEncodingChoice(d.choice), CsvEncoding::Utf8Bom);
+
+    // Yes: Shift_JIS again, remembered too.
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    ASSERT_EQ(d.run(MessageAnswer::Yes).outcome, CsvExportOutcome::Written);
+    EXPECT_EQ(ReadBytes(d.path), Expected(d.records));
+    EXPECT_EQ(ReadCsvEncodingChoice(d.choice), CsvEncoding::Cp932);
+
+    // A file holding something else remembers nothing.
+    ASSERT_TRUE(WriteCsvEncodingChoice(d.choice, CsvEncoding::Utf8Bom));
+    QFile garbled(d.choice);
+    ASSERT_TRUE(garbled.open(QIODevice::WriteOnly));
+    garbled.write("utf-16\r\n");
+    garbled.close();
+    EXPECT_EQ(ReadCsvEncodingChoice(d.choice), std::nullopt);
 }
 
 TEST(CsvExport, AFileThatCannotBeWrittenIsNamedAndTheOldOneStays) {

@@ -235,6 +235,23 @@ void MainWindow::buildScreens() {
     ledger_->setModel(ledgerModel_);
     journalModel_->setLines(&session_.book().journal);
     ledgerModel_->setLines(&ledgerLines_);
+    journalStatus_ = new QLabel(journalScreen);
+    ledgerStatus_ = new QLabel(ledgerScreen);
+    for (QLabel* status : {journalStatus_, ledgerStatus_}) {
+        status->setIndent(8);
+        status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    // A posting recorded into a million is not worth a million additions.
+    connect(
+        journalModel_, &LineListModel::rowsInserted, this,
+        [this](const QModelIndex&, int first, int last) { addToJournalTotal(first, last, false); });
+    connect(
+        journalModel_, &LineListModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex&, int first, int last) { addToJournalTotal(first, last, true); });
+    connect(journalModel_, &LineListModel::dataChanged, this,
+            [this] { scheduleJournalStatus(true); });
+    connect(journalModel_, &LineListModel::modelReset, this,
+            [this] { scheduleJournalStatus(true); });
 
     connect(journal_, &LineList::fontToggleRequested, this, &MainWindow::toggleListFontSize);
     journal_->installEventFilter(this);
@@ -567,9 +584,13 @@ void MainWindow::applyLayout() {
     setListFontSize(ListFontSizeForWidth(journal_->width()));
 
     entryBar_->move((w - entryBar_->width()) / 2, h - entryBar_->height());
-    const int listHeight = std::max(0, h - kListTop - entryBar_->height());
+    // The status line between the list and the entry bar, on both screens.
+    const int statusHeight = journalStatus_->sizeHint().height();
+    const int listHeight = std::max(0, h - kListTop - entryBar_->height() - statusHeight);
     journal_->resize(w, listHeight);
     ledger_->setGeometry(0, kListTop, w, listHeight);
+    for (QLabel* status : {journalStatus_, ledgerStatus_})
+        status->setGeometry(0, kListTop + listHeight, w, statusHeight);
 
     toolbar_->raise();
     fileListPanel_->raise();
@@ -670,12 +691,51 @@ void MainWindow::buildLedger() {
     Result<QStringList> lines = BuildLedger(session_.book(), slot);
     if (!lines) {
         ledgerModel_->replaceAll({});
+        ledgerStatus_->clear();
         reportOverflow(lines.failure());
         return;
     }
     ledgerModel_->replaceAll(std::move(*lines));
+    const Result<QString> status = LedgerStatusText(ledgerLines_);
+    ledgerStatus_->setText(status ? *status : QString());
     // A wide balance widens its lines; the list scrolls to their end.
     ledger_->setMinimumLineCells(LedgerWidthCells(ledgerLines_));
+}
+
+void MainWindow::addToJournalTotal(int first, int last, bool removed) {
+    if (journalTotal_) {
+        try {
+            const Journal& journal = session_.book().journal;
+            for (int row = first; row <= last && row < journal.size(); ++row) {
+                const FixedAmount amount = LineKingaku(journal[row]);
+                *journalTotal_ = removed ? *journalTotal_ - amount : *journalTotal_ + amount;
+            }
+        } catch (const AmountOverflow&) {
+            journalTotal_.reset();
+        }
+    }
+    scheduleJournalStatus(!journalTotal_);
+}
+
+void MainWindow::scheduleJournalStatus(bool recount) {
+    if (recount) journalTotal_.reset();
+    if (journalStatusPending_) return;
+    journalStatusPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        journalStatusPending_ = false;
+        const Journal& journal = session_.book().journal;
+        if (!journalTotal_) {
+            const Result<FixedAmount> sum = WithinAmountRange([&] {
+                FixedAmount total;
+                for (const QString& line : journal) total += LineKingaku(line);
+                return total;
+            });
+            if (sum) journalTotal_ = *sum;
+        }
+        // Out of range: no total rather than a wrong one.
+        journalStatus_->setText(journalTotal_ ? JournalStatusText(journal.size(), *journalTotal_)
+                                              : QString());
+    });
 }
 
 void MainWindow::fillAccountLists() {

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -73,6 +74,10 @@ public:
     QAction* action(Command command) const { return actions_[size_t(command)]; }
     ImageButton* toolbarButton(Command command) const;
     const QStringList& ledgerLines() const { return ledgerLines_; }
+    // The lines under the journal and ledger lists: the postings and their
+    // total, the account's totals and balance.
+    QLabel* journalStatus() const { return journalStatus_; }
+    QLabel* ledgerStatus() const { return ledgerStatus_; }
     const TrialBalance& trialBalance() const { return trialBalance_; }
     // The screen the selector shows.
     Screen currentScreen() const;
@@ -86,6 +91,11 @@ public:
     void saveAs();                    // a click on the file-name field
     void recomputeTrialBalance();
     void buildLedger();
+    // Soon after the journal changed: its status line. Recorded and deleted
+    // postings move the kept total; any other change has the journal counted
+    // again, once for a burst of edits.
+    void scheduleJournalStatus(bool recount);
+    void addToJournalTotal(int first, int last, bool removed);
     void toggleListFontSize();
     void toggleLineSpacing();
     void handleActivation();
@@ -172,6 +182,11 @@ private:
     LineList* ledger_ = nullptr;
     LineListModel* journalModel_ = nullptr;
     LineListModel* ledgerModel_ = nullptr;
+    QLabel* journalStatus_ = nullptr;
+    QLabel* ledgerStatus_ = nullptr;
+    bool journalStatusPending_ = false;
+    // The total of the journal's amounts while it is known.
+    std::optional<FixedAmount> journalTotal_;
     EntryBar* entryBar_ = nullptr;
     QuickEntryPanel* quickEntryPanel_ = nullptr;
     JournalController* journalController_ = nullptr;

@@ -80,42 +80,51 @@ void ReportCommands::printCurrentScreen(Screen screen, const PeriodCheck& period
     const QString fileName = window_.fileNameField()->text();
     const QString item = window_.screenSelector()->currentText();
     const PrintPeriod printed{period.from, period.to};
+    const QString periodPart = PdfPeriodPart(period.from, period.to);
     switch (screen) {
         case Screen::Journal:
-            runJob(item, {}, [&](PageSink& sink, double printableWidthMm) {
+            runJob(item, {}, periodPart, [&](PageSink& sink, double printableWidthMm) {
                 return ComposeJournal(book.journal, fileName, printed, sink, printableWidthMm);
             });
             return;
         case Screen::Ledger:
             if (allAccounts) {
-                runJob(item, {}, [&](PageSink& sink, double printableWidthMm) {
+                runJob(item, {}, periodPart, [&](PageSink& sink, double printableWidthMm) {
                     return ComposeAllLedgers(book, fileName, printed, sink, printableWidthMm);
                 });
             } else {
                 const QString account = window_.accountSelector()->currentText();
                 const int slot = std::max(0, AccountNumberOf(account));
-                runJob(item, account, [&](PageSink& sink, double printableWidthMm) {
+                runJob(item, account, periodPart, [&](PageSink& sink, double printableWidthMm) {
                     return ComposeLedger(book, slot, fileName, printed, sink, printableWidthMm);
                 });
             }
             return;
-        case Screen::TrialBalance:
-            runJob(item, {}, [&](PageSink& sink, double printableWidthMm) {
-                return ComposeTrialBalance(book, window_.trialBalance(), fileName, printableWidthMm,
-                                           sink);
+        case Screen::TrialBalance: {
+            const QString cutOff = sheetCutOff(window_.cutOffBox()->text());
+            runJob(item, {}, PdfPeriodPart(cutOff), [&](PageSink& sink, double printableWidthMm) {
+                return ComposeTrialBalance(book, window_.trialBalance(), fileName, cutOff,
+                                           printableWidthMm, sink);
             });
             return;
+        }
     }
 }
 
-void ReportCommands::printTaxSheet(const TaxSummary& summary) {
+QString ReportCommands::sheetCutOff(const QString& box) const {
+    return box.trimmed().isEmpty() ? LastPostingDay(session_.book().journal) : box.trimmed();
+}
+
+void ReportCommands::printTaxSheet(const TaxSummary& summary, const QString& cutOff) {
     const QString fileName = window_.fileNameField()->text();
-    runJob(QStringLiteral("【　消費税関係計算　】"), {},
-           [&](PageSink& sink, double) { return ComposeTaxSheet(summary, fileName, sink); });
+    const QString printed = sheetCutOff(cutOff);
+    runJob(
+        QStringLiteral("【　消費税関係計算　】"), {}, PdfPeriodPart(printed),
+        [&](PageSink& sink, double) { return ComposeTaxSheet(summary, fileName, printed, sink); });
 }
 
 void ReportCommands::runJob(const QString& screenItemText, const QString& accountText,
-                            const Composer& compose) {
+                            const QString& periodPart, const Composer& compose) {
     // A ledger of many postings can overflow while it is built.
     int pages = 0;
     try {
@@ -144,9 +153,9 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
         }
         QPrinter& device = printer(name);
         // The job's name in the printer's queue: the PDF file's name.
-        device.setDocName(
-            QFileInfo(PdfFileName({}, window_.fileNameField()->text(), screenItemText, accountText))
-                .completeBaseName());
+        device.setDocName(QFileInfo(PdfFileName({}, window_.fileNameField()->text(), screenItemText,
+                                                accountText, periodPart))
+                              .completeBaseName());
         PrinterRenderer renderer(device);
         if (RunJob(renderer, compose, pages, over) == JobOutcome::Failed)
             prompter_.ask(PrintFailureMessage(renderer.errorString()));
@@ -154,8 +163,8 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
     }
 
     const QString desktop = desktopFolder();
-    const QString path =
-        PdfFileName(desktop, window_.fileNameField()->text(), screenItemText, accountText);
+    const QString path = PdfFileName(desktop, window_.fileNameField()->text(), screenItemText,
+                                     accountText, periodPart);
     if (const QString reason = desktop.isEmpty()
                                    ? QStringLiteral("デスクトップのフォルダが分かりません")
                                    : MakeDesktopFolder(desktop);
@@ -163,6 +172,8 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
         prompter_.ask(PrintFailureMessage(reason));
         return;
     }
+    if (QFileInfo::exists(path) && prompter_.ask(PdfOverwriteQuestion(path)) != MessageAnswer::Yes)
+        return;
     PdfFileRenderer renderer(path);
     switch (RunJob(renderer, compose, pages, over)) {
         case JobOutcome::Done:
@@ -216,6 +227,7 @@ void ReportCommands::exportCsv() {
         return TrialBalanceCsv(book, window_.trialBalance());
     };
     request.open = open;
+    request.encodingChoicePath = CsvEncodingChoicePath(session_.folders().appData);
     ExportCsv(request, prompter_);
 }
 
@@ -236,7 +248,7 @@ void ReportCommands::summariseTax() {
     }
     TaxWindow taxWindow(*summary, &window_);
     connect(&taxWindow, &TaxWindow::printRequested, this,
-            [this, &taxWindow] { printTaxSheet(taxWindow.summary()); });
+            [this, &taxWindow, cutOff] { printTaxSheet(taxWindow.summary(), cutOff); });
     taxWindow.exec();
 }
 

@@ -37,7 +37,7 @@ public:
     void summariseTax();  // the sheet's tax button
     // The tax window's print button: the sheet of its figures, at once, on
     // the current printer.
-    void printTaxSheet(const TaxSummary& summary);
+    void printTaxSheet(const TaxSummary& summary, const QString& cutOff);
 
     // The printer every report goes to; the system's default at first.
     QString currentPrinter();
@@ -52,8 +52,13 @@ public:
 private:
     void printCurrentScreen(Screen screen, const PeriodCheck& period, bool allAccounts);
     // One job on the current printer; the PDF entry names its file after the
-    // screen (and the ledger's account) as the CSV export does.
-    void runJob(const QString& screenItemText, const QString& accountText, const Composer& compose);
+    // screen (and the ledger's account) as the CSV export does, and its period
+    // (PdfPeriodPart), asking before it replaces a file of that name.
+    void runJob(const QString& screenItemText, const QString& accountText,
+                const QString& periodPart, const Composer& compose);
+    // The cut-off the sheets print: the box's date, the last posting's day
+    // when it is empty.
+    QString sheetCutOff(const QString& box) const;
     // The run's printer object of a device, so that what the user set in its
     // properties holds for the jobs that follow.
     QPrinter& printer(const QString& name);

@@ -9,6 +9,7 @@
 #include "cli/cli.h"
 #include "model/amount.h"
 #include "model/cp932.h"
+#include "session/handoff.h"
 #include "session/instance.h"
 #include "storage/folders.h"
 
@@ -104,6 +105,14 @@ int Run(const QStringList& argv) {
         if (cmd == u"migrate") return Migrate(op[0], op[1], args.force);
         if (cmd == u"carry-forward") return CarryForward(op[0], op[1], cutoff);
         if (cmd == u"convert") return Convert(op[0], op[1], *args.to, args.force);
+        // The program ignores every other text: sending one would only look
+        // as if it had done something.
+        const std::optional<RelayedKey> key = ParseRelayedKey(op[0]);
+        if (!key || CommandForKey(*key) == RelayedCommand::None)
+            return UsageError(
+                QStringLiteral("「%1」は Tallimo が受け付けない内容です。send で送れるのは "
+                               "123_1 と 191_3 です")
+                    .arg(op[0]));
         return Send(op[0]);
     } catch (const std::exception& e) {
         PrintError(QStringLiteral("%1: 処理できませんでした（%2）")

@@ -54,6 +54,15 @@ int PreselectedYear(QDate today) {
     return std::clamp(today.year(), kFirstYear, kLastYear);
 }
 
+int ProposedNextYear(QStringView closedName, QDate today) {
+    const QStringView tail = closedName.size() >= 4 ? closedName.last(4) : QStringView();
+    bool digits = tail.size() == 4;
+    for (const QChar c : tail) digits = digits && c >= u'0' && c <= u'9';
+    const int year = digits ? tail.toInt() : 0;
+    if (year < kFirstYear || year > kLastYear) return PreselectedYear(today);
+    return std::min(year + 1, kLastYear);
+}
+
 QString CleanCompanyName(QStringView company) {
     QString half = ToHalfWidth(ReplaceControlCharacters(company));
     for (QChar& c : half)

@@ -55,6 +55,10 @@ QList<BusinessType> AvailableBusinessTypes(const QString& chartFolder);
 // inside the list when the date lies outside it).
 inline constexpr int kFirstYear = 2000, kLastYear = 2050;
 int PreselectedYear(QDate today);
+// The year the year-end's name dialog proposes for next year's file: the
+// closed file's year raised by one where its name ends in a year of the
+// list, else the year preselected for today.
+int ProposedNextYear(QStringView closedName, QDate today);
 
 // A company name as a file name takes it: line breaks and other control
 // characters become spaces, then half width, each of \ / : * ? < > | and the

@@ -144,8 +144,10 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
         // here, before anything is written.
         const QString name = session.fileName();
         const QString company = name.size() < 4 ? name : name.left(name.size() - 4);
+        // The year after the closed one, so that Enter names next year's file
+        // rather than the closed year's own, which the dialog would refuse.
         const std::optional<QString> chosen = session.dialogs().askFileName(
-            company, PreselectedYear(QDate::currentDate()), FileNameMode::NextYear);
+            company, ProposedNextYear(name, QDate::currentDate()), FileNameMode::NextYear);
         if (!chosen) return YearEndOutcome::Stopped;
         nextName = *chosen;
     }

@@ -967,6 +967,12 @@ TEST_F(CliTest, AmountOverflowReachesTheUser) {
 }
 
 TEST_F(CliTest, SendReachesTheRunningProgram) {
+    // A text the program would ignore is refused before anything is sent.
+    for (const char* text : {"hello", "123_0", "SEND"}) {
+        const CliRun refused = Run({QStringLiteral("send"), QString::fromLatin1(text)});
+        EXPECT_EQ(refused.exitCode, 2) << text;
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("受け付けない"))) << text;
+    }
     CliRun run = Run({QStringLiteral("send"), QStringLiteral("123_1")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("起動していない"))) << run.err.toStdString();

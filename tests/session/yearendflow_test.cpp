@@ -68,6 +68,20 @@ struct YearEnd : ::testing::Test {
     }
 };
 
+TEST(YearEndName, ProposesTheYearAfterTheClosedOne) {
+    const QDate today(2026, 12, 13);
+    const struct {
+        const char16_t* closed;
+        int proposed;
+    } cases[] = {
+        {u"さくら商店2026", 2027}, {u"商店2050", 2050},  // the last year of the list
+        {u"商店1999", 2026},       {u"商店", 2026},     {u"会社ＡＢ２０２６", 2026},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProposedNextYear(QStringView(c.closed), today), c.proposed)
+            << QString::fromUtf16(c.closed).toStdString();
+}
+
 TEST_F(YearEnd, CreatesThenUpdatesTheNextYear) {
     openClosedYear();
     QFile companion(home.program + QStringLiteral("/bralfen"));
@@ -80,6 +94,7 @@ TEST_F(YearEnd, CreatesThenUpdatesTheNextYear) {
     ASSERT_EQ(run(), YearEndOutcome::Done);
 
     EXPECT_EQ(dialogs.offeredCompanies, QStringList{QStringLiteral("商店")});
+    EXPECT_EQ(dialogs.offeredYears, QList<int>{2025});  // the year after 商店2024
     EXPECT_EQ(prompter.asked.first().text, QStringLiteral("次年度ファイルの名称を決定します"));
     EXPECT_TRUE(
         prompter.texts().join(u'\n').contains(QStringLiteral("商店2024 は既に存在しています")));

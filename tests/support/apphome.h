@@ -30,6 +30,7 @@ public:
     std::deque<std::optional<NameAttempt>> names;   // nullopt: Cancel
     QString dataFolder;
     QStringList offeredCompanies;
+    QList<int> offeredYears;
     int typeQuestions = 0;
 
     std::optional<BusinessType> chooseBusinessType(const QString&) override {
@@ -45,8 +46,10 @@ public:
 
     // Each attempt is one press of OK (or Cancel); a refused OK leaves the
     // dialog open for the next attempt, as the window does.
-    std::optional<QString> askFileName(const QString& company, int, FileNameMode mode) override {
+    std::optional<QString> askFileName(const QString& company, int year,
+                                       FileNameMode mode) override {
         offeredCompanies.append(company);
+        offeredYears.append(year);
         while (!names.empty()) {
             const auto attempt = names.front();
             names.pop_front();

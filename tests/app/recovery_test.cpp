@@ -136,6 +136,9 @@ TEST(Recovery, WithoutSettingsTheStartShowsTheBooksInsteadOfMakingANewOne) {
     EXPECT_EQ(d.dialogs.typeQuestions, 0);
     EXPECT_TRUE(w.fileListPanel()->isVisible());
     EXPECT_EQ(w.fileList()->currentItem()->text(), kFile);
+    // Ended here, the next start would still find no settings naming a book
+    // that is not there.
+    EXPECT_FALSE(QFileInfo::exists(d.home.folders.settings));
 
     // Enter opens it; the settings name it at once, not only at the close.
     QTest::keyClick(w.fileList(), Qt::Key_Return);

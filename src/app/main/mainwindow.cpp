@@ -525,7 +525,10 @@ Result<void> MainWindow::writeSettings() {
 void MainWindow::rememberLastFile() {
     // Written as soon as the open file changes, not only at a normal close:
     // after an unclean end the next start still finds the user's book.
-    if (session_.editState() == EditState::Loading) return;
+    // Only a book on disk: while the start waits in the file list no book is
+    // open, and naming none would make the next start a first start.
+    if (session_.editState() == EditState::Loading || !QFileInfo::exists(session_.filePath()))
+        return;
     if (QFileInfo::exists(session_.folders().settings) &&
         settings_.lastFileName == session_.fileName())
         return;

@@ -89,11 +89,12 @@ RecoveryKeeper::RecoveryKeeper(LedgerSession& session, RecoveryStore store, int 
     : QObject(parent), session_(session), store_(std::move(store)), timer_(new QTimer(this)) {
     timer_->setSingleShot(true);
     timer_->setInterval(delayMs);
-    connect(timer_, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
+    connect(timer_, &QTimer::timeout, this, &RecoveryKeeper::writeBeside);
 }
 
 RecoveryKeeper::~RecoveryKeeper() {
     session_.setStateListener({});
+    if (inFlight_.valid()) inFlight_.wait();
 }
 
 void RecoveryKeeper::watch() {
@@ -109,8 +110,7 @@ void RecoveryKeeper::stateChanged(EditState state) {
         case EditState::Unchanged:
             // Saved, or another book opened after the user said what becomes
             // of the changes.
-            timer_->stop();
-            store_.discard();
+            discard();
             break;
         case EditState::Loading:
             break;
@@ -121,11 +121,29 @@ bool RecoveryKeeper::writePending() const {
     return timer_->isActive();
 }
 
+void RecoveryKeeper::waitForWrite() {
+    if (inFlight_.valid()) report(inFlight_.get());
+}
+
+void RecoveryKeeper::writeBeside() {
+    waitForWrite();
+    if (session_.editState() != EditState::Modified) return;
+    inFlight_ = std::async(std::launch::async, [store = store_, book = session_.book(),
+                                                name = session_.fileName()]() mutable {
+        return store.keep(book, name);
+    });
+}
+
 void RecoveryKeeper::writeNow() {
     timer_->stop();
+    waitForWrite();
     if (session_.editState() != EditState::Modified) return;
-    const Result<void> kept = store_.keep(session_.book(), session_.fileName());
-    if (kept || failureReported_) return;
+    report(store_.keep(session_.book(), session_.fileName()));
+}
+
+void RecoveryKeeper::report(const Result<void>& kept) {
+    // A failure of an earlier write means nothing once the book is saved.
+    if (kept || failureReported_ || session_.editState() != EditState::Modified) return;
     // Said once: a box at every change would stop the work it is to protect.
     failureReported_ = true;
     session_.prompter().ask(
@@ -136,6 +154,7 @@ void RecoveryKeeper::writeNow() {
 
 void RecoveryKeeper::discard() {
     timer_->stop();
+    waitForWrite();
     store_.discard();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <future>
 #include <optional>
 
 class QTimer;
@@ -59,7 +60,10 @@ bool OfferRecovery(LedgerSession& session, RecoveryStore& store);
 // Keeps the copy up to date while the program runs: every change of the open
 // book schedules a write, at most delayMs later (a run of changes is written
 // once, never postponed for good); a save, or a book opened afresh, removes
-// it.
+// it. The scheduled write runs beside the event loop on a snapshot of the
+// book (its lines are shared, not copied), so a large book does not stop the
+// window; one write at a time, and every other step waits for it first, so a
+// late write never brings back a copy that was removed.
 class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
@@ -73,6 +77,8 @@ public:
     void watch();
     // Writes at once when there are unsaved changes (the program is ending).
     void writeNow();
+    // Waits for the write in flight, if any.
+    void waitForWrite();
     // The user has decided what becomes of the changes (a normal close).
     void discard();
     bool writePending() const;
@@ -80,10 +86,13 @@ public:
 
 private:
     void stateChanged(EditState state);
+    void writeBeside();
+    void report(const Result<void>& kept);
 
     LedgerSession& session_;
     RecoveryStore store_;
     QTimer* timer_;
+    std::future<Result<void>> inFlight_;
     bool failureReported_ = false;
 };
 

@@ -37,30 +37,35 @@ constexpr qsizetype kPostings = 1'000'000;
 constexpr int kRecorded = 1'000;
 
 struct Screen {
-    Screen() : book(bench::GenerateBook(kPostings)) {
+    Screen() : session(Folders{}, prompter, dialogs) {
+        session.replaceBook(bench::GenerateBook(kPostings), QStringLiteral("見本2024"),
+                            EditState::Unchanged);
         window.resize(1100, 700);
         auto* layout = new QVBoxLayout(&window);
         list = new LineList(&window);
         model = new LineListModel(&window);
         list->setModel(model);
-        model->setLines(&book.journal);
+        model->setLines(&book().journal);
         bar = new EntryBar(prompter, &window);
         layout->addWidget(list);
         layout->addWidget(bar);
         auto* panel = new QuickEntryPanel(&window);
         panel->alignWith(bar);
         controller = std::make_unique<JournalController>(
-            JournalController::Parts{&book, list, model, bar, panel, &prompter, [] {},
+            JournalController::Parts{&session, list, model, bar, panel, &prompter,
                                      [] { return OfferedTaxTags(kTaxCategoryCount); }});
         controller->bookReplaced();
         controller->refillAccountLists();
         window.show();
-        list->selectRow(int(book.journal.size() - 1));
+        list->selectRow(int(book().journal.size() - 1));
         QCoreApplication::processEvents();
     }
 
-    AccountBook book;
+    const AccountBook& book() const { return session.book(); }
+
     bench::SilentPrompter prompter;
+    bench::NoDialogs dialogs;
+    LedgerSession session;
     QWidget window;
     LineList* list = nullptr;
     LineListModel* model = nullptr;
@@ -80,25 +85,25 @@ void RecordPostings(benchmark::State& state, const QString& day) {
         state.PauseTiming();
         s.bar->setFields({day, s.bar->accountItems().value(0), s.bar->accountItems().value(40),
                           QStringLiteral("現金売上"), QStringLiteral("1000"), 3});
-        const qsizetype before = s.book.journal.size();
+        const qsizetype before = s.book().journal.size();
         state.ResumeTiming();
         for (int i = 0; i < kRecorded; ++i) {
             s.bar->recordButton()->click();
             QCoreApplication::processEvents();
         }
-        if (s.book.journal.size() != before + kRecorded) {
+        if (s.book().journal.size() != before + kRecorded) {
             state.SkipWithError("a posting was refused");
             break;
         }
     }
-    state.counters["journal"] = double(s.book.journal.size());
+    state.counters["journal"] = double(s.book().journal.size());
     state.counters["per_posting"] =
         benchmark::Counter(double(kRecorded), benchmark::Counter::kIsIterationInvariantRate |
                                                   benchmark::Counter::kInvert);
 }
 
 void BM_RecordAtTheEnd(benchmark::State& state) {
-    RecordPostings(state, LastPostingDay(TheScreen().book.journal));
+    RecordPostings(state, LastPostingDay(TheScreen().book().journal));
 }
 BENCHMARK(BM_RecordAtTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 

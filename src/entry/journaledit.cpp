@@ -18,6 +18,24 @@ void ApplyJournalEdits(Journal& journal, const JournalEdits& edits) {
     }
 }
 
+bool EditFits(const Journal& journal, const JournalEdit& edit) {
+    const qsizetype last =
+        edit.kind == JournalEdit::Kind::Insert ? journal.size() : journal.size() - 1;
+    return edit.row >= 0 && edit.row <= last;
+}
+
+JournalEdit InverseEdit(const Journal& journal, const JournalEdit& edit) {
+    switch (edit.kind) {
+        case JournalEdit::Kind::Insert:
+            return JournalEdit::remove(edit.row);
+        case JournalEdit::Kind::Remove:
+            return JournalEdit::insert(edit.row, journal[edit.row]);
+        case JournalEdit::Kind::Replace:
+            break;
+    }
+    return JournalEdit::replace(edit.row, journal[edit.row]);
+}
+
 namespace {
 
 // The row's day fits between its neighbours'.

@@ -31,6 +31,13 @@ using JournalEdits = QList<JournalEdit>;
 // Carries the edits out, in order, on a journal nobody shows.
 void ApplyJournalEdits(Journal& journal, const JournalEdits& edits);
 
+// Whether the edit names a row the journal has (an insertion may also go
+// after the last line).
+bool EditFits(const Journal& journal, const JournalEdit& edit);
+// The edit that takes this one back, worked out on the journal as it stands
+// before this one is carried out.
+JournalEdit InverseEdit(const Journal& journal, const JournalEdit& edit);
+
 // Whether the days of a journal never go down (a line without a date counting
 // before every date). Worked out by one pass the first time it is asked, then
 // kept through each edit by looking at the neighbours of the changed row, so

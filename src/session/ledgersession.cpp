@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 namespace tallimo {
 
@@ -312,6 +313,7 @@ bool LedgerSession::newLedger() {
         return false;
     }
     book_ = std::move(fresh);
+    resetHistory(true);
     fileName_ = *name;
     followWrittenName(written);
     // The tax list stays as it was until a file is opened.
@@ -337,6 +339,7 @@ void LedgerSession::openLedger(bool keepBalances) {
     book_.nextYearFile.clear();
     const EditState before = state_;
     setState(EditState::Loading);
+    resetHistory(true);
     // An empty name, or one that names a folder (the data folder itself, its
     // "Bak"), is no accounting file: the same as none.
     if (TrimBlanks(fileName_).isEmpty()) fileName_ = kUntitledName;
@@ -406,6 +409,7 @@ QString LedgerSession::keepDamagedCopy(const QString& path) const {
 
 void LedgerSession::replaceBook(AccountBook book, const QString& fileName, EditState state) {
     book_ = std::move(book);
+    resetHistory(state != EditState::Modified);
     fileName_ = fileName;
     taxItems_ = TaxCategoryItems(fileName_);
     unreadPath_.clear();
@@ -427,6 +431,7 @@ LedgerSession::OpenOutcome LedgerSession::openSelectedFile(const QString& select
     }
     setState(EditState::Loading);
     book_.journal.clear();
+    resetHistory(true);
     fileName_ = selected;
     openLedger(false);
     setState(EditState::Unchanged);
@@ -449,6 +454,70 @@ bool LedgerSession::deleteSelectedFile(const QString& selected) {
         return false;
     }
     return true;
+}
+
+// --- Changes of the open book -------------------------------------------------
+
+void LedgerSession::apply(BookEdit edit) {
+    if (edit.isEmpty()) return;
+    BookEdit inverse = carryOut(edit);
+    history_.done(std::move(edit), std::move(inverse));
+    afterStep();
+}
+
+bool LedgerSession::undo() {
+    if (!history_.canUndo()) return false;
+    carryOut(history_.undo());
+    afterStep();
+    return true;
+}
+
+bool LedgerSession::redo() {
+    if (!history_.canRedo()) return false;
+    carryOut(history_.redo());
+    afterStep();
+    return true;
+}
+
+BookEdit LedgerSession::carryOut(const BookEdit& edit) {
+    BookEdit inverse;
+    inverse.label = edit.label;
+    bool figuresChanged = false;
+    for (const JournalEdit& step : edit.journal) {
+        // The core plans edits on this very journal; one that does not fit
+        // would be a fault, and is left out rather than corrupt the journal.
+        if (!EditFits(book_.journal, step)) continue;
+        inverse.journal.prepend(InverseEdit(book_.journal, step));
+        Q_EMIT journalEditStarting(step);
+        ApplyJournalEdits(book_.journal, {step});
+        order_.edited(book_.journal, step);
+        Q_EMIT journalEditDone(step);
+        figuresChanged = true;
+    }
+    if (edit.chart) {
+        for (int slot = 0; slot < kSlotCount && !figuresChanged; ++slot)
+            figuresChanged = edit.chart->accounts[size_t(slot)].ZenKuri !=
+                             book_.chart.accounts[size_t(slot)].ZenKuri;
+        inverse.chart = std::exchange(book_.chart, *edit.chart);
+    }
+    if (edit.patterns) inverse.patterns = std::exchange(book_.patterns, *edit.patterns);
+    if (edit.taxSwitch) inverse.taxSwitch = std::exchange(book_.taxSwitch, *edit.taxSwitch);
+    if (figuresChanged && !book_.nextYearFile.isEmpty()) nextYearOutOfStep_ = true;
+    Q_EMIT bookEdited(edit.parts(), edit);
+    return inverse;
+}
+
+void LedgerSession::afterStep() {
+    if (state_ != EditState::Loading)
+        setState(history_.atSaved() ? EditState::Unchanged : EditState::Modified);
+    Q_EMIT historyChanged();
+}
+
+void LedgerSession::resetHistory(bool saved) {
+    history_.clear(saved);
+    order_.forget();
+    nextYearOutOfStep_ = false;
+    Q_EMIT historyChanged();
 }
 
 }  // namespace tallimo

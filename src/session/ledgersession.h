@@ -6,10 +6,12 @@
 
 #include "model/book.h"
 #include "session/appfolders.h"
+#include "session/bookedit.h"
 #include "session/prompter.h"
 #include "storage/ledgerfile.h"
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -79,19 +81,52 @@ QStringList TaxCategoryItems(const QString& fileName);
 
 // ---------------------------------------------------------------------------
 
-class LedgerSession {
+// The open book has one owner: every change of it is a BookEdit carried out
+// here (apply, undo, redo), which keeps the edit state and the history and
+// tells the views what changed, row by row for the journal.
+class LedgerSession : public QObject {
+    Q_OBJECT
 public:
     LedgerSession(Folders folders, Prompter& prompter, LedgerDialogs& dialogs);
 
-    AccountBook& book() { return book_; }
     const AccountBook& book() const { return book_; }
     const Folders& folders() const { return folders_; }
 
+    // Carries the change out as one step of the history (later undone steps
+    // go), and marks the book modified.
+    void apply(BookEdit edit);
+    // Takes the last change back, or carries the last undone one out again.
+    // False when there is none. A step that reaches the saved state leaves
+    // the book unmodified.
+    bool undo();
+    bool redo();
+    const EditHistory& history() const { return history_; }
+    // Whether the journal's days never go down (see DayOrder), kept through
+    // every change.
+    bool daysSorted() { return order_.sorted(book_.journal); }
+    // Whether a posting or an opening balance changed since the book was
+    // opened or saved while it names a next year's file, whose opening
+    // balances then no longer match.
+    bool nextYearOutOfStep() const { return nextYearOutOfStep_; }
+
     EditState editState() const { return state_; }
     void setEditState(EditState state) { setState(state); }
-    void markModified() {
+    // A change that is no step of the history (the conversion of the
+    // business type): the book becomes this one, the history is cleared, and
+    // the book is modified. The caller refreshes what shows the book.
+    void replaceContent(AccountBook book) {
+        book_ = std::move(book);
+        resetHistory(false);
         if (state_ != EditState::Loading) setState(EditState::Modified);
     }
+    // The book changed in a way no step takes back: the history is cleared.
+    void markModified() {
+        if (state_ == EditState::Loading) return;
+        resetHistory(false);
+        setState(EditState::Modified);
+    }
+    // The next year's file a finished year-end left in the file on disk.
+    void setNextYearFile(const QString& name) { book_.nextYearFile = name; }
     // Told of every change of the book (with Modified, also when it already
     // was) and of every other edit state it takes.
     void setStateListener(std::function<void(EditState)> listener) {
@@ -143,11 +178,32 @@ public:
     OpenOutcome openSelectedFile(const QString& selected);
     bool deleteSelectedFile(const QString& selected);
 
+Q_SIGNALS:
+    // Around each journal edit, so that a list model can wrap it in its
+    // begin and end calls.
+    void journalEditStarting(const tallimo::JournalEdit& edit);
+    void journalEditDone(const tallimo::JournalEdit& edit);
+    // After a change, an undo or a redo: the parts touched and the edit that
+    // was carried out (for an undo, the inverse).
+    void bookEdited(tallimo::BookParts parts, const tallimo::BookEdit& edit);
+    // The undo and redo steps changed (their labels, or whether there are any).
+    void historyChanged();
+
 private:
     void setState(EditState state) {
         state_ = state;
+        if (state == EditState::Unchanged) {
+            history_.markSaved();
+            nextYearOutOfStep_ = false;
+        }
         if (stateListener_) stateListener_(state);
     }
+    // The edit carried out on the book; returns its inverse.
+    BookEdit carryOut(const BookEdit& edit);
+    // After a step: the edit state follows the history.
+    void afterStep();
+    // A new book in place, or a change no step can take back.
+    void resetHistory(bool saved);
     QString pathFor(const QString& name) const;
     ReadResult readInto(const QString& path, bool keepBalances);
     void showReadWarnings(const QString& path, const QStringList& warnings);
@@ -182,6 +238,9 @@ private:
     // damaged and no copy of it could be kept): never written over.
     QString unreadPath_;
     std::function<void(EditState)> stateListener_;
+    EditHistory history_;
+    DayOrder order_;
+    bool nextYearOutOfStep_ = false;
 };
 
 }  // namespace tallimo

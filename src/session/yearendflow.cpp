@@ -131,7 +131,7 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
         ReadOptions options;
         options.chartFolder = session.folders().chart;
         if (ReadLedger(session.filePath(), finished, options).ok())
-            session.book().nextYearFile = finished.nextYearFile;
+            session.setNextYearFile(finished.nextYearFile);
     }
     QString nextName = ExistingNextYearFile(session);
     const bool update = !nextName.isEmpty() && AskUpdate(prompter);
@@ -187,7 +187,7 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
 
 bool ConvertBusinessType(LedgerSession& session, const std::function<void()>& converted) {
     Prompter& prompter = session.prompter();
-    AccountBook& book = session.book();
+    const AccountBook& book = session.book();
     const std::optional<BusinessType> target = ConversionTarget(book.type);
     if (!target) {
         prompter.ask(Message{ConversionRefusal(book), MessageIcon::Exclamation});
@@ -205,8 +205,9 @@ bool ConvertBusinessType(LedgerSession& session, const std::function<void()>& co
         prompter.ask(Message{loaded.message(), MessageIcon::Error});
         return false;
     }
-    ApplyConversion(book, *target, chart);
-    session.markModified();
+    AccountBook changed = book;
+    ApplyConversion(changed, *target, chart);
+    session.replaceContent(std::move(changed));
     if (converted) converted();
     prompter.ask(Message{ConversionDoneWarning(), MessageIcon::Exclamation});
     return true;

@@ -72,6 +72,9 @@ TEST(Commands, EveryCommandHasAnActionWithItsToolTipAndItsKeysTriggerIt) {
         {Command::Tax, u"消費税関係の計算をします"},
         {Command::CloseQuickEntry, u"閉じる"},
         {Command::DeleteQuickEntry, u"選択したパターンを削除します"},
+        // With nothing to take back yet; a step adds its label.
+        {Command::Undo, u"元に戻す (Ctrl+Z)"},
+        {Command::Redo, u"やり直し (Ctrl+Y, Ctrl+Shift+Z)"},
     };
     ASSERT_EQ(std::size(tips), AllCommands().size());
     for (auto [command, tip] : tips) {
@@ -84,15 +87,17 @@ TEST(Commands, EveryCommandHasAnActionWithItsToolTipAndItsKeysTriggerIt) {
             EXPECT_EQ(b->toolTip(), a->toolTip());
         }
     }
-    // The eight toolbar buttons, one per command.
+    // The ten toolbar buttons, one per command.
     int onToolbar = 0;
     for (auto [command, tip] : tips) onToolbar += w.toolbarButton(command) ? 1 : 0;
-    EXPECT_EQ(onToolbar, 8);
+    EXPECT_EQ(onToolbar, 10);
 
     // Every key of every command, pressed in an entry field, fires that
-    // command alone.
+    // command alone (undo and redo as they are once there is a step).
     d.detachCommands();
     d.watch();
+    w.action(Command::Undo)->setEnabled(true);
+    w.action(Command::Redo)->setEnabled(true);
     w.entryBar()->focusField(EntryFocus::Tekiyou);
     int keys = 0;
     for (const CommandInfo& info : AllCommands()) {
@@ -137,6 +142,8 @@ TEST(Commands, ButtonsTriggerTheirActionsAndFollowTheirEnabledState) {
     MainWindow& w = d.start();
     d.detachCommands();
     d.watch();
+    w.action(Command::Undo)->setEnabled(true);
+    w.action(Command::Redo)->setEnabled(true);
 
     for (const CommandInfo& info : AllCommands()) {
         if (ImageButton* b = w.toolbarButton(info.command)) {

@@ -747,8 +747,8 @@ TEST(QuickEntry, PatternRegisteredSavedReopenedAndApplied) {
     EXPECT_EQ(d.journal().last(), Line("2024/06/01", "1000", 0, QStringLiteral("現金売上"), 40,
                                        QStringLiteral("課売10")));
 
-    // Delete: without a selection the message; No still counts as a change;
-    // the close button puts the focus back in the date field.
+    // Delete: without a selection the message; No changes nothing; the
+    // close button puts the focus back in the date field.
     d.session.setEditState(EditState::Unchanged);
     d.click(EntryBar::kQuickEntryButton);
     panel->selectRow(-1);
@@ -760,7 +760,7 @@ TEST(QuickEntry, PatternRegisteredSavedReopenedAndApplied) {
     QTest::mouseClick(panel->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(d.prompter.last().text, QStringLiteral("ａｂ／ｃ を削除しますか？"));
     EXPECT_EQ(names->count(), 1);
-    EXPECT_EQ(d.session.editState(), EditState::Modified);
+    EXPECT_EQ(d.session.editState(), EditState::Unchanged);
     d.prompter.answers.push_back(MessageAnswer::Yes);
     QTest::mouseClick(panel->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(names->count(), 0);

@@ -140,14 +140,13 @@ TEST(MainWindow, StatusLinesUnderTheJournalAndTheLedger) {
     QCoreApplication::processEvents();
     EXPECT_EQ(w.journalStatus()->text(), u"仕訳 1 件　金額合計 500");
     // Recorded and corrected postings, in one burst of edits.
-    auto* model = qobject_cast<LineListModel*>(w.journalList()->model());
-    ASSERT_TRUE(model);
-    model->apply(JournalEdit::insert(1, Line("2024/02/01", "250", 0, u"売上")));
-    model->apply(JournalEdit::replace(0, Line("2024/01/31", "700", 0, u"売上")));
-    model->apply(JournalEdit::insert(2, Line("2024/02/02", "50", 0, u"売上")));
+    t.session.apply({QStringLiteral("記帳"),
+                     {JournalEdit::insert(1, Line("2024/02/01", "250", 0, u"売上")),
+                      JournalEdit::replace(0, Line("2024/01/31", "700", 0, u"売上")),
+                      JournalEdit::insert(2, Line("2024/02/02", "50", 0, u"売上"))}});
     QCoreApplication::processEvents();
     EXPECT_EQ(w.journalStatus()->text(), u"仕訳 3 件　金額合計 1000");
-    model->apply(JournalEdit::remove(2));
+    t.session.apply({QStringLiteral("削除"), {JournalEdit::remove(2)}});
     QCoreApplication::processEvents();
     EXPECT_EQ(w.journalStatus()->text(), u"仕訳 2 件　金額合計 950");
 

@@ -8,6 +8,7 @@
 #include "session/endsignals.h"
 #include "support/book.h"
 #include "support/desk.h"
+#include "support/sessionedits.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ struct Desk : test::Desk {
     // The file with one posting, named in the settings.
     void prepare() { prepareFile(kFile, test::Book().sales(1), {900, 600}); }
     void addPosting() {
-        session.book().journal.append(test::Book().sales(1).build().journal.first());
+        test::AppendPosting(session, test::Book().sales(1).build().journal.first());
         session.markModified();
     }
     QStringList recoveryCopies() const {

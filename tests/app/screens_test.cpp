@@ -15,6 +15,13 @@
 namespace tallimo {
 namespace {
 
+// What the session does for the journal: the model is told around the edit.
+void OwnerEdit(LineListModel& model, QList<QString>& lines, const JournalEdit& edit) {
+    model.editStarting(edit);
+    ApplyJournalEdits(lines, {edit});
+    model.editDone(edit);
+}
+
 QList<int> Rows(const QSignalSpy& spy) {
     QList<int> rows;
     for (const QList<QVariant>& args : spy) rows.append(args.at(0).toInt());
@@ -126,9 +133,9 @@ TEST(LineListModel, AMillionLinesWithoutAWidgetPerLine) {
     EXPECT_TRUE(list.viewport()->rect().intersects(list.visualRect(model.index(999'999))));
     EXPECT_LT(list.findChildren<QWidget*>().size(), 20);
 
-    // The model changes the list itself.
-    model.apply(JournalEdit::insert(10, QStringLiteral("挿入")));
-    model.apply(JournalEdit::remove(0));
+    // The owner changes the lines, the model follows.
+    OwnerEdit(model, lines, JournalEdit::insert(10, QStringLiteral("挿入")));
+    OwnerEdit(model, lines, JournalEdit::remove(0));
     EXPECT_EQ(model.rowCount(), 1'000'000);
     EXPECT_EQ(model.index(9).data().toString(), QStringLiteral("挿入"));
     EXPECT_EQ(list.selectedRow(), 999'999);
@@ -160,10 +167,10 @@ TEST(LineList, EditsInALongListAskOnlyForTheRowsInSight) {
 
     model.calls = 0;
     for (qsizetype row : {qsizetype(0), qsizetype(50'000), qsizetype(150'000)}) {
-        model.apply(JournalEdit::insert(row, QStringLiteral("挿入")));
+        OwnerEdit(model, lines, JournalEdit::insert(row, QStringLiteral("挿入")));
         QCoreApplication::processEvents();
     }
-    model.apply(JournalEdit::remove(0));
+    OwnerEdit(model, lines, JournalEdit::remove(0));
     list.repaint();
     EXPECT_LT(model.calls, 2'000);
     EXPECT_EQ(list.selectedRow(), 100'001);

@@ -3,6 +3,7 @@
 #include "storage/ledgerfile.h"
 #include "support/book.h"
 #include "support/desk.h"
+#include "support/sessionedits.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,10 @@ struct Fixture : test::Desk {
     using BasicDesk::BasicDesk;
     void addPosting(const QString& day, const QString& amount) {
         const AccountBook& b = session.book();
-        InsertByDate(session.book().journal, test::Posting().under(b.chart).on(day).amount(amount));
-        session.markModified();
+        const QString line = test::Posting().under(b.chart).on(day).amount(amount);
+        session.apply(
+            {QStringLiteral("記帳"),
+             {JournalEdit::insert(DayInsertionRow(b.journal, LineDayKey(line), true), line)}});
     }
     // A file on disk written by the program itself.
     void writeFile(const QString& name, int postings) {
@@ -202,8 +205,8 @@ TEST(Session, FailedSaveSaysSoAndLeavesTheFile) {
     const QByteArray before = ReadBytes(f.home.data(QStringLiteral("商店2024")));
 
     // A description code page 932 cannot hold.
-    f.session.book().journal.append(
-        test::Posting().on("2024/07/01").amount("1").tekiyou(u"\U0001F600"));
+    test::AppendPosting(f.session,
+                        test::Posting().on("2024/07/01").amount("1").tekiyou(u"\U0001F600"));
     f.session.markModified();
     EXPECT_FALSE(f.session.saveLedger());
     EXPECT_EQ(f.prompter.last().title, QStringLiteral("保存"));
@@ -219,7 +222,7 @@ TEST(Session, FailedSaveSaysSoAndLeavesTheFile) {
     EXPECT_FALSE(f.session.promptSave());
 
     // A data folder that has gone away: the name is kept, nothing is claimed.
-    f.session.book().journal.removeLast();
+    f.session.undo();
     QDir(f.home.folders.data()).removeRecursively();
     f.dialogs.names.push_back(NameAttempt{QStringLiteral("別名"), 2024});
     EXPECT_FALSE(f.session.saveAs());

@@ -6,6 +6,7 @@
 #include "storage/ledgerfile.h"
 #include "support/apphome.h"
 #include "support/book.h"
+#include "support/sessionedits.h"
 
 #include <gtest/gtest.h>
 
@@ -117,11 +118,11 @@ TEST_F(YearEnd, CreatesThenUpdatesTheNextYear) {
 
     // A posting of the new year, then the closed year is corrected and
     // carried again: the update keeps the posting.
-    session.book().journal.append(Line("2025/04/02", "700", 63, u"電話", 0));
+    test::AppendPosting(session, Line("2025/04/02", "700", 63, u"電話", 0));
     ASSERT_TRUE(session.saveLedger());
     session.setFileName(kClosed);
     session.openLedger();
-    session.book().journal.append(Line("2024/04/20", "1000", 0, u"売上", 40));
+    test::AppendPosting(session, Line("2024/04/20", "1000", 0, u"売上", 40));
     prompter.answers.push_back(MessageAnswer::Yes);  // update
     prompter.answers.push_back(MessageAnswer::No);   // no closing statements
     ASSERT_EQ(run(), YearEndOutcome::Done);
@@ -201,7 +202,7 @@ TEST_F(YearEnd, NothingIsWrittenOverByAccident) {
     }
     prompter.answers.push_back(MessageAnswer::Yes);  // update
     prompter.answers.push_back(MessageAnswer::Ok);   // despite the doubtful line
-    session.book().journal.append(Line("2024/04/20", "1000", 0, u"売上", 40));
+    test::AppendPosting(session, Line("2024/04/20", "1000", 0, u"売上", 40));
     EXPECT_EQ(run(), YearEndOutcome::Stopped);
     EXPECT_EQ(ReadBytes(home.data(kNext)), bytes);
     EXPECT_EQ(ReadBytes(home.data(kClosed)), closedLinked);
@@ -260,8 +261,10 @@ TEST_F(YearEnd, ConversionAsksAndRefuses) {
     EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("勘定科目No82～85への記帳")));
     EXPECT_EQ(session.book().type, BusinessType::Corporate);
 
-    session.book().journal.clear();
-    session.book().chart.accounts[0].ZenKuri = QStringLiteral("5");
+    test::ChangeWithoutUndo(session, [](AccountBook& b) {
+        b.journal.clear();
+        b.chart.accounts[0].ZenKuri = QStringLiteral("5");
+    });
     prompter.answers.push_back(MessageAnswer::Yes);
     EXPECT_TRUE(ConvertBusinessType(session, refresh));
     EXPECT_EQ(session.book().type, BusinessType::Individual);
@@ -277,7 +280,7 @@ TEST_F(YearEnd, ConversionAsksAndRefuses) {
     EXPECT_EQ(session.book().type, BusinessType::Corporate);
 
     // A non-profit book is refused without a question.
-    session.book().type = BusinessType::NonProfit;
+    test::ChangeWithoutUndo(session, [](AccountBook& b) { b.type = BusinessType::NonProfit; });
     EXPECT_FALSE(ConvertBusinessType(session, refresh));
     EXPECT_EQ(prompter.last().buttons, MessageButtons::Ok);
     EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("その他（非営利）用")));

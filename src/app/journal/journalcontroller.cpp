@@ -15,12 +15,17 @@
 #include <QClipboard>
 #include <QListWidget>
 #include <QPointer>
+#include <algorithm>
 
 namespace tallimo {
 
 JournalController::JournalController(Parts parts, QObject* parent)
     : QObject(parent), p_(std::move(parts)) {
-    p_.bar->setBook(p_.book);
+    p_.bar->setBook(&book());
+    // The list follows every change of the journal, whoever made it.
+    connect(p_.session, &LedgerSession::journalEditStarting, p_.model,
+            &LineListModel::editStarting);
+    connect(p_.session, &LedgerSession::journalEditDone, p_.model, &LineListModel::editDone);
     connect(p_.bar, &EntryBar::recordRequested, this, &JournalController::record);
     connect(p_.bar, &EntryBar::journalButtonReleased, this, &JournalController::journalButton);
     connect(p_.bar, &EntryBar::quickEntryReleased, this, &JournalController::quickEntryButton);
@@ -29,28 +34,48 @@ JournalController::JournalController(Parts parts, QObject* parent)
     connect(p_.panel, &QuickEntryPanel::applyRequested, this, &JournalController::applyQuickEntry);
 }
 
+const AccountBook& JournalController::book() const {
+    return p_.session->book();
+}
+
 void JournalController::bookReplaced() {
-    p_.bar->setBook(p_.book);
+    p_.bar->setBook(&book());
     if (p_.taxItems) p_.bar->setTaxItems(p_.taxItems());
-    p_.bar->setTaxSwitch(p_.book->taxSwitch);
+    showPatterns();
+}
+
+void JournalController::showPatterns() {
+    p_.bar->setTaxSwitch(book().taxSwitch);
     QStringList names;
-    names.reserve(p_.book->patterns.size());
-    for (const QuickEntry& entry : std::as_const(p_.book->patterns)) names.append(entry.name);
+    names.reserve(book().patterns.size());
+    for (const QuickEntry& entry : book().patterns) names.append(entry.name);
     p_.panel->setNames(names);
 }
 
 void JournalController::refillAccountLists() {
-    p_.bar->setAccountItems(AccountItems(p_.book->type, p_.book->chart));
+    p_.bar->setAccountItems(AccountItems(book().type, book().chart));
 }
 
 std::optional<qsizetype> JournalController::selected() const {
     const int row = p_.list->selectedRow();
-    if (row < 0 || row >= p_.book->journal.size()) return std::nullopt;
+    if (row < 0 || row >= book().journal.size()) return std::nullopt;
     return row;
 }
 
-void JournalController::markModified() {
-    if (p_.markModified) p_.markModified();
+void JournalController::showUndoneStep(const BookEdit& edit) {
+    if (edit.patterns || edit.taxSwitch) showPatterns();
+    if (edit.journal.isEmpty()) return;
+    // The line the step put back or changed, where there is one; a step that
+    // only took a line away leaves no line selected.
+    std::optional<qsizetype> shown;
+    for (const JournalEdit& step : edit.journal)
+        if (step.kind != JournalEdit::Kind::Remove) shown = step.row;
+    if (shown && *shown < book().journal.size()) {
+        p_.list->selectRow(int(*shown));
+        p_.list->scrollTo(p_.model->index(int(*shown)));
+    } else {
+        p_.list->selectRow(-1);
+    }
 }
 
 // --- Recording ----------------------------------------------------------------
@@ -59,7 +84,7 @@ void JournalController::record(EntryMode mode) {
     EntryFields fields = p_.bar->fields();
     const std::optional<qsizetype> before = selected();
     const RecordPlan plan =
-        RecordEntry(fields, mode, before, *p_.book, p_.bar->accountItems(), p_.bar->today());
+        RecordEntry(fields, mode, before, book(), p_.bar->accountItems(), p_.bar->today());
     // The cleaned texts are shown whatever the outcome.
     p_.bar->setFields(fields);
 
@@ -75,11 +100,16 @@ void JournalController::record(EntryMode mode) {
             break;
     }
 
-    const RecordResult result = RecordEdits(p_.book->journal, plan, before, p_.model->daysSorted());
+    const RecordResult result = RecordEdits(book().journal, plan, before, p_.session->daysSorted());
     if (result.index < 0) return;
     // The selection moves with its line; removing the corrected line clears
     // it for a moment, which fills nothing.
-    p_.model->apply(result.edits);
+    const bool corrects =
+        std::any_of(result.edits.cbegin(), result.edits.cend(),
+                    [](const JournalEdit& e) { return e.kind != JournalEdit::Kind::Insert; });
+    const QString& recorded = result.edits.constLast().line;
+    p_.session->apply(
+        {corrects ? editlabel::Correct(recorded) : editlabel::Record(recorded), result.edits});
 
     if (result.refill && result.selection) {
         // A correction selects the recorded line, which fills the bar again.
@@ -88,15 +118,14 @@ void JournalController::record(EntryMode mode) {
         p_.list->scrollTo(p_.model->index(int(result.index)));
     }
     p_.bar->focusField(EntryFocus::Day);
-    markModified();
 }
 
 // --- The journal list -----------------------------------------------------------
 
 void JournalController::fillFromRow(int row) {
-    if (row < 0 || row >= p_.book->journal.size()) return;
+    if (row < 0 || row >= book().journal.size()) return;
     EntryFields fields = p_.bar->fields();
-    if (FillEntryFromLine(state_, p_.book->journal[row], p_.bar->accountItems(),
+    if (FillEntryFromLine(state_, book().journal[row], p_.bar->accountItems(),
                           p_.bar->offeredTaxCount(), fields)) {
         p_.bar->setFields(fields);
     }
@@ -130,16 +159,16 @@ void JournalController::journalButton(JournalButton button) {
 void JournalController::copyLine(qsizetype row) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(p_.book->journal[row]);
+    clipboard->setText(book().journal[row]);
     QApplication::beep();
 }
 
 void JournalController::deleteLine(qsizetype row) {
-    if (p_.prompter->ask(DeleteLineQuestion(p_.book->journal[row])) != MessageAnswer::Yes) return;
-    p_.model->apply(JournalEdit::remove(row));
+    const QString& line = book().journal[row];
+    if (p_.prompter->ask(DeleteLineQuestion(line)) != MessageAnswer::Yes) return;
+    p_.session->apply({editlabel::Delete(line), {JournalEdit::remove(row)}});
     // The fields keep the deleted line's values, and no line stays selected.
     p_.list->selectRow(-1);
-    markModified();
 }
 
 void JournalController::search(qsizetype row) {
@@ -149,10 +178,10 @@ void JournalController::search(qsizetype row) {
     JournalSearch running = StartSearch(state_.searchKeyword, row);
     bool foundAny = false;
     for (;;) {
-        while (const std::optional<qsizetype> match = NextSearchMatch(p_.book->journal, running)) {
+        while (const std::optional<qsizetype> match = NextSearchMatch(book().journal, running)) {
             foundAny = true;
             p_.list->selectRow(int(*match));
-            if (p_.prompter->ask(SearchContinueQuestion(p_.book->journal[*match])) !=
+            if (p_.prompter->ask(SearchContinueQuestion(book().journal[*match])) !=
                 MessageAnswer::Yes) {
                 p_.bar->focusField(EntryFocus::Day);
                 return;
@@ -167,21 +196,21 @@ void JournalController::search(qsizetype row) {
 }
 
 void JournalController::move(qsizetype row, MoveDirection direction) {
-    const MoveResult result = MoveJournalLine(p_.book->journal, row, direction);
+    const MoveResult result = MoveJournalLine(book().journal, row, direction);
     if (result.message) {
         p_.prompter->ask(*result.message);
         return;
     }
     if (!result.moved) return;
-    p_.model->apply(result.edits);
+    p_.session->apply({editlabel::Move(book().journal[row]), result.edits});
     p_.list->selectRow(int(*result.moved));
     p_.bar->focusField(EntryFocus::Day);
-    markModified();
 }
 
 void JournalController::setTaxSwitch(bool on) {
-    p_.book->taxSwitch = on;
-    markModified();
+    BookEdit edit{editlabel::TaxSwitch(on)};
+    edit.taxSwitch = on;
+    p_.session->apply(std::move(edit));
 }
 
 // --- Quick-entry patterns ---------------------------------------------------------
@@ -231,23 +260,25 @@ void JournalController::registerQuickEntry() {
         return;
     }
     p_.bar->setFields(fields);
-    p_.book->patterns.append(*registration.entry);
+    BookEdit edit{editlabel::RegisterPattern(registration.entry->name)};
+    edit.patterns = book().patterns;
+    edit.patterns->append(*registration.entry);
+    p_.session->apply(std::move(edit));
     p_.panel->appendName(registration.entry->name);
     p_.panel->show();
     p_.panel->raise();
-    p_.panel->selectRow(int(p_.book->patterns.size() - 1));
+    p_.panel->selectRow(int(book().patterns.size() - 1));
     p_.panel->nameList()->setFocus(Qt::OtherFocusReason);
-    markModified();
 }
 
 void JournalController::applyQuickEntry() {
     const int row = p_.panel->selectedRow();
-    if (row < 0 || row >= p_.book->patterns.size()) {
+    if (row < 0 || row >= book().patterns.size()) {
         p_.prompter->ask(entrymsg::NoPatternToApply());
         return;
     }
     EntryFields fields = p_.bar->fields();
-    const EntryFocus focus = ApplyQuickEntry(p_.book->patterns[row], p_.bar->accountItems(),
+    const EntryFocus focus = ApplyQuickEntry(book().patterns[row], p_.bar->accountItems(),
                                              p_.bar->offeredTaxCount(), fields);
     p_.bar->setFields(fields);
     p_.panel->hide();
@@ -256,15 +287,17 @@ void JournalController::applyQuickEntry() {
 
 void JournalController::deleteQuickEntry() {
     const int row = p_.panel->selectedRow();
-    if (row < 0 || row >= p_.book->patterns.size()) {
+    if (row < 0 || row >= book().patterns.size()) {
         p_.prompter->ask(entrymsg::NoPatternToDelete());
         return;
     }
-    if (p_.prompter->ask(DeleteQuickEntryQuestion(p_.book->patterns[row])) == MessageAnswer::Yes) {
-        p_.book->patterns.removeAt(row);
-        p_.panel->removeName(row);
-    }
-    markModified();
+    const QuickEntry& pattern = book().patterns[row];
+    if (p_.prompter->ask(DeleteQuickEntryQuestion(pattern)) != MessageAnswer::Yes) return;
+    BookEdit edit{editlabel::DeletePattern(pattern.name)};
+    edit.patterns = book().patterns;
+    edit.patterns->removeAt(row);
+    p_.session->apply(std::move(edit));
+    p_.panel->removeName(row);
 }
 
 void JournalController::closeQuickEntryPanel() {

@@ -1,9 +1,10 @@
 // Bookkeeping on the journal screen: recording from the entry bar, the
 // journal list's selection filling the bar, the list buttons (copy, delete,
 // search, move) and the quick-entry patterns. The entry core decides what
-// changes in the journal, the list model carries it out;
-// the main window only constructs it and tells it when the book or the
-// account lists were replaced.
+// changes in the journal, the session carries it out as one step that can be
+// undone, and the list model follows the session; the main window only
+// constructs it and tells it when the book or the account lists were
+// replaced.
 #pragma once
 
 #include "entry/journallist.h"
@@ -17,7 +18,9 @@
 namespace tallimo {
 
 struct AccountBook;
+struct BookEdit;
 class EntryBar;
+class LedgerSession;
 class LineList;
 class LineListModel;
 class Prompter;
@@ -27,13 +30,12 @@ class JournalController : public QObject {
     Q_OBJECT
 public:
     struct Parts {
-        AccountBook* book = nullptr;  // the open book; its address never changes
-        LineList* list = nullptr;     // List1
+        LedgerSession* session = nullptr;  // owns the open book and its changes
+        LineList* list = nullptr;          // the journal list
         LineListModel* model = nullptr;
         EntryBar* bar = nullptr;
         QuickEntryPanel* panel = nullptr;
         Prompter* prompter = nullptr;
-        std::function<void()> markModified;
         // The tax categories the open file offers.
         std::function<QStringList()> taxItems;
     };
@@ -56,7 +58,14 @@ public:
 
     JournalListState& listState() { return state_; }
 
+    // After an undo or a redo: the journal shows the line it brought back
+    // (or none), the patterns and the tax switch their state.
+    void showUndoneStep(const BookEdit& edit);
+
 private:
+    const AccountBook& book() const;
+    // The patterns and the tax switch of the book, on the panel and the bar.
+    void showPatterns();
     void fillFromRow(int row);
     std::optional<qsizetype> selected() const;
     void copyLine(qsizetype row);
@@ -64,7 +73,6 @@ private:
     void search(qsizetype row);
     void move(qsizetype row, MoveDirection direction);
     void setTaxSwitch(bool on);
-    void markModified();
     // Takes the focus out of the entry bar, running the rules of the field
     // left; false when that field refused its text and kept the focus.
     bool leaveEntryFields();

@@ -15,55 +15,42 @@ int ClampedCount(const QList<QString>* lines) {
 
 LineListModel::LineListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void LineListModel::setLines(QList<QString>* lines) {
+void LineListModel::setLines(const QList<QString>* lines) {
     beginResetModel();
     lines_ = lines;
-    order_.forget();
     endResetModel();
 }
 
-void LineListModel::replaceAll(QList<QString> lines) {
+void LineListModel::editStarting(const JournalEdit& edit) {
     if (!lines_) return;
-    beginResetModel();
-    *lines_ = std::move(lines);
-    order_.forget();
-    endResetModel();
-}
-
-void LineListModel::apply(const JournalEdit& edit) {
-    if (!lines_) return;
-    const qsizetype size = lines_->size();
     const int row = int(edit.row);
     switch (edit.kind) {
         case JournalEdit::Kind::Insert:
-            if (edit.row < 0 || edit.row > size || size >= INT_MAX) return;
             beginInsertRows(QModelIndex(), row, row);
-            lines_->insert(edit.row, edit.line);
+            break;
+        case JournalEdit::Kind::Remove:
+            beginRemoveRows(QModelIndex(), row, row);
+            break;
+        case JournalEdit::Kind::Replace:
+            break;
+    }
+}
+
+void LineListModel::editDone(const JournalEdit& edit) {
+    if (!lines_) return;
+    switch (edit.kind) {
+        case JournalEdit::Kind::Insert:
             endInsertRows();
             break;
         case JournalEdit::Kind::Remove:
-            if (edit.row < 0 || edit.row >= size) return;
-            beginRemoveRows(QModelIndex(), row, row);
-            lines_->removeAt(edit.row);
             endRemoveRows();
             break;
         case JournalEdit::Kind::Replace: {
-            if (edit.row < 0 || edit.row >= size) return;
-            (*lines_)[edit.row] = edit.line;
-            const QModelIndex i = index(row);
+            const QModelIndex i = index(int(edit.row));
             Q_EMIT dataChanged(i, i, {Qt::DisplayRole});
             break;
         }
     }
-    order_.edited(*lines_, edit);
-}
-
-void LineListModel::apply(const JournalEdits& edits) {
-    for (const JournalEdit& edit : edits) apply(edit);
-}
-
-bool LineListModel::daysSorted() {
-    return lines_ && order_.sorted(*lines_);
 }
 
 QModelIndex LineListModel::index(int row, int column, const QModelIndex& parent) const {

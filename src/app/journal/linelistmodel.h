@@ -1,8 +1,9 @@
 // A list model over the journal or the ledger lines, so that a list of a
 // million postings costs one pointer and a row count, never a widget per line.
-// The model is the one that changes the lines it shows: each edit is carried
-// out between Qt's begin and end calls, so the rows a view knows are always
-// the rows of the list.
+// The model never changes the lines it shows: their owner does, and tells the
+// model around each change (editStarting/editDone, reset), so that Qt's begin
+// and end calls wrap it and the rows a view knows are always the rows of the
+// list.
 #pragma once
 
 #include "entry/journaledit.h"
@@ -19,20 +20,22 @@ class LineListModel : public QAbstractListModel {
 public:
     explicit LineListModel(QObject* parent = nullptr);
 
-    // The lines shown; the model does not own them, but from now on only the
-    // model changes them. nullptr shows nothing. Resets the model.
-    void setLines(QList<QString>* lines);
+    // The lines shown, owned elsewhere; nullptr shows nothing. Resets the
+    // model.
+    void setLines(const QList<QString>* lines);
     const QList<QString>* lines() const { return lines_; }
 
-    // Each edit between its begin and end call (a replacement raises
-    // dataChanged).
-    void apply(const JournalEdit& edit);
-    void apply(const JournalEdits& edits);
-    // All the lines at once, as one reset.
-    void replaceAll(QList<QString> lines);
-
-    // Whether the days of the lines never go down; see DayOrder.
-    bool daysSorted();
+    // The owner is about to carry the edit out on the lines, and has carried
+    // it out (a replacement raises dataChanged).
+    void editStarting(const JournalEdit& edit);
+    void editDone(const JournalEdit& edit);
+    // The owner changes all the lines at once, inside one reset.
+    template <typename Change>
+    void reset(Change&& change) {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
 
     // Without the base class's bounds check through rowCount and columnCount.
     QModelIndex index(int row, int column = 0,
@@ -41,8 +44,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<QString>* lines_ = nullptr;
-    DayOrder order_;
+    const QList<QString>* lines_ = nullptr;
 };
 
 }  // namespace tallimo

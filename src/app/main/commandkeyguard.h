@@ -14,6 +14,8 @@ namespace tallimo {
 // in the date or the description would do nothing. Watching the whole
 // application, this lets the window's enabled command keys through to their
 // actions whenever the focus is inside that window; dialogs keep their keys.
+// The one exception: a field that has typing of its own to undo or redo keeps
+// those keys.
 class CommandKeyGuard : public QObject {
 public:
     // The actions must outlive the guard.

@@ -26,6 +26,13 @@ constexpr CommandInfo kCommands[] = {
     {Command::Tax, u"消費税関係の計算をします", ButtonPicture::Tax},
     {Command::CloseQuickEntry, u"閉じる", ButtonPicture::Close},
     {Command::DeleteQuickEntry, u"選択したパターンを削除します", ButtonPicture::Delete},
+    // The window's undo takes back a change of the book; a text field with
+    // typing of its own to take back keeps these keys (see CommandKeyGuard).
+    {Command::Undo, u"元に戻す", ButtonPicture::Undo, {Ctrl(Qt::Key_Z)}},
+    {Command::Redo,
+     u"やり直し",
+     ButtonPicture::Redo,
+     {Ctrl(Qt::Key_Y), QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}},
 };
 static_assert(std::size(kCommands) == kCommandCount);
 

@@ -29,8 +29,10 @@ enum class Command {
     Tax,
     CloseQuickEntry,
     DeleteQuickEntry,
+    Undo,
+    Redo,
 };
-inline constexpr int kCommandCount = int(Command::DeleteQuickEntry) + 1;
+inline constexpr int kCommandCount = int(Command::Redo) + 1;
 
 struct CommandInfo {
     Command command;
@@ -38,7 +40,7 @@ struct CommandInfo {
     ButtonPicture picture;
     // The keys that run the command from anywhere in the window; unused
     // places hold QKeyCombination().
-    std::array<QKeyCombination, 2> keys{};
+    std::array<QKeyCombination, 3> keys{};
 
     QList<QKeySequence> shortcuts() const;
     // "保存 (Ctrl+S)": the text followed by the keys that do the same.

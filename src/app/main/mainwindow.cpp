@@ -71,9 +71,10 @@ struct ToolbarButton {
     int widthTwips;
 };
 constexpr ToolbarButton kToolbar[] = {
-    {Command::New, 0, 720},     {Command::Open, 720, 720},   {Command::Save, 1440, 720},
-    {Command::Csv, 2160, 720},  {Command::Print, 2880, 720}, {Command::Companion, 6360, 1230},
-    {Command::Web, 10440, 720}, {Command::Help, 11160, 720},
+    {Command::New, 0, 720},      {Command::Open, 720, 720},        {Command::Save, 1440, 720},
+    {Command::Csv, 2160, 720},   {Command::Print, 2880, 720},      {Command::Undo, 3840, 720},
+    {Command::Redo, 4560, 720},  {Command::Companion, 6360, 1230}, {Command::Web, 10440, 720},
+    {Command::Help, 11160, 720},
 };
 
 // The sheet and the quick-entry panel name their buttons by number.
@@ -148,6 +149,7 @@ MainWindow::MainWindow(LedgerSession& session, Prompter& prompter, QWidget* pare
     buildToolbar();
     buildFileListPanel();
     buildCommandKeys();
+    showHistory();
     keyGuard_ = std::make_unique<CommandKeyGuard>(this, commandKeys_);
     qApp->installEventFilter(keyGuard_.get());
     // From the cut-off date, Tab goes on to the sheet it computes.
@@ -278,10 +280,12 @@ void MainWindow::buildScreens() {
             [this](ImageButton* button) { showHoverFrame(2, button); });
     connect(quickEntryPanel_, &QuickEntryPanel::pointerMoved, this, &MainWindow::hideHoverFrame);
     connect(quickEntryPanel_, &QuickEntryPanel::commandClicked, this, &MainWindow::triggerButton);
-    journalController_ = new JournalController(
-        {&session_.book(), journal_, journalModel_, entryBar_, quickEntryPanel_, &prompter_,
-         [this] { session_.markModified(); }, [this] { return session_.taxItems(); }},
-        this);
+    journalController_ =
+        new JournalController({&session_, journal_, journalModel_, entryBar_, quickEntryPanel_,
+                               &prompter_, [this] { return session_.taxItems(); }},
+                              this);
+    connect(&session_, &LedgerSession::bookEdited, this, &MainWindow::showEditedBook);
+    connect(&session_, &LedgerSession::historyChanged, this, &MainWindow::showHistory);
 
     TrialBalanceSheet* sheet = trialScreen_->sheet();
     connect(sheet, &TrialBalanceSheet::accountNameClicked, this, &MainWindow::renameAccount);
@@ -693,12 +697,12 @@ void MainWindow::buildLedger() {
     const int slot = std::max(0, AccountNumberOf(item));
     Result<QStringList> lines = BuildLedger(session_.book(), slot);
     if (!lines) {
-        ledgerModel_->replaceAll({});
+        ledgerModel_->reset([this] { ledgerLines_.clear(); });
         ledgerStatus_->clear();
         reportOverflow(lines.failure());
         return;
     }
-    ledgerModel_->replaceAll(std::move(*lines));
+    ledgerModel_->reset([&] { ledgerLines_ = std::move(*lines); });
     const Result<QString> status = LedgerStatusText(ledgerLines_);
     ledgerStatus_->setText(status ? *status : QString());
     // A wide balance widens its lines; the list scrolls to their end.
@@ -811,6 +815,12 @@ void MainWindow::run(Command command) {
         case Command::Help:
             OpenHelpPage(session_.folders().program, desktop_, prompter_);
             break;
+        case Command::Undo:
+            undoOrRedo(true);
+            break;
+        case Command::Redo:
+            undoOrRedo(false);
+            break;
     }
 }
 
@@ -842,6 +852,7 @@ void MainWindow::closeFileListPanel() {
     toolbar_->setEnabled(true);
     for (QWidget* s : screens_) s->setEnabled(true);
     for (QAction* a : std::as_const(commandKeys_)) a->setEnabled(true);
+    showHistory();
     if (currentScreen() == Screen::Journal) entryBar_->setFocus();
 }
 
@@ -859,32 +870,73 @@ void MainWindow::fileListCommand(int index) {
 }
 
 void MainWindow::renameAccount(int slot) {
-    applyMaintenance(RenameAccount(session_.book(), slot,
-                                   {[this](const Message& m) { return prompter_.ask(m); },
-                                    [this](const QString& p, const QString& t, const QString& d) {
-                                        return prompter_.input(p, t, d);
-                                    }}));
+    const QString before = session_.book().chart.accounts[size_t(slot)].KamoName;
+    changeChart(editlabel::Rename(slot, before),
+                [&](AccountBook& book) { return RenameAccount(book, slot, maintenanceDialogs()); });
 }
 
 void MainWindow::changeOpeningBalance(int slot) {
-    applyMaintenance(
-        ChangeOpeningBalance(session_.book(), slot,
-                             {[this](const Message& m) { return prompter_.ask(m); },
-                              [this](const QString& p, const QString& t, const QString& d) {
-                                  return prompter_.input(p, t, d);
-                              }}));
+    const QString name = session_.book().chart.accounts[size_t(slot)].KamoName;
+    changeChart(editlabel::OpeningBalance(slot, name), [&](AccountBook& book) {
+        return ChangeOpeningBalance(book, slot, maintenanceDialogs());
+    });
 }
 
-void MainWindow::applyMaintenance(const MaintenanceOutcome& outcome) {
-    if (outcome.refillLists) fillAccountLists();
-    if (outcome.setModified) session_.markModified();
-    // Recomputing shows the new figures on the sheet; a rename alone only
-    // needs the sheet to show the new name.
-    if (outcome.recompute) {
-        recomputeTrialBalance();
-    } else if (outcome.sheetChanged) {
-        trialScreen_->sheet()->setFigures(session_.book(), trialBalance_);
+MaintenanceDialogs MainWindow::maintenanceDialogs() {
+    return {[this](const Message& m) { return prompter_.ask(m); },
+            [this](const QString& p, const QString& t, const QString& d) {
+                return prompter_.input(p, t, d);
+            }};
+}
+
+void MainWindow::changeChart(const QString& label,
+                             const std::function<MaintenanceOutcome(AccountBook&)>& change) {
+    // The operation works on a copy (its journal shared, never written), and
+    // the chart it leaves becomes one step of the session.
+    AccountBook changed = session_.book();
+    const MaintenanceOutcome outcome = change(changed);
+    if (outcome.setModified) {
+        BookEdit edit{label};
+        edit.chart = std::move(changed.chart);
+        session_.apply(std::move(edit));
     }
+}
+
+void MainWindow::showEditedBook(BookParts parts, const BookEdit& edit) {
+    if (parts & BookPart::Chart) fillAccountLists();
+    if (currentScreen() == Screen::TrialBalance) {
+        recomputeTrialBalance();
+    } else if (currentScreen() == Screen::Ledger && (parts & BookPart::Journal)) {
+        buildLedger();
+    }
+    if (undoing_) journalController_->showUndoneStep(edit);
+}
+
+void MainWindow::showHistory() {
+    const EditHistory& history = session_.history();
+    QAction* undo = action(Command::Undo);
+    QAction* redo = action(Command::Redo);
+    const bool listUp = !fileListPanel_->isHidden();
+    undo->setEnabled(history.canUndo() && !listUp);
+    redo->setEnabled(history.canRedo() && !listUp);
+    undo->setText(UndoText(history.undoLabel()));
+    redo->setText(RedoText(history.redoLabel()));
+    const auto keys = [](const QAction* a) {
+        QStringList texts;
+        for (const QKeySequence& key : a->shortcuts())
+            texts.append(key.toString(QKeySequence::NativeText));
+        return texts.join(QStringLiteral(", "));
+    };
+    undo->setToolTip(WithKey(undo->text(), keys(undo)));
+    redo->setToolTip(WithKey(redo->text(), keys(redo)));
+}
+
+void MainWindow::undoOrRedo(bool undo) {
+    // A step taken back while a field is being typed in: the field's text
+    // stays as typed, the list shows the line brought back.
+    undoing_ = true;
+    undo ? session_.undo() : session_.redo();
+    undoing_ = false;
 }
 
 // --- Events -----------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -144,7 +145,16 @@ private:
     void showHoverFrame(int frame, ImageButton* button);
     void hideHoverFrame();
     void watchForHoverHide(QWidget* widget);
-    void applyMaintenance(const MaintenanceOutcome& outcome);
+    // A rename or an opening balance: the operation runs on a copy of the
+    // book, and the chart it leaves becomes one step of the session.
+    void changeChart(const QString& label,
+                     const std::function<MaintenanceOutcome(AccountBook&)>& change);
+    MaintenanceDialogs maintenanceDialogs();
+    // After every change, undo and redo: the screens show the book as it is.
+    void showEditedBook(BookParts parts, const BookEdit& edit);
+    // The undo and redo commands name the steps they would take.
+    void showHistory();
+    void undoOrRedo(bool undo);
     void reportOverflow(const Failure& failure);
     Result<void> writeSettings();
     void rememberLastFile();
@@ -199,6 +209,8 @@ private:
 
     QStringList ledgerLines_;
     TrialBalance trialBalance_;
+    // An undo or redo is being carried out (the journal shows its line).
+    bool undoing_ = false;
 };
 
 }  // namespace tallimo

@@ -91,6 +91,10 @@ const char* ThemeName(ButtonPicture picture) {
             return "window-close";
         case ButtonPicture::Delete:
             return "edit-delete";
+        case ButtonPicture::Undo:
+            return "edit-undo";
+        case ButtonPicture::Redo:
+            return "edit-redo";
         case ButtonPicture::Companion:
         case ButtonPicture::Copy:
         case ButtonPicture::Search:
@@ -115,8 +119,9 @@ QString ButtonPicturePath(ButtonPicture picture) {
     }();
     Q_UNUSED(registered);
     static const char* const kFiles[kButtonPictureCount] = {
-        "new",    "open", "save",   "csv", "print", "companion",  "web",     "manual", "close",
-        "delete", "copy", "search", "up",  "down",  "quickentry", "yearend", "tax",
+        "new",        "open",    "save",   "csv",  "print",  "companion", "web",
+        "manual",     "close",   "delete", "copy", "search", "up",        "down",
+        "quickentry", "yearend", "tax",    "undo", "redo",
     };
     return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kFiles[int(picture)]));
 }

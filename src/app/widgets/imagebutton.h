@@ -64,8 +64,10 @@ enum class ButtonPicture {
     QuickEntry,
     YearEnd,
     Tax,
+    Undo,
+    Redo,
 };
-inline constexpr int kButtonPictureCount = int(ButtonPicture::Tax) + 1;
+inline constexpr int kButtonPictureCount = int(ButtonPicture::Redo) + 1;
 
 // The resource path of a picture's drawing.
 QString ButtonPicturePath(ButtonPicture picture);

@@ -244,7 +244,9 @@ bool LedgerSession::promptSave() {
         QString written;
         if (!writeBook(book_, fileName_, &written)) return false;
         followWrittenName(written);
+        const bool outOfStep = nextYearOutOfStep_;
         setState(EditState::Unchanged);
+        if (outOfStep && nextYearListener_) nextYearListener_();
     }
     return true;
 }
@@ -325,6 +327,7 @@ bool LedgerSession::saveLedger() {
     if (fileName_.isEmpty()) fileName_ = kUntitledName;
     QString written;
     if (!writeBook(book_, fileName_, &written)) return false;
+    const bool outOfStep = nextYearOutOfStep_;
     setState(EditState::Unchanged);
     // One message: the new name, when writing changed it, and the save.
     const QString typed = fileName_;
@@ -332,6 +335,7 @@ bool LedgerSession::saveLedger() {
     QString text = fileName_ + QStringLiteral(" を保存しました");
     if (typed != fileName_) text = RenamedForSavingNotice(typed, fileName_);
     prompter_.ask(Msg(text, MessageIcon::Information, MessageButtons::Ok, kSaveTitle));
+    if (outOfStep && nextYearListener_) nextYearListener_();
     return true;
 }
 

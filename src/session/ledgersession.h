@@ -125,6 +125,11 @@ public:
         resetHistory(false);
         setState(EditState::Modified);
     }
+    // Told after a save (the save command, or Yes to the save question) that
+    // wrote a book whose next year's opening balances no longer match it.
+    void setNextYearListener(std::function<void()> listener) {
+        nextYearListener_ = std::move(listener);
+    }
     // The next year's file a finished year-end left in the file on disk.
     void setNextYearFile(const QString& name) { book_.nextYearFile = name; }
     // Told of every change of the book (with Modified, also when it already
@@ -238,6 +243,7 @@ private:
     // damaged and no copy of it could be kept): never written over.
     QString unreadPath_;
     std::function<void(EditState)> stateListener_;
+    std::function<void()> nextYearListener_;
     EditHistory history_;
     DayOrder order_;
     bool nextYearOutOfStep_ = false;

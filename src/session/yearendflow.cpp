@@ -213,4 +213,43 @@ bool ConvertBusinessType(LedgerSession& session, const std::function<void()>& co
     return true;
 }
 
+bool OfferNextYearUpdate(LedgerSession& session) {
+    Prompter& prompter = session.prompter();
+    const QString nextName = ExistingNextYearFile(session);
+    if (nextName.isEmpty()) return false;
+    const Message question =
+        Msg(nextName + QStringLiteral(" の前期繰越額は、この変更と合っていません") + kCrLf +
+                QStringLiteral("次年度ファイルの繰越額を更新しますか？"),
+            MessageIcon::Question, MessageButtons::YesNo, kYearEndTitle);
+    if (prompter.ask(question) != MessageAnswer::Yes) return false;
+
+    const Result<TrialBalance> tb =
+        RecomputeTrialBalance(session.book(), LastPostingDay(session.book().journal));
+    AccountBook next;
+    if (!tb) {
+        prompter.ask(Msg(tb.message(), MessageIcon::Error));
+        return false;
+    }
+    if (!ReadNextYear(session, nextName, next)) return false;
+    QString closedName, nextWritten;
+    const std::optional<QString> closedPath =
+        session.pathForWriting(session.fileName(), &closedName);
+    const std::optional<QString> nextPath =
+        closedPath ? session.pathForWriting(nextName, &nextWritten) : std::nullopt;
+    AccountBook closed = session.book();
+    Result<void> written = CarryForwardBooks(closed, *tb, nextWritten, /*update=*/true, next);
+    if (written)
+        written = nextPath ? WriteCarryForward(*closedPath, closed, *nextPath, next)
+                           : Result<void>(Failure{});
+    if (!written) {
+        QString text = QStringLiteral("次年度ファイルの繰越額を更新できませんでした");
+        if (!written.message().isEmpty()) text = written.message() + kCrLf + text;
+        prompter.ask(Msg(text, MessageIcon::Error));
+        return false;
+    }
+    prompter.ask(Msg(nextWritten + QStringLiteral(" の繰越額を更新しました"),
+                     MessageIcon::Information, MessageButtons::Ok, kYearEndTitle));
+    return true;
+}
+
 }  // namespace tallimo

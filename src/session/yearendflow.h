@@ -54,4 +54,11 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
 // closing warning. True when the book was converted.
 bool ConvertBusinessType(LedgerSession& session, const std::function<void()>& converted);
 
+// After a save of a closed year whose postings or opening balances changed
+// while its next year's file exists: says that next year's opening balances
+// no longer match and offers the year-end's update of them, from the trial
+// balance up to the last posting. The closed year stays the open book. True
+// when next year was updated.
+bool OfferNextYearUpdate(LedgerSession& session);
+
 }  // namespace tallimo

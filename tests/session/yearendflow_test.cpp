@@ -83,6 +83,42 @@ TEST(YearEndName, ProposesTheYearAfterTheClosedOne) {
             << QString::fromUtf16(c.closed).toStdString();
 }
 
+// A closed year changed after its year-end says so when it is saved, once,
+// and updates next year's opening balances on Yes; a rename alone does not.
+TEST_F(YearEnd, ASaveOfAChangedClosedYearOffersToUpdateTheNextYear) {
+    AccountBook next = test::Book().opening(0, "120000").opening(35, "100000");
+    ASSERT_TRUE(WriteLedger(home.data(kNext), next).ok());
+    openClosedYear(kNext);
+    int offered = 0;
+    session.setNextYearListener([&] {
+        ++offered;
+        OfferNextYearUpdate(session);
+    });
+
+    BookEdit rename{editlabel::Rename(6, u"")};
+    rename.chart = session.book().chart;
+    rename.chart->accounts[6].KamoName = QStringLiteral("仮払金");
+    session.apply(rename);
+    ASSERT_TRUE(session.saveLedger());
+    EXPECT_EQ(offered, 0);
+
+    test::AppendPosting(session, Line("2024/04/20", "1000", 0, u"売上", 40));
+    prompter.answers.push_back(MessageAnswer::Yes);  // update next year
+    ASSERT_TRUE(session.saveLedger());
+    EXPECT_EQ(offered, 1);
+    ASSERT_GE(prompter.asked.size(), 2);
+    EXPECT_TRUE(prompter.asked[prompter.asked.size() - 2].text.startsWith(
+        kNext + QStringLiteral(" の前期繰越額は、この変更と合っていません")));
+    // Cash: 100000 + 50000 - 30000 + 1000.
+    EXPECT_EQ(read(kNext).chart.accounts[0].ZenKuri, u"121000");
+    EXPECT_EQ(session.fileName(), kClosed);
+    EXPECT_EQ(session.editState(), EditState::Unchanged);
+
+    // Said once: the next save of an unchanged book asks nothing.
+    ASSERT_TRUE(session.saveLedger());
+    EXPECT_EQ(offered, 1);
+}
+
 TEST_F(YearEnd, CreatesThenUpdatesTheNextYear) {
     openClosedYear();
     QFile companion(home.program + QStringLiteral("/bralfen"));

@@ -21,6 +21,7 @@
 #include "model/text.h"
 #include "output/reports.h"
 #include "session/recovery.h"
+#include "session/yearendflow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -285,6 +286,7 @@ void MainWindow::buildScreens() {
                                &prompter_, [this] { return session_.taxItems(); }},
                               this);
     connect(&session_, &LedgerSession::bookEdited, this, &MainWindow::showEditedBook);
+    session_.setNextYearListener([this] { OfferNextYearUpdate(session_); });
     connect(&session_, &LedgerSession::historyChanged, this, &MainWindow::showHistory);
 
     TrialBalanceSheet* sheet = trialScreen_->sheet();

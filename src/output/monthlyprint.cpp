@@ -24,8 +24,12 @@ QString PaddedToCells(const QString& text, int cells) {
     return padded;
 }
 
+// Right-aligned in ten cells and followed by a blank; the headings hold
+// full-width characters, two cells each. A wider text is kept whole.
 QString Figure(const QString& text) {
-    return RightAligned10(text) + u' ';
+    const qsizetype cells = CellWidth(text);
+    QString field = cells < 10 ? QString(10 - cells, u' ') : QString();
+    return field + text + u' ';
 }
 
 class TrendPages {

@@ -239,6 +239,15 @@ TEST_F(PdfTest, MonthlyTrendOnLandscapeInTwelveMonthPages) {
     EXPECT_TRUE(texts[1].contains(u"2025/05"_s));
     EXPECT_TRUE(texts[1].contains(u"合計"_s));
     EXPECT_FALSE(texts[1].contains(u"前期繰越"_s));
+    // A heading of full-width characters ends where its figures end (the
+    // rightmost of a figure that a balance row also shows for its last month).
+    const auto rightOf = [&](const QString& text) {
+        double right = -1;
+        for (const Word& w : (*pages)[1])
+            if (w.text == text) right = std::max(right, w.xMax);
+        return right;
+    };
+    EXPECT_NEAR(rightOf(u"合計"_s), rightOf(u"1728395137"_s), 1.0);
 
     // The same writer prints the next report upright again.
     QPdfWriter writer(dir_.filePath(QStringLiteral("次.pdf")));

@@ -84,27 +84,32 @@ bool IsZeroText(const QString& text) {
 
 MonthlyTrend Computed(const AccountBook& book) {
     MonthlyTrend trend;
-    int firstKey = -1, lastKey = -1;
-    for (const QString& line : book.journal) {
-        const int key = LineDayKey(line);
-        if (key < 0) continue;
-        if (firstKey < 0 || key < firstKey) firstKey = key;
-        if (key > lastKey) lastKey = key;
-    }
-    // Without a posting there are no months; the rows still show the opening
-    // balances.
-    const int firstMonth = firstKey < 0 ? 0 : MonthNumber(firstKey);
-    const int monthCount = firstKey < 0 ? 0 : MonthNumber(lastKey) - firstMonth + 1;
-
-    // One pass over the journal: each posting into its month's sums.
-    std::vector<PostingSums> perMonth(static_cast<size_t>(monthCount));
+    // One pass over the journal: each posting into its month's sums. The
+    // journal is in date order, but a month before the first one seen is
+    // still put in its place.
+    std::vector<PostingSums> perMonth;
+    int firstMonth = 0;
     for (const QString& line : book.journal) {
         const QStringView view(line);
         const int key = LineDayKey(view);
         if (key < 0) continue;
-        perMonth[size_t(MonthNumber(key) - firstMonth)].add(
+        const int month = MonthNumber(key);
+        if (perMonth.empty()) {
+            firstMonth = month;
+            perMonth.resize(1);
+        } else if (month < firstMonth) {
+            perMonth.insert(perMonth.begin(), static_cast<size_t>(firstMonth - month),
+                            PostingSums());
+            firstMonth = month;
+        } else if (month - firstMonth >= int(perMonth.size())) {
+            perMonth.resize(static_cast<size_t>(month - firstMonth + 1));
+        }
+        perMonth[static_cast<size_t>(month - firstMonth)].add(
             LineKarikataNo(view), LineKashikataNo(view), LineKingaku(view));
     }
+    // Without a posting there are no months; the rows still show the opening
+    // balances.
+    const int monthCount = int(perMonth.size());
 
     const std::vector<RowSource> order = RowOrder();
     const ChartOfAccounts& chart = book.chart;

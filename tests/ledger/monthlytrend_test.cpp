@@ -170,6 +170,14 @@ std::vector<Case> Cases() {
                      {"2024/01", "2024/02", "2024/03"},
                      {{u"■当期純損益", {}, {"400", "0", "-100"}, "300"}},
                      {}});
+    // A journal out of date order (a file edited by hand) still sums each
+    // line into its own month.
+    cases.push_back({"LinesOutOfDateOrder",
+                     test::Book().postings({On("2024/06/02", 3, 0, 40), On("2024/04/02", 1, 0, 40),
+                                            On("2024/06/01", 2, 0, 40)}),
+                     {"2024/04", "2024/05", "2024/06"},
+                     {{u"40売上高１", {}, {"1", "0", "5"}, "6"}},
+                     {}});
     // Fractions are written only where a figure is not whole.
     cases.push_back(
         {"MoreThanTwelveMonthsAndFractions",

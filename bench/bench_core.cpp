@@ -1,7 +1,8 @@
-// Reading an accounting file and recomputing the trial balance, on generated
-// books of 10,000 to 1,000,000 postings.
+// Reading an accounting file, recomputing the trial balance and computing the
+// monthly trend, on generated books of 10,000 to 1,000,000 postings.
 
 #include "bookgen.h"
+#include "ledger/monthlytrend.h"
 #include "ledger/trialbalance.h"
 #include "storage/ledgerfile.h"
 
@@ -9,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <ctime>
 #include <map>
 
 namespace {
@@ -70,6 +73,42 @@ BENCHMARK(BM_RecomputeTrialBalance)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+
+// The processor time of the calling thread: the machine may be busy with
+// other work, which the wall clock would count.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The trend of every month of the book. "vs_trial_balance" is its time as a
+// multiple of one trial balance of the same book: runs of the two taken in
+// turn, the best of each, in processor time, so that other work on the
+// machine disturbs the ratio little.
+void BM_MonthlyTrend(benchmark::State& state) {
+    const AccountBook& book = Book(state.range(0));
+    const QString cutOff = LastPostingDay(book.journal);
+    for (auto _ : state) {
+        Result<MonthlyTrend> trend = ComputeMonthlyTrend(book);
+        benchmark::DoNotOptimize(trend);
+        if (!trend) state.SkipWithError("the trend failed");
+    }
+    double bestTrend = 1e300, bestBalance = 1e300;
+    for (int i = 0; i < 7; ++i) {
+        double start = ThreadSeconds();
+        Result<MonthlyTrend> trend = ComputeMonthlyTrend(book);
+        benchmark::DoNotOptimize(trend);
+        bestTrend = std::min(bestTrend, ThreadSeconds() - start);
+        start = ThreadSeconds();
+        Result<TrialBalance> tb = RecomputeTrialBalance(book, cutOff);
+        benchmark::DoNotOptimize(tb);
+        bestBalance = std::min(bestBalance, ThreadSeconds() - start);
+    }
+    state.counters["vs_trial_balance"] = bestTrend / bestBalance;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MonthlyTrend)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,6 +15,8 @@ const char kUsageText[] =
     "                              CSV形式で出力します\n"
     "  trial-balance FILE [--cutoff yyyy/mm/dd]\n"
     "                              試算表をCSV形式で出力します\n"
+    "  monthly FILE                月次推移表（月ごとの残高と増減）をCSV形式で\n"
+    "                              出力します\n"
     "  tax FILE [--cutoff yyyy/mm/dd]\n"
     "                              消費税の集計を「欄番号,項目,金額」で出力します\n"
     "  print REPORT FILE [SLOT] [--from yyyy/mm/dd] [--to yyyy/mm/dd]\n"
@@ -23,7 +25,8 @@ const char kUsageText[] =
     "                              journal（仕訳日記帳）、ledger（SLOT の総勘定元帳）、\n"
     "                              ledgers（すべての勘定科目の総勘定元帳）、\n"
     "                              trial-balance（試算表、--pdf が必要）、\n"
-    "                              tax（消費税関係計算）のどれか\n"
+    "                              tax（消費税関係計算）、monthly（月次推移表、\n"
+    "                              A4 横）のどれか\n"
     "  migrate IN OUT [--force]    IN を読み、現行の形式で OUT に書き出します\n"
     "  carry-forward FILE NEXT [--cutoff yyyy/mm/dd]\n"
     "                              FILE の残高を次年度ファイル NEXT へ繰り越します。\n"
@@ -106,7 +109,7 @@ constexpr CommandShape kCommands[] = {
     {u"check", 1, false},        {u"journal", 1, false}, {u"ledger", 2, false},
     {u"trial-balance", 1, true}, {u"tax", 1, true},      {u"migrate", 2, false},
     {u"send", 1, false},         {u"print", -1, true},   {u"carry-forward", 2, true},
-    {u"convert", 2, false},
+    {u"convert", 2, false},      {u"monthly", 1, false},
 };
 
 }  // namespace

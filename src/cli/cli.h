@@ -121,6 +121,7 @@ int JournalCommand(const QString& path, std::optional<CsvEncoding> csvFile);
 int LedgerCommand(const QString& path, const QString& slotText, std::optional<CsvEncoding> csvFile);
 int TrialBalanceCommand(const QString& path, const QString& cutoffArg,
                         std::optional<CsvEncoding> csvFile);
+int MonthlyCommand(const QString& path, std::optional<CsvEncoding> csvFile);
 int Tax(const QString& path, const QString& cutoffArg, std::optional<CsvEncoding> csvFile);
 int Migrate(const QString& in, const QString& out, bool force);
 int CarryForward(const QString& path, const QString& nextPath, const QString& cutoffArg);

@@ -75,12 +75,12 @@ int Run(const QStringList& argv) {
             QStringLiteral("--force は migrate、convert、print --pdf でだけ使えます"));
     if (args.utf8Bom && args.cp932)
         return UsageError(QStringLiteral("--cp932 と --utf8-bom は同時に指定できません"));
-    static const QStringList csvCommands{QStringLiteral("check"), QStringLiteral("journal"),
+    static const QStringList csvCommands{QStringLiteral("check"),  QStringLiteral("journal"),
                                          QStringLiteral("ledger"), QStringLiteral("trial-balance"),
-                                         QStringLiteral("tax")};
+                                         QStringLiteral("tax"),    QStringLiteral("monthly")};
     if (args.utf8Bom && !csvCommands.contains(args.command))
         return UsageError(QStringLiteral(
-            "--utf8-bom は check、journal、ledger、trial-balance、tax でだけ使えます"));
+            "--utf8-bom は check、journal、ledger、trial-balance、tax、monthly でだけ使えます"));
     if (args.command == u"convert" && !args.to)
         return UsageError(QStringLiteral("convert には --to corporate|individual が必要です"));
     QString cutoff;
@@ -102,6 +102,7 @@ int Run(const QStringList& argv) {
         if (cmd == u"ledger") return LedgerCommand(op[0], op[1], args.csvFile());
         if (cmd == u"trial-balance") return TrialBalanceCommand(op[0], cutoff, args.csvFile());
         if (cmd == u"tax") return Tax(op[0], cutoff, args.csvFile());
+        if (cmd == u"monthly") return MonthlyCommand(op[0], args.csvFile());
         if (cmd == u"migrate") return Migrate(op[0], op[1], args.force);
         if (cmd == u"carry-forward") return CarryForward(op[0], op[1], cutoff);
         if (cmd == u"convert") return Convert(op[0], op[1], *args.to, args.force);

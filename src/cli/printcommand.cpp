@@ -1,6 +1,7 @@
 // print: the reports as the desktop program prints them, as text or PDF.
 #include "cli/cli.h"
 
+#include "ledger/monthlytrend.h"
 #include "ledger/taxsummary.h"
 #include "ledger/trialbalance.h"
 #include "model/chart.h"
@@ -20,17 +21,15 @@ namespace tallimo {
 
 namespace {
 
-enum class Report { Journal, Ledger, Ledgers, TrialBalance, Tax };
+enum class Report { Journal, Ledger, Ledgers, TrialBalance, Tax, Monthly };
 
 std::optional<Report> ParseReport(const QString& name) {
     const struct {
         const char16_t* name;
         Report report;
-    } reports[] = {{u"journal", Report::Journal},
-                   {u"ledger", Report::Ledger},
-                   {u"ledgers", Report::Ledgers},
-                   {u"trial-balance", Report::TrialBalance},
-                   {u"tax", Report::Tax}};
+    } reports[] = {{u"journal", Report::Journal}, {u"ledger", Report::Ledger},
+                   {u"ledgers", Report::Ledgers}, {u"trial-balance", Report::TrialBalance},
+                   {u"tax", Report::Tax},         {u"monthly", Report::Monthly}};
     for (const auto& r : reports)
         if (name == QStringView(r.name)) return r.report;
     return std::nullopt;
@@ -67,7 +66,10 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
     if (args.cutoff && !sheet)
         return UsageError(
             QStringLiteral("--cutoff は print trial-balance と print tax でだけ使えます"));
-    if ((args.from || args.to) && sheet)
+    if (args.cutoff && *report == Report::Monthly)
+        return UsageError(
+            QStringLiteral("--cutoff は print trial-balance と print tax でだけ使えます"));
+    if ((args.from || args.to) && (sheet || *report == Report::Monthly))
         return UsageError(QStringLiteral("--from と --to は仕訳日記帳と総勘定元帳でだけ使えます"));
     if (*report == Report::TrialBalance && !args.pdf)
         return UsageError(
@@ -102,7 +104,15 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
     // The figures first: a sum out of range is told before any page exists.
     std::optional<TrialBalance> figures;
     std::optional<TaxSummary> taxTotals;
-    if (*report == Report::TrialBalance) {
+    std::optional<MonthlyTrend> trend;
+    if (*report == Report::Monthly) {
+        Result<MonthlyTrend> computed = ComputeMonthlyTrend(book);
+        if (!computed) {
+            PrintError(computed.message());
+            return kFailure;
+        }
+        trend = std::move(*computed);
+    } else if (*report == Report::TrialBalance) {
         Result<TrialBalance> computed = RecomputeTrialBalance(book, cutoff);
         if (!computed) {
             PrintError(computed.message());
@@ -130,6 +140,9 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
                                            sink);
             case Report::Tax:
                 return ComposeTaxSheet(*taxTotals, fileName, cutoff, sink);
+            case Report::Monthly:
+                return ComposeMonthlyTrend(*trend, fileName, WholeJournalPeriod(book.journal),
+                                           sink);
         }
         return false;
     };
@@ -152,6 +165,7 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
         out.emplace(!args.cp932);
         renderer = std::make_unique<TextPageRenderer>(*out, args.cp932);
     }
+    renderer->setLandscape(*report == Report::Monthly);
     const bool printed = RunPrintJob(*renderer, [&](PageRenderer& device) {
         return compose(device, device.printableWidthMm());
     });

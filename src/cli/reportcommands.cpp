@@ -2,6 +2,7 @@
 #include "cli/cli.h"
 
 #include "ledger/generalledger.h"
+#include "ledger/monthlytrend.h"
 #include "ledger/taxsummary.h"
 #include "ledger/trialbalance.h"
 #include "model/chart.h"
@@ -83,6 +84,14 @@ int TrialBalanceCommand(const QString& path, const QString& cutoffArg,
     const Result<TrialBalance> tb = RecomputeTrialBalance(book, cutoff);
     if (!tb) return Failed(path, tb.failure());
     return PrintRecords(TrialBalanceCsv(book, *tb), csvFile);
+}
+
+int MonthlyCommand(const QString& path, std::optional<CsvEncoding> csvFile) {
+    AccountBook book;
+    if (!ReadBook(path, book)) return kFailure;
+    const Result<MonthlyTrend> trend = ComputeMonthlyTrend(book);
+    if (!trend) return Failed(path, trend.failure());
+    return PrintRecords(MonthlyTrendCsv(*trend), csvFile);
 }
 
 int Tax(const QString& path, const QString& cutoffArg, std::optional<CsvEncoding> csvFile) {

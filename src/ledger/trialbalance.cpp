@@ -31,19 +31,14 @@ FixedAmount Abs(FixedAmount value) {
     return value < FixedAmount() ? FixedAmount() - value : value;
 }
 
-struct SlotSums {
-    std::array<FixedAmount, kSlotCount> debit{}, credit{};
-    std::array<bool, kSlotCount> debitTouched{}, creditTouched{};
-};
-
 // Sums the counted postings per slot. The journal may hold a million lines, so
 // this reads the columns through views and keeps the sums as FixedAmount; the
 // result is the same as writing every partial sum back into the cell, since
 // FixedAmount is exact and PlainNumberText writes it exactly.
-SlotSums SumPostings(const Journal& journal, QStringView cutOffDate) {
+PostingSums SumPostings(const Journal& journal, QStringView cutOffDate) {
     const std::optional<QDate> cut = ParseDate(cutOffDate);
     const int cutKey = cut ? DayKey(*cut) : 0;
-    SlotSums sums;
+    PostingSums sums;
     for (const QString& line : journal) {
         const QStringView view(line);
         if (cut) {
@@ -52,30 +47,28 @@ SlotSums SumPostings(const Journal& journal, QStringView cutOffDate) {
             const int key = LineDayKey(view);
             if (key < 0 || key > cutKey) continue;
         }
-        const FixedAmount amount = LineKingaku(view);
         // Lines carry account numbers 00 to 86; a damaged number must not reach
         // outside the chart.
-        const int debitSlot = LineKarikataNo(view);
-        if (debitSlot >= 0 && debitSlot < kSlotCount) {
-            sums.debit[debitSlot] += amount;
-            sums.debitTouched[debitSlot] = true;
-        }
-        const int creditSlot = LineKashikataNo(view);
-        if (creditSlot >= 0 && creditSlot < kSlotCount) {
-            sums.credit[creditSlot] += amount;
-            sums.creditTouched[creditSlot] = true;
-        }
+        sums.add(LineKarikataNo(view), LineKashikataNo(view), LineKingaku(view));
     }
     return sums;
 }
 
 }  // namespace
 
-// Throws AmountOverflow.
-static TrialBalance Computed(const AccountBook& book, QStringView cutOffDate) {
+PostingSums& PostingSums::operator+=(const PostingSums& other) {
+    for (size_t n = 0; n < size_t(kSlotCount); ++n) {
+        debit[n] += other.debit[n];
+        credit[n] += other.credit[n];
+        debitTouched[n] = debitTouched[n] || other.debitTouched[n];
+        creditTouched[n] = creditTouched[n] || other.creditTouched[n];
+    }
+    return *this;
+}
+
+TrialBalance TrialBalanceFromSums(const AccountBook& book, const PostingSums& sums) {
     TrialBalance tb;  // every cell starts empty
 
-    const SlotSums sums = SumPostings(book.journal, cutOffDate);
     for (int n = 0; n < kSlotCount; ++n) {
         if (sums.debitTouched[n]) tb.Karikata[n] = PlainNumberText(sums.debit[n]);
         if (sums.creditTouched[n]) tb.Kashikata[n] = PlainNumberText(sums.credit[n]);
@@ -176,7 +169,8 @@ static TrialBalance Computed(const AccountBook& book, QStringView cutOffDate) {
 }
 
 Result<TrialBalance> RecomputeTrialBalance(const AccountBook& book, QStringView cutOffDate) {
-    return WithinAmountRange([&] { return Computed(book, cutOffDate); });
+    return WithinAmountRange(
+        [&] { return TrialBalanceFromSums(book, SumPostings(book.journal, cutOffDate)); });
 }
 
 QString LastPostingDay(const Journal& journal) {

@@ -2,6 +2,7 @@
 // section totals and profit lines of the group rows, up to a cut-off date.
 #pragma once
 
+#include "model/amount.h"
 #include "model/book.h"
 #include "model/result.h"
 
@@ -23,6 +24,33 @@ struct TrialBalance {
 // read is not counted). Every figure is computed exactly in FixedAmount;
 // fails when an opening balance or a sum leaves its range.
 Result<TrialBalance> RecomputeTrialBalance(const AccountBook& book, QStringView cutOffDate);
+
+// The debit and credit sums of the counted postings per slot, and whether any
+// posting reached each side (an untouched side shows an empty cell, not "0").
+// The figures of the trial balance depend on the postings only through these,
+// so a report over many cut-offs sums the journal once and builds each
+// trial balance from its own sums.
+struct PostingSums {
+    std::array<FixedAmount, kSlotCount> debit{}, credit{};
+    std::array<bool, kSlotCount> debitTouched{}, creditTouched{};
+
+    // Counts one posting; a slot number outside the chart is ignored.
+    void add(int debitSlot, int creditSlot, FixedAmount amount) {
+        if (debitSlot >= 0 && debitSlot < kSlotCount) {
+            debit[size_t(debitSlot)] += amount;
+            debitTouched[size_t(debitSlot)] = true;
+        }
+        if (creditSlot >= 0 && creditSlot < kSlotCount) {
+            credit[size_t(creditSlot)] += amount;
+            creditTouched[size_t(creditSlot)] = true;
+        }
+    }
+    // Adds another set of sums (throws AmountOverflow).
+    PostingSums& operator+=(const PostingSums& other);
+};
+
+// The trial balance of the postings summed in `sums`. Throws AmountOverflow.
+TrialBalance TrialBalanceFromSums(const AccountBook& book, const PostingSums& sums);
 
 // The default cut-off: the day of the last posting, empty for an empty journal.
 QString LastPostingDay(const Journal& journal);

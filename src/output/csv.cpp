@@ -104,6 +104,19 @@ QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb) {
     return records;
 }
 
+QStringList MonthlyTrendCsv(const MonthlyTrend& trend) {
+    QStringList records;
+    records.reserve(trend.rows.size() + 1);
+    QStringList header{QStringLiteral("勘定科目"), QStringLiteral("前期繰越")};
+    for (const QDate& month : trend.months) header.append(MonthText(month));
+    header.append(QStringLiteral("合計"));
+    records.append(header.join(kComma));
+    for (const MonthlyTrendRow& row : trend.rows)
+        records.append((QStringList{row.caption, row.opening} + row.months + QStringList{row.total})
+                           .join(kComma));
+    return records;
+}
+
 Result<QByteArray> EncodeCsv(const QStringList& records, CsvEncoding encoding) {
     // A line break inside a record would make two records of one; a posting
     // read from an old file may still hold a tab or another control character.

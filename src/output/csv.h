@@ -1,6 +1,7 @@
-// The three CSV formats (journal, general ledger, trial balance).
+// The CSV formats (journal, general ledger, trial balance, monthly trend).
 #pragma once
 
+#include "ledger/monthlytrend.h"
 #include "ledger/trialbalance.h"
 #include "model/book.h"
 #include "model/result.h"
@@ -14,6 +15,9 @@ namespace tallimo {
 QStringList JournalCsv(const Journal& journal);
 QStringList LedgerCsv(const QStringList& ledgerLines);
 QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb);
+// "勘定科目,前期繰越", a "yyyy/mm" field for each month and "合計", then one
+// record per row of the trend.
+QStringList MonthlyTrendCsv(const MonthlyTrend& trend);
 
 // The code of a CSV file: code page 932, which Excel and the accounting
 // programs on Windows read, or UTF-8 after a byte-order mark, which

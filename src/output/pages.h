@@ -43,11 +43,14 @@ inline constexpr double LineWidthMm(double printableWidthMm) {
 }
 
 struct PageItem {
-    enum class Kind { Text, Rule };
+    // Figure: a box kept free for a picture the device draws itself (a chart
+    // on the desktop); a device without one leaves it blank.
+    enum class Kind { Text, Rule, Figure };
     Kind kind = Kind::Text;
-    // Text: top-left corner of the text. Rule: the left point.
+    // Text: top-left corner of the text. Rule: the left point. Figure: the
+    // box's top-left corner.
     double x = 0, y = 0;
-    // Rule: the right point.
+    // Rule: the right point. Figure: the bottom-right corner.
     double x2 = 0, y2 = 0;
     double pointSize = kReportPointSize;
     // Text: what is drawn from (x, y), one cell per half-width character and
@@ -69,9 +72,13 @@ struct PageItem {
     static PageItem Rule(double x1, double y1, double x2, double y2) {
         return {Kind::Rule, x1, y1, x2, y2, 0, {}};
     }
+    static PageItem Figure(double left, double top, double right, double bottom) {
+        return {Kind::Figure, left, top, right, bottom, 0, {}};
+    }
     // Text: its drawn width.
     double widthMm() const;
     bool isText() const { return kind == Kind::Text; }
+    bool isFigure() const { return kind == Kind::Figure; }
 };
 
 struct Page {
@@ -102,6 +109,13 @@ public:
     // What went wrong, in Japanese, when a step returned false; may be empty
     // when the device gives no reason.
     virtual QString errorString() const { return {}; }
+    // A report drawn across the paper (the monthly trend) asks for it before
+    // begin(); the device's own orientation is given back after the job.
+    void setLandscape(bool on) { landscape_ = on; }
+    bool landscape() const { return landscape_; }
+
+private:
+    bool landscape_ = false;
 };
 
 // What is said instead of a report that has no page to print: a journal

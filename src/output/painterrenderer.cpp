@@ -41,8 +41,18 @@ bool PainterPageRenderer::begin() {
         fail(QStringLiteral("用紙をA4に設定できません"));
         return false;
     }
+    restoreOrientation_.reset();
+    if (landscape()) {
+        restoreOrientation_ = device_.pageLayout().orientation();
+        if (!device_.setPageOrientation(QPageLayout::Landscape)) {
+            fail(QStringLiteral("用紙を横向きに設定できません"));
+            restoreDevice();
+            return false;
+        }
+    }
     if (!painter_.begin(&device_)) {
         fail(QStringLiteral("印刷を始められません"));
+        restoreDevice();
         return false;
     }
     painter_.setPen(QPen(Qt::black, 0));
@@ -64,6 +74,12 @@ bool PainterPageRenderer::addPage(const Page& page) {
     for (const PageItem& item : page.items) {
         if (item.isText()) {
             drawText(item);
+        } else if (item.isFigure()) {
+            if (!drawFigure) continue;
+            painter_.save();
+            drawFigure(painter_, QRectF(QPointF(item.x * xPx, item.y * yPx),
+                                        QPointF(item.x2 * xPx, item.y2 * yPx)));
+            painter_.restore();
         } else {
             painter_.drawLine(QPointF(item.x * xPx, item.y * yPx),
                               QPointF(item.x2 * xPx, item.y2 * yPx));
@@ -138,7 +154,9 @@ void PainterPageRenderer::drawCells(QStringView text, QPointF origin, double cel
 
 bool PainterPageRenderer::finish() {
     if (!painter_.isActive()) return false;
-    if (!painter_.end()) {
+    const bool ended = painter_.end();
+    restoreDevice();
+    if (!ended) {
         fail(QStringLiteral("印刷を終えられません"));
         return false;
     }
@@ -148,6 +166,12 @@ bool PainterPageRenderer::finish() {
 void PainterPageRenderer::discard() {
     if (painter_.isActive()) abortDevice();
     if (painter_.isActive()) painter_.end();
+    restoreDevice();
+}
+
+void PainterPageRenderer::restoreDevice() {
+    if (restoreOrientation_) device_.setPageOrientation(*restoreOrientation_);
+    restoreOrientation_.reset();
 }
 
 PdfFileRenderer::PdfFileRenderer(const QString& path)

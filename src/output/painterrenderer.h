@@ -5,11 +5,14 @@
 #include "output/pages.h"
 
 #include <QFont>
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace tallimo {
 
@@ -43,6 +46,10 @@ public:
     double printableWidthMm() const override;
     QString errorString() const override { return error_; }
 
+    // Draws a picture into a page's figure box (device pixels); without it
+    // the box stays blank.
+    std::function<void(QPainter& painter, const QRectF& box)> drawFigure;
+
 protected:
     // The device's margins are set before the paper (a printer keeps its
     // own); the PDF file chooses some.
@@ -51,6 +58,8 @@ protected:
     // the job here instead of sending what was drawn.
     virtual void abortDevice() {}
     void fail(QString message) { error_ = std::move(message); }
+    // Gives the device back the orientation it had before a landscape job.
+    void restoreDevice();
 
 private:
     void drawText(const PageItem& item);
@@ -66,6 +75,8 @@ private:
     double baselineAscentPx_ = 0;
     bool wholeLines_ = false;
     QString error_;
+    // The device's orientation while a landscape job runs.
+    std::optional<QPageLayout::Orientation> restoreOrientation_;
 };
 
 namespace detail {

@@ -8,6 +8,7 @@
 // next page begins, the last rule by the report itself.
 #pragma once
 
+#include "ledger/monthlytrend.h"
 #include "ledger/taxsummary.h"
 #include "ledger/trialbalance.h"
 #include "model/book.h"
@@ -24,6 +25,7 @@ namespace tallimo {
 inline const QString kJournalScreenName = QStringLiteral("【　仕　訳　日　記　帳　】");
 inline const QString kLedgerScreenName = QStringLiteral("【　総　勘　定　元　帳　】");
 inline const QString kTrialBalanceScreenName = QStringLiteral("【　　試　　算　　表　　】");
+inline const QString kMonthlyTrendScreenName = QStringLiteral("【　月　次　推　移　表　】");
 
 // The column headings above the journal and ledger lists, on the screen and
 // on paper alike.
@@ -90,6 +92,20 @@ double SheetOffsetMm(double printableWidthMm);
 // transitional rows when the summary shows them.
 bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, QStringView cutOff,
                      PageSink& sink);
+
+// The monthly trend on A4 landscape (the renderer is to be set so), in lines
+// of 8-point text: the page header of the line reports, then the account
+// column and twelve months a page (前期繰越 before the first twelve, 合計 after
+// the last), 40 rows a page; a longer span goes on with the next twelve
+// months from the first row, the account column repeated. With `chart`, the
+// first page keeps a figure box for the chart between its header and the
+// table. A trend without months hands over no page.
+bool ComposeMonthlyTrend(const MonthlyTrend& trend, const QString& fileName, PrintPeriod period,
+                         PageSink& sink, bool chart = false);
+inline constexpr int kTrendMonthsPerPage = 12;
+inline constexpr int kTrendRowsPerPage = 40;
+// The lines the chart takes from the first page.
+inline constexpr int kTrendChartLines = 16;
 
 // The period line of the page headers (the middle of the three blank lines
 // under the screen name; on the trial-balance sheet, whose first heading

@@ -19,6 +19,7 @@ bool TextPageRenderer::addPage(const Page& page) {
     if (!firstPage_) text += QChar(0x0C) + lineEnd;
     firstPage_ = false;
     for (const PageItem& item : page.items) {
+        if (item.isFigure()) continue;  // a picture has no text form
         if (!item.isText()) {
             error_ = QStringLiteral(
                 "罫線のある帳票はテキストでは出力できません（--pdf を指定してください）");

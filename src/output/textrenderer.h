@@ -14,7 +14,8 @@ namespace tallimo {
 // at the left edge moved there by half-width spaces) and a line holding only
 // a form feed (U+000C) before each page after the first. UTF-8 with LF, or
 // with `cp932` code page 932 with CR LF. A page with a rule on it (the
-// trial-balance sheet) cannot be written as text and fails the job.
+// trial-balance sheet) cannot be written as text and fails the job; the box
+// kept for a picture is left out.
 class TextPageRenderer : public PageRenderer {
 public:
     TextPageRenderer(QIODevice& out, bool cp932) : out_(out), cp932_(cp932) {}

@@ -28,6 +28,7 @@ SecondRow SecondRowFor(Screen screen) {
         case Screen::TrialBalance:
             return {false, true};
         case Screen::Journal:
+        case Screen::Monthly:
             break;
     }
     return {};

@@ -33,7 +33,7 @@ double ListFontSizeForWidth(int listWidthPx);
 // The font-size toggle: 9 becomes 12, anything else 9.
 double ToggledListFontSize(double current);
 
-enum class Screen { Journal = 0, Ledger = 1, TrialBalance = 2 };
+enum class Screen { Journal = 0, Ledger = 1, TrialBalance = 2, Monthly = 3 };
 struct SecondRow {
     bool accountSelector = false;  // ComboMototyou
     bool cutOff = false;           // LabelPrt and TextPrt of the trial balance

@@ -281,6 +281,24 @@ TEST(CsvExportCommand, WritesTheScreenShownOntoTheDesktop) {
     EXPECT_EQ(csv.count("\r\n"), 2 + 4);  // header, opening line, four cash postings
 }
 
+// The monthly trend's records, as the tool writes them, under the screen's name.
+TEST(CsvExportCommand, TheMonthlyTrendGoesOutAsTheToolWritesIt) {
+    ReportDesk d;
+    d.window->screenSelector()->setCurrentIndex(3);
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    d.prompter.answers.push_back(MessageAnswer::No);  // UTF-8
+    d.commands->exportCsv();
+    ASSERT_EQ(d.opened.size(), 1);
+    EXPECT_EQ(d.opened[0], d.home.home + QStringLiteral("/Desktop/商店2024-月次推移表.csv"));
+    const QString csv = QString::fromUtf8(test::ReadBytes(d.opened[0]).mid(3));
+    const QStringList records = csv.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(records.value(0), QStringLiteral("勘定科目,前期繰越,2024/04,2024/05,2024/06,2024/07,"
+                                               "2024/08,2024/09,2024/10,2024/11,2024/12,2025/01,"
+                                               "2025/02,2025/03,合計"));
+    EXPECT_TRUE(
+        records.contains(QStringLiteral("40売上高１,,11000,0,0,0,0,22000,10800,0,0,0,0,0,43800")));
+}
+
 TEST(PrintCommand, ThePdfEntryWritesTheReportOnTheDesktopAndOpensIt) {
     ReportDesk d;
     d.printers.clear();
@@ -296,6 +314,7 @@ TEST(PrintCommand, ThePdfEntryWritesTheReportOnTheDesktopAndOpensIt) {
         {1, false, u"商店2024-総勘定元帳00現金-20240401-20250331.pdf"},
         {1, true, u"商店2024-総勘定元帳-20240401-20250331.pdf"},
         {2, false, u"商店2024-試算表-20250331.pdf"},
+        {3, false, u"商店2024-月次推移表-20240401-20250331.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.file).toStdString());

@@ -18,6 +18,7 @@
 #include <QLocalSocket>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -253,6 +254,46 @@ TEST_F(CliTest, FiguresAreExactAndCarriedExactly) {
     EXPECT_EQ(nextYear.chart.accounts[85].ZenKuri, u"-5097215.4");
 }
 
+// Balances at each month's end above the sales, each month's change below;
+// the record order and first fields are the trial balance's.
+TEST_F(CliTest, MonthlyTrendRecords) {
+    AccountBook book = WorkedExample();
+    book.journal << Line("2024/06/30", "20000", 8, 40, "売上", "");
+    const QString file = WriteBook(QStringLiteral("見本2024"), book);
+    const CliRun run = Run({QStringLiteral("monthly"), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList records = Lines(run.out);
+    EXPECT_EQ(records.value(0), u"勘定科目,前期繰越,2024/04,2024/05,2024/06,合計");
+    EXPECT_EQ(Record(records, u"00現金"_s), u"00現金,100000,114500,114500,114500,114500");
+    EXPECT_EQ(Record(records, u"40売上高１"_s), u"40売上高１,,50000,0,20000,70000");
+    EXPECT_EQ(Record(records, u"■当期純損益"_s), u"■当期純損益,,14500,0,20000,34500");
+    EXPECT_EQ(Record(records, u"01普通預金"_s), u"<none: 01普通預金>");
+    // The same first fields in the same order as the trial balance's records.
+    QStringList tbFirst, monthlyFirst;
+    for (const QString& r : Lines(Run({QStringLiteral("trial-balance"), file}).out))
+        tbFirst << r.section(u',', 0, 0);
+    for (const QString& r : records) monthlyFirst << r.section(u',', 0, 0);
+    qsizetype at = 1;
+    for (const QString& first : monthlyFirst.mid(1)) {
+        at = tbFirst.indexOf(first, at);
+        ASSERT_GT(at, 0) << first.toStdString();
+    }
+
+    // Printed as text: the account column and the months, across the paper.
+    const CliRun printed = Run({QStringLiteral("print"), QStringLiteral("monthly"), file});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    EXPECT_TRUE(printed.out.contains(u"【　月　次　推　移　表　】")) << printed.out.toStdString();
+    EXPECT_TRUE(printed.out.contains(
+        QRegularExpression(u"\\n +00現金 +100000 +114500 +114500 +114500 +114500\\n"_s)))
+        << printed.out.toStdString();
+
+    // An empty journal has no month columns.
+    const QString empty = WriteBook(QStringLiteral("空2024"), AccountBook{});
+    EXPECT_EQ(Lines(Run({QStringLiteral("monthly"), empty}).out).value(0),
+              u"勘定科目,前期繰越,合計");
+    EXPECT_EQ(Run({QStringLiteral("monthly")}).exitCode, 2);
+}
+
 TEST_F(CliTest, TaxBoxesInWindowOrder) {
     const QString file = WriteBook(QStringLiteral("見本2024"), WorkedExample());
 
@@ -276,9 +317,10 @@ TEST_F(CliTest, TaxBoxesInWindowOrder) {
 
 TEST_F(CliTest, Cp932OutputIsTheExportBytes) {
     const QString file = WriteBook(QStringLiteral("見本2024"), WorkedExample());
-    for (const QStringList& args : {QStringList{QStringLiteral("journal"), file},
-                                    QStringList{QStringLiteral("trial-balance"), file},
-                                    QStringList{QStringLiteral("tax"), file}}) {
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("journal"), file},
+          QStringList{QStringLiteral("trial-balance"), file},
+          QStringList{QStringLiteral("monthly"), file}, QStringList{QStringLiteral("tax"), file}}) {
         const CliRun utf8 = Run(args);
         const CliRun sjis = Run(QStringList(args) << QStringLiteral("--cp932"));
         ASSERT_EQ(sjis.exitCode, 0) << sjis.err.toStdString();

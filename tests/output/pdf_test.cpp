@@ -1,5 +1,6 @@
 // Reports written to PDF files, read back with the poppler tools.
 
+#include "ledger/monthlytrend.h"
 #include "ledger/trialbalance.h"
 #include "output/painterrenderer.h"
 #include "output/reports.h"
@@ -183,6 +184,77 @@ TEST_F(PdfTest, EveryLineEndsInsideThePrintableArea) {
         }
         EXPECT_TRUE(tagSeen);  // narrowed, not dropped
     }
+}
+
+// Fourteen months go across two column pages of A4 landscape, each with the
+// account column; nothing passes the printable area, and the device is
+// given back its own orientation.
+TEST_F(PdfTest, MonthlyTrendOnLandscapeInTwelveMonthPages) {
+    AccountBook book;
+    for (int m = 0; m < 14; ++m)
+        book.journal << test::Posting()
+                            .on(QDate(2024, 4, 10).addMonths(m).toString(u"yyyy/MM/dd"))
+                            .amount(123456789 + m)
+                            .debit(0)
+                            .credit(40);
+    const Result<MonthlyTrend> trend = ComputeMonthlyTrend(book);
+    ASSERT_TRUE(trend);
+    const QString path = dir_.filePath(QStringLiteral("月次.pdf"));
+    PdfFileRenderer pdf(path);
+    pdf.setLandscape(true);
+    int figures = 0;
+    pdf.drawFigure = [&figures](QPainter&, const QRectF& box) {
+        ++figures;
+        EXPECT_GT(box.width(), box.height());
+    };
+    ASSERT_TRUE(RunPrintJob(pdf, [&](PageRenderer& r) {
+        return ComposeMonthlyTrend(*trend, u"商店2024"_s, WholeJournalPeriod(book.journal), r,
+                                   /*chart=*/true);
+    })) << pdf.errorString().toStdString();
+    EXPECT_EQ(figures, 1);
+    const auto info = Tool("pdfinfo", {path});
+    const auto pages = Words(path);
+    if (!info || !pages) GTEST_SKIP() << "poppler-utils is not installed";
+    EXPECT_TRUE(info->contains(QRegularExpression(u"Pages:\\s+2\n"_s))) << info->toStdString();
+    EXPECT_TRUE(info->contains(
+        QRegularExpression(u"Page size:\\s+84[12][.\\d]* x 595[.\\d]* pts \\(A4\\)"_s)))
+        << info->toStdString();
+    const double right = (297 - kLeastMarginMm) / kPointMm;
+    QList<QStringList> texts;
+    for (const QList<Word>& page : *pages) {
+        QStringList words;
+        for (const Word& w : page) {
+            words << w.text;
+            EXPECT_LE(w.xMax, right) << w.text.toStdString();
+        }
+        texts << words;
+    }
+    ASSERT_EQ(texts.size(), 2);
+    for (const QStringList& words : texts) {
+        EXPECT_TRUE(words.contains(u"00現金"_s));
+        EXPECT_TRUE(words.contains(u"勘定科目"_s));
+    }
+    EXPECT_TRUE(texts[0].contains(u"2025/03"_s));
+    EXPECT_FALSE(texts[0].contains(u"2025/04"_s));
+    EXPECT_TRUE(texts[1].contains(u"2025/05"_s));
+    EXPECT_TRUE(texts[1].contains(u"合計"_s));
+    EXPECT_FALSE(texts[1].contains(u"前期繰越"_s));
+    // A heading of full-width characters ends where its figures end (the
+    // rightmost of a figure that a balance row also shows for its last month).
+    const auto rightOf = [&](const QString& text) {
+        double right = -1;
+        for (const Word& w : (*pages)[1])
+            if (w.text == text) right = std::max(right, w.xMax);
+        return right;
+    };
+    EXPECT_NEAR(rightOf(u"合計"_s), rightOf(u"1728395137"_s), 1.0);
+
+    // The same writer prints the next report upright again.
+    QPdfWriter writer(dir_.filePath(QStringLiteral("次.pdf")));
+    PainterPageRenderer again(writer);
+    again.setLandscape(true);
+    ASSERT_TRUE(RunPrintJob(again, [](PageRenderer&) { return true; }));
+    EXPECT_EQ(writer.pageLayout().orientation(), QPageLayout::Portrait);
 }
 
 TEST_F(PdfTest, FullWidthCharacterIsTwoCells) {

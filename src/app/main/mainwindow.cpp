@@ -6,6 +6,8 @@
 #include "app/journal/linelistmodel.h"
 #include "app/journal/quickentrypanel.h"
 #include "app/main/commandkeyguard.h"
+#include "app/monthly/monthlycontroller.h"
+#include "app/monthly/monthlyscreen.h"
 #include "app/platform/desktop.h"
 #include "app/print/reportcommands.h"
 #include "app/trialbalance/trialbalancescreen.h"
@@ -107,6 +109,7 @@ constexpr QKeyCombination kScreenKeys[] = {
     QKeyCombination(Qt::ControlModifier, Qt::Key_1),
     QKeyCombination(Qt::ControlModifier, Qt::Key_2),
     QKeyCombination(Qt::ControlModifier, Qt::Key_3),
+    QKeyCombination(Qt::ControlModifier, Qt::Key_4),
 };
 
 // The journal screen's keys: in the list, the line buttons' keys; anywhere on
@@ -193,7 +196,8 @@ void MainWindow::buildToolbar() {
     }
 
     screenSelector_ = new QComboBox(toolbar_);
-    screenSelector_->addItems({kJournalScreenName, kLedgerScreenName, kTrialBalanceScreenName});
+    screenSelector_->addItems(
+        {kJournalScreenName, kLedgerScreenName, kTrialBalanceScreenName, kMonthlyTrendScreenName});
     connect(screenSelector_, &QComboBox::currentIndexChanged, this, &MainWindow::showScreen);
 
     accountSelector_ = new QComboBox(toolbar_);
@@ -222,7 +226,11 @@ void MainWindow::buildScreens() {
     auto* journalScreen = new QWidget(this);
     auto* ledgerScreen = new QWidget(this);
     trialScreen_ = new TrialBalanceScreen(this);
-    screens_ = {journalScreen, ledgerScreen, trialScreen_};
+    monthlyScreen_ = new MonthlyScreen(this);
+    // Below the toolbar strip, which stands over every screen.
+    monthlyScreen_->setContentsMargins(0, kStripHeight, 0, 0);
+    monthlyController_ = new MonthlyController(*monthlyScreen_, session_, prompter_, this);
+    screens_ = {journalScreen, ledgerScreen, trialScreen_, monthlyScreen_};
     for (QWidget* s : screens_) {
         Fill(s, kScreenColour);
         watchForHoverHide(s);
@@ -373,7 +381,7 @@ void MainWindow::buildCommandKeys() {
         });
     fileName_->setToolTip(WithKey(fileName_->toolTip(), KeyText(kSaveAsKey)));
     QStringList screenKeys;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < int(std::size(kScreenKeys)); ++i) {
         addKey(kScreenKeys[i], [this, i] { screenSelector_->setCurrentIndex(i); });
         screenKeys.append(KeyText(kScreenKeys[i]));
     }
@@ -645,16 +653,16 @@ void MainWindow::toggleLineSpacing() {
 // --- Screens ----------------------------------------------------------------
 
 Screen MainWindow::currentScreen() const {
-    return Screen(std::clamp(screenSelector_->currentIndex(), 0, 2));
+    return Screen(std::clamp(screenSelector_->currentIndex(), 0, int(screens_.size()) - 1));
 }
 
 void MainWindow::showScreen(int index) {
-    if (index < 0 || index > 2) return;
+    if (index < 0 || index >= int(screens_.size())) return;
     // A user going through the screens with the arrow keys keeps the focus
     // in the selector, so the next key moves on to the next screen. (Asked
     // first: hiding a screen hands its focus on to the selector.)
     const bool browsing = screenSelector_->hasFocus();
-    for (int i = 0; i < 3; ++i) screens_[size_t(i)]->setVisible(i == index);
+    for (int i = 0; i < int(screens_.size()); ++i) screens_[size_t(i)]->setVisible(i == index);
     const SecondRow row = SecondRowFor(Screen(index));
     accountSelector_->setVisible(row.accountSelector);
     cutOffLabel_->setVisible(row.cutOff);
@@ -675,6 +683,10 @@ void MainWindow::showScreen(int index) {
             recomputeTrialBalance();
             if (!browsing) cutOff_->setFocus();
             cutOff_->end(false);
+            break;
+        case Screen::Monthly:
+            monthlyController_->refresh();
+            if (!browsing) monthlyScreen_->grid()->setFocus();
             break;
     }
 }

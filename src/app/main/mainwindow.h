@@ -1,4 +1,4 @@
-// The main window: the toolbar strip with its second row, the three screens
+// The main window: the toolbar strip with its second row, the four screens
 // in one place, the file-list panel, and the start-up and shut-down of the
 // program around them.
 #pragma once
@@ -34,6 +34,8 @@ class ImageButton;
 class JournalController;
 class LineList;
 class LineListModel;
+class MonthlyController;
+class MonthlyScreen;
 class QuickEntryPanel;
 class RecoveryKeeper;
 class TrialBalanceScreen;
@@ -64,6 +66,8 @@ public:
     LineList* ledgerList() const { return ledger_; }
     QWidget* screenPanel(int index) const { return screens_[size_t(index)]; }
     TrialBalanceScreen* trialBalanceScreen() const { return trialScreen_; }
+    MonthlyScreen* monthlyScreen() const { return monthlyScreen_; }
+    MonthlyController* monthlyController() const { return monthlyController_; }
     EntryBar* entryBar() const { return entryBar_; }
     QuickEntryPanel* quickEntryPanel() const { return quickEntryPanel_; }
     JournalController* journalController() const { return journalController_; }
@@ -185,7 +189,7 @@ private:
     // Destroyed with the window's members, before the actions it watches.
     std::unique_ptr<CommandKeyGuard> keyGuard_;
 
-    std::array<QWidget*, 3> screens_{};
+    std::array<QWidget*, 4> screens_{};
     QLabel* journalHeading_ = nullptr;
     QLabel* ledgerHeading_ = nullptr;
     LineList* journal_ = nullptr;
@@ -201,6 +205,8 @@ private:
     QuickEntryPanel* quickEntryPanel_ = nullptr;
     JournalController* journalController_ = nullptr;
     TrialBalanceScreen* trialScreen_ = nullptr;
+    MonthlyScreen* monthlyScreen_ = nullptr;
+    MonthlyController* monthlyController_ = nullptr;
     QMenu* listOption_ = nullptr;
 
     QFrame* fileListPanel_ = nullptr;

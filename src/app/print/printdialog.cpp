@@ -145,7 +145,8 @@ void PrintDialog::prepare(Screen screen, const Journal& journal, const QString& 
                           QDate today) {
     journal_ = &journal;
     today_ = today;
-    const bool sheet = screen == Screen::TrialBalance;
+    // The sheets and the monthly trend print the whole journal: no period to ask.
+    const bool sheet = screen == Screen::TrialBalance || screen == Screen::Monthly;
     editor_->setVisible(!sheet);
     display_->setVisible(sheet);
     allAccounts_->setVisible(screen == Screen::Ledger);

@@ -1,6 +1,8 @@
 #include "app/print/reportcommands.h"
 
 #include "app/main/mainwindow.h"
+#include "app/monthly/monthlycontroller.h"
+#include "app/monthly/trendchart.h"
 #include "app/platform/desktop.h"
 #include "app/print/printdialog.h"
 #include "app/trialbalance/taxwindow.h"
@@ -55,7 +57,10 @@ void ReportCommands::print() {
         connect(dialog_, &PrintDialog::propertiesRequested, this, &ReportCommands::showProperties);
     }
     if (!dialog_->printersLoaded()) dialog_->loadPrinters(systemPrinters(), currentPrinter());
-    dialog_->prepare(screen, journal, window_.cutOffBox()->text(), QDate::currentDate());
+    // The monthly trend runs to the last posting, whatever the sheet's cut-off.
+    const QString periodEnd =
+        screen == Screen::Monthly ? LastPostingDay(journal) : window_.cutOffBox()->text();
+    dialog_->prepare(screen, journal, periodEnd, QDate::currentDate());
 
     PeriodCheck period;
     for (;;) {
@@ -63,7 +68,7 @@ void ReportCommands::print() {
         current_ = CurrentPrinterAfterClose(currentPrinter(), dialog_->selectedPrinter(),
                                             systemPrinters());
         if (!start) return;
-        if (screen == Screen::TrialBalance) break;
+        if (screen == Screen::TrialBalance || screen == Screen::Monthly) break;
         period = CheckPrintPeriod(journal, dialog_->period(), QDate::currentDate());
         dialog_->setPeriod(period.boxes);
         if (period.ok) break;
@@ -108,6 +113,24 @@ void ReportCommands::printCurrentScreen(Screen screen, const PeriodCheck& period
             });
             return;
         }
+        case Screen::Monthly: {
+            const MonthlyTrend& trend = window_.monthlyController()->trend();
+            const PrintPeriod whole = WholeJournalPeriod(book.journal);
+            // Across the paper, with the screen's chart on the first page.
+            const auto setUp = [&trend](PainterPageRenderer& renderer) {
+                renderer.setLandscape(true);
+                renderer.drawFigure = [&trend](QPainter& painter, const QRectF& box) {
+                    DrawTrendChart(trend, painter, box);
+                };
+            };
+            runJob(
+                item, {}, PdfPeriodPart(whole.from, whole.to),
+                [&](PageSink& sink, double) {
+                    return ComposeMonthlyTrend(trend, fileName, whole, sink, /*chart=*/true);
+                },
+                setUp);
+            return;
+        }
     }
 }
 
@@ -124,7 +147,8 @@ void ReportCommands::printTaxSheet(const TaxSummary& summary, const QString& cut
 }
 
 void ReportCommands::runJob(const QString& screenItemText, const QString& accountText,
-                            const QString& periodPart, const Composer& compose) {
+                            const QString& periodPart, const Composer& compose,
+                            const std::function<void(PainterPageRenderer&)>& setUp) {
     // A ledger of many postings can overflow while it is built.
     int pages = 0;
     try {
@@ -157,6 +181,7 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
                                                 accountText, periodPart))
                               .completeBaseName());
         PrinterRenderer renderer(device);
+        if (setUp) setUp(renderer);
         if (RunJob(renderer, compose, pages, over) == JobOutcome::Failed)
             prompter_.ask(PrintFailureMessage(renderer.errorString()));
         return;
@@ -175,6 +200,7 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
     if (QFileInfo::exists(path) && prompter_.ask(PdfOverwriteQuestion(path)) != MessageAnswer::Yes)
         return;
     PdfFileRenderer renderer(path);
+    if (setUp) setUp(renderer);
     switch (RunJob(renderer, compose, pages, over)) {
         case JobOutcome::Done:
             if (!open(path))
@@ -221,6 +247,8 @@ void ReportCommands::exportCsv() {
                 return JournalCsv(book.journal);
             case Screen::Ledger:
                 return LedgerCsv(window_.ledgerLines());
+            case Screen::Monthly:
+                return MonthlyTrendCsv(window_.monthlyController()->trend());
             case Screen::TrialBalance:
                 break;
         }

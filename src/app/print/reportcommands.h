@@ -54,8 +54,10 @@ private:
     // One job on the current printer; the PDF entry names its file after the
     // screen (and the ledger's account) as the CSV export does, and its period
     // (PdfPeriodPart), asking before it replaces a file of that name.
+    // `setUp` prepares the device before the job (orientation, pictures).
     void runJob(const QString& screenItemText, const QString& accountText,
-                const QString& periodPart, const Composer& compose);
+                const QString& periodPart, const Composer& compose,
+                const std::function<void(PainterPageRenderer&)>& setUp = {});
     // The cut-off the sheets print: the box's date, the last posting's day
     // when it is empty.
     QString sheetCutOff(const QString& box) const;

@@ -1,0 +1,188 @@
+#include "ledger/monthlytrend.h"
+
+#include "model/date.h"
+#include "model/journal.h"
+#include "model/text.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tallimo {
+
+namespace {
+
+// Months counted from year 0, so that consecutive months differ by one.
+int MonthNumber(int dayKey) {
+    return (dayKey / 10000) * 12 + (dayKey / 100 % 100) - 1;
+}
+
+QDate FirstDayOf(int monthNumber) {
+    return QDate(monthNumber / 12, monthNumber % 12 + 1, 1);
+}
+
+// Where a row takes its figures from in a trial balance.
+struct RowSource {
+    bool group;
+    int index;
+    bool balance;
+};
+
+// The rows in the order of the trial-balance records; the balance sheet ends
+// where the sales section begins.
+std::vector<RowSource> RowOrder() {
+    std::vector<RowSource> rows;
+    bool balance = true;
+    auto accounts = [&](int first, int last) {
+        for (int n = first; n <= last; ++n) rows.push_back({false, n, balance});
+    };
+    auto group = [&](int g) { rows.push_back({true, g, balance}); };
+    accounts(0, 19);
+    group(0);
+    accounts(20, 39);
+    group(11);
+    accounts(kRetainedEarningsSlot, kRetainedEarningsSlot);
+    group(1);
+    balance = false;
+    accounts(40, 49);
+    group(2);
+    accounts(50, 59);
+    group(3);
+    group(5);
+    accounts(60, 79);
+    group(4);
+    group(6);
+    accounts(80, 81);
+    group(7);
+    accounts(82, 83);
+    group(8);
+    accounts(84, 84);
+    group(9);
+    group(10);
+    group(12);
+    return rows;
+}
+
+// The balance a row shows in a trial balance. A corporate book's year's
+// result (group 11) shows only a bracket in its balance cell and the result
+// in its debit or credit cell; its balance is that of group 9.
+FixedAmount BalanceIn(const TrialBalance& tb, const RowSource& row) {
+    if (!row.group) return FixedAmount::parse(tb.Zan[size_t(row.index)]);
+    const size_t g = size_t(row.index == 11 ? 9 : row.index);
+    return FixedAmount::parse(tb.ZanG[g]);
+}
+
+QString OpeningIn(const AccountBook& book, const TrialBalance& tb, const RowSource& row) {
+    const QString& shown =
+        row.group ? tb.ZenKuriG[size_t(row.index)] : book.chart.accounts[size_t(row.index)].ZenKuri;
+    if (TrimBlanksView(shown).isEmpty()) return {};
+    return PlainNumberText(FixedAmount::parse(shown));
+}
+
+bool IsZeroText(const QString& text) {
+    return text.isEmpty() || FixedAmount::parse(text).isZero();
+}
+
+MonthlyTrend Computed(const AccountBook& book) {
+    MonthlyTrend trend;
+    // One pass over the journal: each posting into its month's sums. The
+    // journal is in date order, but a month before the first one seen is
+    // still put in its place.
+    std::vector<PostingSums> perMonth;
+    int firstMonth = 0;
+    for (const QString& line : book.journal) {
+        const QStringView view(line);
+        const int key = LineDayKey(view);
+        if (key < 0) continue;
+        const int month = MonthNumber(key);
+        if (perMonth.empty()) {
+            firstMonth = month;
+            perMonth.resize(1);
+        } else if (month < firstMonth) {
+            perMonth.insert(perMonth.begin(), static_cast<size_t>(firstMonth - month),
+                            PostingSums());
+            firstMonth = month;
+        } else if (month - firstMonth >= int(perMonth.size())) {
+            perMonth.resize(static_cast<size_t>(month - firstMonth + 1));
+        }
+        perMonth[static_cast<size_t>(month - firstMonth)].add(
+            LineKarikataNo(view), LineKashikataNo(view), LineKingaku(view));
+    }
+    // Without a posting there are no months; the rows still show the opening
+    // balances.
+    const int monthCount = int(perMonth.size());
+
+    const std::vector<RowSource> order = RowOrder();
+    const ChartOfAccounts& chart = book.chart;
+    // Before every posting: the balances the first month's changes start from.
+    PostingSums running;
+    const TrialBalance before = TrialBalanceFromSums(book, running);
+    std::vector<FixedAmount> previous(order.size()), sumOfChanges(order.size());
+    for (size_t r = 0; r < order.size(); ++r) previous[r] = BalanceIn(before, order[r]);
+
+    std::vector<MonthlyTrendRow> rows(order.size());
+    for (size_t r = 0; r < order.size(); ++r) {
+        const RowSource& source = order[r];
+        MonthlyTrendRow& row = rows[r];
+        row.group = source.group;
+        row.index = source.index;
+        row.balance = source.balance;
+        if (source.group) {
+            row.caption = TrimBlanks(chart.groups[size_t(source.index)].Goukei);
+        } else {
+            QString name = TrimBlanks(chart.accounts[size_t(source.index)].KamoName);
+            if (name.isEmpty()) name = QStringLiteral(" -");
+            row.caption = KamoNo(source.index) + name;
+        }
+        if (source.balance) row.opening = OpeningIn(book, before, source);
+        row.months.reserve(monthCount);
+    }
+
+    for (int m = 0; m < monthCount; ++m) {
+        trend.months.append(FirstDayOf(firstMonth + m));
+        running += perMonth[size_t(m)];
+        const TrialBalance tb = TrialBalanceFromSums(book, running);
+        for (size_t r = 0; r < order.size(); ++r) {
+            const FixedAmount balance = BalanceIn(tb, order[r]);
+            if (order[r].balance) {
+                rows[r].months.append(PlainNumberText(balance));
+            } else {
+                const FixedAmount change = balance - previous[r];
+                sumOfChanges[r] += change;
+                rows[r].months.append(PlainNumberText(change));
+            }
+            previous[r] = balance;
+        }
+    }
+
+    for (size_t r = 0; r < order.size(); ++r) {
+        MonthlyTrendRow& row = rows[r];
+        const RowSource& source = order[r];
+        row.total = PlainNumberText(source.balance ? previous[r] : sumOfChanges[r]);
+        const bool visible = source.group ? chart.groups[size_t(source.index)].Visible
+                                          : chart.accounts[size_t(source.index)].Visible;
+        if (!visible) continue;
+        if (!source.group && IsZeroText(row.opening) && IsZeroText(row.total) &&
+            std::all_of(row.months.begin(), row.months.end(), IsZeroText))
+            continue;
+        trend.rows.append(std::move(row));
+    }
+    return trend;
+}
+
+}  // namespace
+
+const MonthlyTrendRow* MonthlyTrend::groupRow(int group) const {
+    for (const MonthlyTrendRow& row : rows)
+        if (row.group && row.index == group) return &row;
+    return nullptr;
+}
+
+QString MonthText(QDate month) {
+    return month.toString(u"yyyy/MM");
+}
+
+Result<MonthlyTrend> ComputeMonthlyTrend(const AccountBook& book) {
+    return WithinAmountRange([&] { return Computed(book); });
+}
+
+}  // namespace tallimo

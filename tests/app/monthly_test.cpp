@@ -4,6 +4,7 @@
 #include "app/monthly/trendmodel.h"
 #include "support/book.h"
 #include "support/desk.h"
+#include "support/sessionedits.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ TEST(MonthlyScreen, CtrlFourShowsTheGridWithItsAccountColumnFrozen) {
 
     // Shown again after a change of the book, the figures are the book's.
     w.screenSelector()->setCurrentIndex(0);
-    d.session.book().journal.append(Line("2025/04/01", "7", 0, u"売上"));
+    test::AppendPosting(d.session, Line("2025/04/01", "7", 0, u"売上"));
     QTest::keyClick(&w, Qt::Key_4, Qt::ControlModifier);
     EXPECT_EQ(model->columnCount(), 19);
 }

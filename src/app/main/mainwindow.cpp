@@ -922,6 +922,9 @@ void MainWindow::showEditedBook(BookParts parts, const BookEdit& edit) {
         recomputeTrialBalance();
     } else if (currentScreen() == Screen::Ledger && (parts & BookPart::Journal)) {
         buildLedger();
+    } else if (currentScreen() == Screen::Monthly &&
+               (parts & (BookPart::Journal | BookPart::Chart))) {
+        monthlyController_->refresh();
     }
     if (undoing_) journalController_->showUndoneStep(edit);
 }

@@ -29,18 +29,7 @@ namespace {
 
 using namespace tallimo;
 
-constexpr qsizetype kPostings = 1'000'000;
-
-// The new-file steps are never reached: the books are opened, not made.
-class NoDialogs : public LedgerDialogs {
-public:
-    std::optional<BusinessType> chooseBusinessType(const QString&) override {
-        return BusinessType::Corporate;
-    }
-    std::optional<QString> askFileName(const QString&, int, FileNameMode) override {
-        return std::nullopt;
-    }
-};
+const qsizetype kPostings = bench::PostingsToUse(1'000'000);
 
 // A home folder holding the chart files and one generated book, and a main
 // window started on an empty file.
@@ -62,7 +51,7 @@ struct Desk {
     QTemporaryDir home;
     Folders folders;
     bench::SilentPrompter prompter;
-    NoDialogs dialogs;
+    bench::NoDialogs dialogs;
     std::unique_ptr<LedgerSession> session;
     std::unique_ptr<MainWindow> window;
     bool ok = false;

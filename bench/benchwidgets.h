@@ -3,6 +3,7 @@
 // platform.
 #pragma once
 
+#include "session/ledgersession.h"
 #include "session/prompter.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,17 @@ class SilentPrompter : public Prompter {
 public:
     MessageAnswer ask(const Message&) override { return MessageAnswer::Ok; }
     QString input(const QString&, const QString&, const QString& text) override { return text; }
+};
+
+// The new-file steps are never reached: the books are opened, not made.
+class NoDialogs : public LedgerDialogs {
+public:
+    std::optional<BusinessType> chooseBusinessType(const QString&) override {
+        return BusinessType::Corporate;
+    }
+    std::optional<QString> askFileName(const QString&, int, FileNameMode) override {
+        return std::nullopt;
+    }
 };
 
 // The widgets are real but never reach a screen.

@@ -28,13 +28,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 using namespace tallimo;
 
-constexpr qsizetype kPostings = 1'000'000;
-constexpr int kRecorded = 1'000;
+const qsizetype kPostings = bench::PostingsToUse(1'000'000);
+// A thousand into the million; fewer into the small books of the smoke run.
+const int kRecorded = int(std::clamp<qsizetype>(kPostings / 100, 10, 1'000));
 
 struct Screen {
     Screen() : session(Folders{}, prompter, dialogs) {

@@ -29,7 +29,7 @@ namespace {
 
 using namespace tallimo;
 
-constexpr qsizetype kPostings = 1'000'000;
+const qsizetype kPostings = bench::PostingsToUse(1'000'000);
 
 // A home folder holding the chart files and one generated book, and a main
 // window started on an empty file.

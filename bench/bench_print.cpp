@@ -84,5 +84,11 @@ int main(int argc, char* argv[]) {
     std::printf(
         "peak memory, KiB    book in memory %ld, after 1/10 of the pages %ld, at the end %ld\n",
         before, counting.peakAtTenth, PeakKiB());
+    std::printf(
+        "{\"benchmark\": \"print_journal_pdf\", \"postings\": %lld, \"pages\": %d, "
+        "\"seconds\": %.3f, \"peak_kib_before\": %ld, \"peak_kib_tenth\": %ld, "
+        "\"peak_kib_end\": %ld}\n",
+        static_cast<long long>(postings), counting.pages, seconds, before, counting.peakAtTenth,
+        PeakKiB());
     return 0;
 }

@@ -327,4 +327,10 @@ bool WriteLedgerCliJournal(const AccountBook& book, QIODevice& out) {
     return ok;
 }
 
+qsizetype PostingsToUse(qsizetype fallback) {
+    bool ok = false;
+    const qsizetype n = qEnvironmentVariable("TALLIMO_BENCH_POSTINGS").toLongLong(&ok);
+    return ok && n > 0 ? n : fallback;
+}
+
 }  // namespace tallimo::bench

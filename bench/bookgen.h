@@ -15,6 +15,10 @@ namespace tallimo::bench {
 // The same seed and count always give the same book.
 AccountBook GenerateBook(qsizetype postings, std::uint64_t seed = 20240401);
 
+// The size of the book a benchmark works on: TALLIMO_BENCH_POSTINGS when it
+// is set (the smoke run of the tests sets a small one), else `fallback`.
+qsizetype PostingsToUse(qsizetype fallback);
+
 // The account name a slot gets in the ledger-cli journal: a letter for its
 // section, the two-digit slot and the account name without blanks and tax
 // marks, e.g. "A00:現金". The slot can be read back from characters 1-2.

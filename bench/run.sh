@@ -1,35 +1,63 @@
 #!/usr/bin/env bash
-# Times `tallimo-cli trial-balance` beside `ledger balance` and `hledger balance`
-# on the same generated postings, checks that every account's balance agrees,
-# and prints the times, the ratios and the peak memory.
+# Times `tallimo-cli trial-balance` on generated postings beside a bare
+# `iconv` of the same file, the desktop program's start on it (bench_start:
+# the book as the last file, offscreen), `tallimo-cli journal --cp932`, and
+# `ledger balance` and `hledger balance` (checking that every account's
+# balance agrees); then the journal of PRINT_N postings as text pages and as
+# a PDF. Prints the times, the ratios, the peak memory as a ratio to the file
+# and, per size, one JSON line with every figure.
 #
-# Usage: bench/run.sh [N ...]                 (default: 100000 1000000)
+# Usage: bench/run.sh [BUILD_DIR] [N ...]     (default: 100000 1000000)
+# BUILD_DIR is any configured build folder (default: build-bench beside the
+# sources, made without the desktop program when missing); the programs the
+# run needs are built in it first. The desktop start is measured when the
+# folder builds the desktop program.
 # Environment:
-#   BUILD_DIR       build folder (default: build-bench beside the sources)
 #   WORK_DIR        where the generated files go (default: a temporary folder,
 #                   removed at the end)
 #   REPEAT          runs per tool; the best time and the largest peak memory
 #                   are reported (default 3; hledger: HLEDGER_REPEAT, default 1)
-#   SKIP_HLEDGER=1  leave hledger out (it needs several GB at 1,000,000)
+#   SKIP_LEDGER=1   leave ledger out; SKIP_HLEDGER=1 leave hledger out (it
+#                   needs several GB at 1,000,000)
+#   PRINT_N         postings of the printed journal (default 100000; 0: none)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build-bench}
+if [[ $# -gt 0 && ! "$1" =~ ^[0-9]+$ ]]; then
+  build=$(cd "$1" && pwd)
+  shift
+fi
 repeat=${REPEAT:-3}
 hrepeat=${HLEDGER_REPEAT:-1}
+print_n=${PRINT_N:-100000}
 sizes=("$@")
 [[ ${#sizes[@]} -eq 0 ]] && sizes=(100000 1000000)
 
-"$root/scripts/install-deps.sh" --bench
+# Packages are installed only when a tool the run needs is missing.
+needed=(/usr/bin/time iconv)
+[[ "${SKIP_LEDGER:-}" != 1 ]] && needed+=(ledger)
+[[ "${SKIP_HLEDGER:-}" != 1 ]] && needed+=(hledger)
+for tool in "${needed[@]}"; do
+  if ! command -v "$tool" >/dev/null; then
+    "$root/scripts/install-deps.sh" --bench
+    break
+  fi
+done
+
 # A build folder of its own needs no desktop program.
-if [[ -f "$build/CMakeCache.txt" ]]; then
-  cmake -S "$root" -B "$build" >/dev/null
-else
-  cmake -S "$root" -B "$build" -G Ninja -DTALLIMO_BUILD_APP=OFF >/dev/null
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLIMO_BUILD_APP=OFF >/dev/null
 fi
-cmake --build "$build" --target tallimo-cli tallimo-bench-gen
+targets=(tallimo-cli tallimo-bench-gen)
+if cmake --build "$build" --target help | grep -q '^bench_start:'; then
+  targets+=(bench_start)
+fi
+cmake --build "$build" --target "${targets[@]}" >/dev/null
 cli=$build/src/cli/tallimo-cli
 gen=$build/bench/tallimo-bench-gen
+start=$build/bench/bench_start
+[[ -x "$start" ]] || start=""
 
 if [[ -n "${WORK_DIR:-}" ]]; then
   work=$WORK_DIR
@@ -71,7 +99,9 @@ measure() {
 }
 
 mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else printf "-" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "null" }'; }
+# Peak memory (KiB) as a ratio to a file's size (bytes).
+memratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a * 1024 / b; else printf "null" }'; }
 
 status=0
 for n in "${sizes[@]}"; do
@@ -83,9 +113,21 @@ for n in "${sizes[@]}"; do
 
   measure "$repeat" "$work/tb$n.csv" "$cli" trial-balance "$book"
   t_s=$best_s t_cpu=$best_cpu t_kb=$peak_kb
-  measure "$repeat" "$work/ledger$n.txt" ledger -f "$journal" balance --flat
-  l_s=$best_s l_cpu=$best_cpu l_kb=$peak_kb
-  reports=("$work/ledger$n.txt")
+  measure "$repeat" /dev/null iconv -f CP932 -t UTF-8 "$book"
+  i_s=$best_s i_cpu=$best_cpu i_kb=$peak_kb
+  measure "$repeat" /dev/null "$cli" journal --cp932 "$book"
+  j_s=$best_s j_cpu=$best_cpu j_kb=$peak_kb
+  d_s=0 d_cpu=0 d_kb=0
+  if [[ -n "$start" ]]; then
+    measure "$repeat" "$work/start$n.json" "$start" "$book"
+    d_s=$best_s d_cpu=$best_cpu d_kb=$peak_kb
+  fi
+  reports=()
+  if [[ "${SKIP_LEDGER:-}" != 1 ]]; then
+    measure "$repeat" "$work/ledger$n.txt" ledger -f "$journal" balance --flat
+    l_s=$best_s l_cpu=$best_cpu l_kb=$peak_kb
+    reports+=("$work/ledger$n.txt")
+  fi
   if [[ "${SKIP_HLEDGER:-}" != 1 ]]; then
     measure "$hrepeat" "$work/hledger$n.txt" hledger -f "$journal" balance --flat
     h_s=$best_s h_cpu=$best_cpu h_kb=$peak_kb
@@ -95,24 +137,55 @@ for n in "${sizes[@]}"; do
   echo
   echo "== $n 件の仕訳 =="
   echo "会計ファイル $(mb "$book_bytes") MB、ledger 形式 $(mb "$journal_bytes") MB"
-  if ! python3 "$root/bench/compare.py" "$work/tb$n.csv" "${reports[@]}"; then
+  if [[ ${#reports[@]} -gt 0 ]] && ! python3 "$root/bench/compare.py" "$work/tb$n.csv" "${reports[@]}"; then
     status=1
   fi
   row() { # name wall cpu kb
-    printf '%-8s %9s %9s %11s %9s %9s\n' "$1" "$2" "$3" "$(mb $(($4 * 1024)))" \
-      "$(ratio "$2" "$t_s")" "$(ratio "$3" "$t_cpu")"
+    printf '%-14s %9s %9s %11s %9s %9s %9s\n' "$1" "$2" "$3" "$(mb $(($4 * 1024)))" \
+      "$(ratio "$2" "$t_s")" "$(ratio "$3" "$t_cpu")" "$(memratio "$4" "$book_bytes")"
   }
-  printf '%-8s %9s %9s %11s %9s %9s\n' "" "実時間(s)" "CPU(s)" "最大RSS(MB)" "実時間比" "CPU比"
-  row tallimo "$t_s" "$t_cpu" "$t_kb"
-  row ledger "$l_s" "$l_cpu" "$l_kb"
-  if [[ "${SKIP_HLEDGER:-}" != 1 ]]; then row hledger "$h_s" "$h_cpu" "$h_kb"; fi
-  mem_ratio=$(awk -v a="$((t_kb * 1024))" -v b="$book_bytes" 'BEGIN { printf "%.2f", a / b }')
-  echo "tallimo の最大RSS / 会計ファイルの大きさ: $mem_ratio"
-  if [[ "$n" -ge 1000000 ]]; then
-    speed_ok=$(awk -v a="$l_s" -v b="$t_s" -v c="$l_cpu" -v d="$t_cpu" \
-      'BEGIN { print (a >= 20 * b ? "実時間 達成" : "実時間 未達") "・" (c >= 20 * d ? "CPU 達成" : "CPU 未達") }')
-    mem_ok=$(awk -v r="$mem_ratio" 'BEGIN { print (r <= 3) ? "達成" : "未達" }')
-    echo "目標 ledger の20倍以上の速さ: $speed_ok、メモリはファイルの3倍以下: $mem_ok"
+  printf '%-14s %9s %9s %11s %9s %9s %9s\n' "" "実時間(s)" "CPU(s)" "最大RSS(MB)" "実時間比" "CPU比" "RSS/ファイル"
+  row trial-balance "$t_s" "$t_cpu" "$t_kb"
+  row iconv "$i_s" "$i_cpu" "$i_kb"
+  row "journal cp932" "$j_s" "$j_cpu" "$j_kb"
+  [[ -n "$start" ]] && row "desktop start" "$d_s" "$d_cpu" "$d_kb"
+  [[ "${SKIP_LEDGER:-}" != 1 ]] && row ledger "$l_s" "$l_cpu" "$l_kb"
+  [[ "${SKIP_HLEDGER:-}" != 1 ]] && row hledger "$h_s" "$h_cpu" "$h_kb"
+  echo "(比は trial-balance に対して)"
+  if [[ -n "$start" ]]; then
+    echo "desktop start / iconv: 実時間 $(ratio "$d_s" "$i_s")、CPU $(ratio "$d_cpu" "$i_cpu")"
   fi
+  printf '{"postings": %d, "file_bytes": %d, "trial_balance": {"wall_s": %s, "cpu_s": %s, "rss_per_file": %s}, ' \
+    "$n" "$book_bytes" "$t_s" "$t_cpu" "$(memratio "$t_kb" "$book_bytes")"
+  printf '"iconv": {"wall_s": %s, "cpu_s": %s}, ' "$i_s" "$i_cpu"
+  printf '"journal_cp932": {"wall_s": %s, "cpu_s": %s, "rss_per_file": %s}, ' \
+    "$j_s" "$j_cpu" "$(memratio "$j_kb" "$book_bytes")"
+  if [[ -n "$start" ]]; then
+    printf '"desktop_start": {"wall_s": %s, "cpu_s": %s, "rss_per_file": %s, ' \
+      "$d_s" "$d_cpu" "$(memratio "$d_kb" "$book_bytes")"
+    printf '"wall_per_trial_balance": %s, "cpu_per_trial_balance": %s, "wall_per_iconv": %s}' \
+      "$(ratio "$d_s" "$t_s")" "$(ratio "$d_cpu" "$t_cpu")" "$(ratio "$d_s" "$i_s")"
+  else
+    printf '"desktop_start": null'
+  fi
+  printf '}\n'
 done
+
+if [[ "$print_n" -gt 0 ]]; then
+  book=$work/print$print_n
+  "$gen" "$print_n" "$book" /dev/null
+  measure 1 /dev/null "$cli" print journal "$book"
+  p_s=$best_s p_cpu=$best_cpu p_kb=$peak_kb
+  measure 1 /dev/null "$cli" print journal "$book" --pdf "$work/print.pdf"
+  f_s=$best_s f_cpu=$best_cpu f_kb=$peak_kb
+  echo
+  echo "== $print_n 件の仕訳日記帳 =="
+  printf '%-14s %9s %9s %11s\n' "" "実時間(s)" "CPU(s)" "最大RSS(MB)"
+  printf '%-14s %9s %9s %11s\n' "text pages" "$p_s" "$p_cpu" "$(mb $((p_kb * 1024)))"
+  printf '%-14s %9s %9s %11s\n' "PDF" "$f_s" "$f_cpu" "$(mb $((f_kb * 1024)))"
+  printf '{"print_postings": %d, "text_pages": {"wall_s": %s, "cpu_s": %s, "peak_kib": %d}, ' \
+    "$print_n" "$p_s" "$p_cpu" "$p_kb"
+  printf '"pdf": {"wall_s": %s, "cpu_s": %s, "peak_kib": %d, "cpu_per_text_pages": %s}}\n' \
+    "$f_s" "$f_cpu" "$f_kb" "$(ratio "$f_cpu" "$p_cpu")"
+fi
 exit $status

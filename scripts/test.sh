@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds everything and runs
-# every test; then builds again under AddressSanitizer and
+# every test and runs each benchmark once at a small size; then builds again under AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test there too.
 # TALLIMO_SANITIZE=0 skips the sanitizer pass, TALLIMO_SANITIZE=only runs
 # nothing else.
@@ -22,6 +22,7 @@ run_suite() {
 sanitize=${TALLIMO_SANITIZE:-1}
 if [[ "$sanitize" != only ]]; then
   run_suite build -DTALLIMO_WERROR=ON
+  bench/smoke.sh build
 fi
 if [[ "$sanitize" != 0 ]]; then
   echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -13,6 +13,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace tallimo {
@@ -84,6 +85,10 @@ private:
 // Prints the records: UTF-8 with LF, or with --cp932 or --utf8-bom exactly the bytes the
 // desktop export writes.
 int PrintRecords(const QStringList& records, std::optional<CsvEncoding> csvFile);
+// The same for `count` records each made by `record(index)` as it is written,
+// so that a journal of a million postings is never held a second time.
+int PrintRecords(qsizetype count, const std::function<QString(qsizetype)>& record,
+                 std::optional<CsvEncoding> csvFile);
 // Messages for the terminal, or the code page 932 bytes of --cp932.
 int PrintRecords(const QStringList& records, bool cp932);
 // A message of the desktop program, whose lines end in CR LF, for a terminal.

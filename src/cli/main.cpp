@@ -122,25 +122,6 @@ int Run(const QStringList& argv) {
     return kFailure;
 }
 
-// A book of a million postings is a million small heap blocks, and on 4 KiB
-// pages the kernel spends more time faulting them in than the reader spends
-// decoding the file. glibc puts its heap on transparent huge pages only when a
-// tunable asks for it, and reads tunables only when a program starts; so the
-// tool starts itself once more with the tunable set, unless the caller has set
-// it either way; only the commands that read a book pay for the second start.
-// Without /proc the tool simply goes on with small pages.
-void RestartWithHugePages(int argc, char* argv[]) {
-    if (argc < 2) return;
-    const CommandShape* command = FindCommand(QString::fromLocal8Bit(argv[1]));
-    if (!command || QStringView(command->name) == u"send") return;
-    const char* current = std::getenv("GLIBC_TUNABLES");
-    std::string tunables = current ? current : "";
-    if (tunables.find("glibc.malloc.hugetlb") != std::string::npos) return;
-    tunables += tunables.empty() ? "glibc.malloc.hugetlb=1" : ":glibc.malloc.hugetlb=1";
-    if (::setenv("GLIBC_TUNABLES", tunables.c_str(), 1) != 0) return;
-    ::execv("/proc/self/exe", argv);
-}
-
 }  // namespace
 }  // namespace tallimo
 
@@ -159,7 +140,6 @@ bool NeedsFonts(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    tallimo::RestartWithHugePages(argc, argv);
     std::unique_ptr<QCoreApplication> app;
     if (NeedsFonts(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "model/cp932.h"
 #include "model/message.h"
 #include "output/csv.h"
 
@@ -105,36 +106,50 @@ qint64 StdoutDevice::writeData(const char* data, qint64 size) {
     return size;
 }
 
-int PrintRecords(const QStringList& records, std::optional<CsvEncoding> csvFile) {
-    bool written = true;
-    if (csvFile) {
-        const Result<QByteArray> csv = EncodeCsv(records, *csvFile);
-        if (!csv) {
-            PrintError(csv.message());
+int PrintRecords(qsizetype count, const std::function<QString(qsizetype)>& record,
+                 std::optional<CsvEncoding> csvFile) {
+    // Everything is checked before the first byte goes out, so a refusal
+    // leaves nothing half written.
+    if (csvFile)
+        if (const std::optional<Failure> problem = CsvRecordsProblem(count, record, *csvFile)) {
+            PrintError(problem->message);
             return kFailure;
         }
-        written = WriteStdout(*csv, false);
-    } else {
-        // A journal of a million postings is streamed in pieces rather than
-        // joined into one more copy of itself.
-        QByteArray chunk;
-        constexpr qsizetype kChunk = 1 << 20;
-        chunk.reserve(kChunk + 4096);
-        for (const QString& record : records) {
-            chunk += record.toUtf8();
-            chunk += '\n';
-            if (chunk.size() >= kChunk) {
-                written = written && WriteStdout(chunk);
-                chunk.clear();
-            }
+    const QString lineEnd = csvFile ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    bool written = true;
+    auto put = [&](const QString& text) {
+        if (csvFile == CsvEncoding::Cp932) {
+            const std::optional<QByteArray> bytes = cp932::encode(text);
+            written = written && bytes && WriteStdout(*bytes, false);
+        } else {
+            written = written && WriteStdout(text.toUtf8(), !csvFile);
         }
-        written = written && WriteStdout(chunk);
+    };
+    if (csvFile == CsvEncoding::Utf8Bom) written = WriteStdout("\xEF\xBB\xBF", false);
+    // Written a piece at a time, whole records only, rather than joined into
+    // one more copy of everything.
+    constexpr qsizetype kChunk = 1 << 19;
+    QString chunk;
+    chunk.reserve(kChunk + 4096);
+    for (qsizetype i = 0; i < count; ++i) {
+        chunk += record(i);
+        chunk += lineEnd;
+        if (chunk.size() >= kChunk) {
+            put(chunk);
+            chunk.resize(0);
+        }
     }
+    put(chunk);
     if (std::fflush(stdout) != 0 || !written) {
         PrintError(QStringLiteral("出力を書き込めませんでした"));
         return kFailure;
     }
     return kOk;
+}
+
+int PrintRecords(const QStringList& records, std::optional<CsvEncoding> csvFile) {
+    return PrintRecords(
+        records.size(), [&](qsizetype i) { return records[i]; }, csvFile);
 }
 
 int PrintRecords(const QStringList& records, bool cp932) {

@@ -54,7 +54,12 @@ int Check(const QString& path, std::optional<CsvEncoding> csvFile) {
 int JournalCommand(const QString& path, std::optional<CsvEncoding> csvFile) {
     AccountBook book;
     if (!ReadBook(path, book)) return kFailure;
-    return PrintRecords(JournalCsv(book.journal), csvFile);
+    return PrintRecords(
+        book.journal.size() + 1,
+        [&](qsizetype i) {
+            return i == 0 ? JournalCsvHeader() : JournalCsvRecord(book.journal[i - 1]);
+        },
+        csvFile);
 }
 
 int LedgerCommand(const QString& path, const QString& slotText,

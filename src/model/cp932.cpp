@@ -172,6 +172,14 @@ QString decode(QByteArrayView bytes) {
     return text;
 }
 
+void decode(QByteArrayView bytes, QString& into) {
+    into.resize(bytes.size());
+    const qsizetype k =
+        DecodeInto(GetTables(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                   reinterpret_cast<char16_t*>(into.data()));
+    into.truncate(k);
+}
+
 std::optional<QByteArray> encode(QStringView text) {
     const Tables& t = GetTables();
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);

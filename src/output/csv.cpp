@@ -21,18 +21,27 @@ QString Trimmed(QStringView line, int first, int last) {
 
 }  // namespace
 
+QString JournalCsvHeader() {
+    return QStringLiteral("日付,借方金額,借方科目,摘要,貸方科目,貸方金額");
+}
+
+QString JournalCsvRecord(QStringView j) {
+    // The tag field stays even when empty, so every record has 7 fields.
+    return QStringList{Cols(j, 1, 10).toString(),
+                       Trimmed(j, 12, 21),
+                       Trimmed(j, 23, 34),
+                       Trimmed(j, 36, 50),
+                       Trimmed(j, 52, 63),
+                       Trimmed(j, 65, 74),
+                       TrimBlanksView(LineZeiTag(j)).toString()}
+        .join(kComma);
+}
+
 QStringList JournalCsv(const Journal& journal) {
     QStringList records;
     records.reserve(journal.size() + 1);
-    records.append(QStringLiteral("日付,借方金額,借方科目,摘要,貸方科目,貸方金額"));
-    for (const QString& line : journal) {
-        const QStringView j(line);
-        // The tag field stays even when empty, so every record has 7 fields.
-        records.append(QStringList{Cols(j, 1, 10).toString(), Trimmed(j, 12, 21),
-                                   Trimmed(j, 23, 34), Trimmed(j, 36, 50), Trimmed(j, 52, 63),
-                                   Trimmed(j, 65, 74), TrimBlanksView(LineZeiTag(j)).toString()}
-                           .join(kComma));
-    }
+    records.append(JournalCsvHeader());
+    for (const QString& line : journal) records.append(JournalCsvRecord(line));
     return records;
 }
 
@@ -117,16 +126,31 @@ QStringList MonthlyTrendCsv(const MonthlyTrend& trend) {
     return records;
 }
 
-Result<QByteArray> EncodeCsv(const QStringList& records, CsvEncoding encoding) {
+std::optional<Failure> CsvRecordsProblem(qsizetype count,
+                                         const std::function<QString(qsizetype)>& record,
+                                         CsvEncoding encoding) {
     // A line break inside a record would make two records of one; a posting
     // read from an old file may still hold a tab or another control character.
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (FindControlCharacter(records[i]) < 0) continue;
-        return Failure{
-            QStringLiteral("%1行目「%2」に改行などの制御文字が含まれているため書き出せません")
-                .arg(i + 1)
-                .arg(ReplaceControlCharacters(records[i]))};
+    // That refusal comes first, whichever record holds it.
+    QString unencodable;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString text = record(i);
+        if (FindControlCharacter(text) >= 0)
+            return Failure{
+                QStringLiteral("%1行目「%2」に改行などの制御文字が含まれているため書き出せません")
+                    .arg(i + 1)
+                    .arg(ReplaceControlCharacters(text))};
+        if (encoding == CsvEncoding::Cp932 && unencodable.isEmpty())
+            unencodable = cp932::firstUnencodable(text);
     }
+    if (!unencodable.isEmpty()) return Failure{cp932::unencodableMessage(unencodable)};
+    return std::nullopt;
+}
+
+Result<QByteArray> EncodeCsv(const QStringList& records, CsvEncoding encoding) {
+    if (std::optional<Failure> problem = CsvRecordsProblem(
+            records.size(), [&](qsizetype i) { return records[i]; }, encoding))
+        return std::move(*problem);
     QString text;
     for (const QString& record : records) {
         text += record;

@@ -9,10 +9,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 namespace tallimo {
 
 // Each returns the header followed by the records, without line ends.
 QStringList JournalCsv(const Journal& journal);
+// The journal's header and the record of one line, for output made a record
+// at a time.
+QString JournalCsvHeader();
+QString JournalCsvRecord(QStringView line);
 QStringList LedgerCsv(const QStringList& ledgerLines);
 QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb);
 // "勘定科目,前期繰越", a "yyyy/mm" field for each month and "合計", then one
@@ -28,6 +35,11 @@ enum class CsvEncoding { Cp932, Utf8Bom };
 // character code page 932 cannot hold (for that code), or on a record holding
 // a line break or another control character (named by its line).
 Result<QByteArray> EncodeCsv(const QStringList& records, CsvEncoding encoding = CsvEncoding::Cp932);
+// The refusal EncodeCsv would give for `count` records, each made by
+// `record(index)` as it is looked at, so the records need not all be held.
+std::optional<Failure> CsvRecordsProblem(qsizetype count,
+                                         const std::function<QString(qsizetype)>& record,
+                                         CsvEncoding encoding);
 
 // The path of the export file: the desktop folder, "/", the ledger file's name,
 // "-", the screen's item text without its brackets and full-width spaces, and

@@ -18,6 +18,8 @@ bool IsBlank(QChar c) {
     return c == u' ' || c == kIdeographicSpace;
 }
 
+constexpr quint32 kUnknownGlyph = 0xFFFFFFFF;
+
 }  // namespace
 
 QFont ReportFont(double pointSize) {
@@ -106,6 +108,8 @@ void PainterPageRenderer::drawText(const PageItem& item) {
         };
         wholeLines_ = exact(u'0', 1) && exact(u'-', 1) && exact(u'ｱ', 1) && exact(u'あ', 2) &&
                       exact(kIdeographicSpace, 2);
+        rawFont_ = QRawFont::fromFont(QFont(font, &device_));
+        if (glyphs_.empty()) glyphs_.assign(0x10000, kUnknownGlyph);
     }
     double ascent = ascentPx_;
     if (item.baselineOfSize > 0 && item.baselineOfSize != pointSize_) {
@@ -133,6 +137,37 @@ void PainterPageRenderer::drawText(const PageItem& item) {
     painter_.restore();
 }
 
+bool PainterPageRenderer::drawGlyphs(QStringView text, QPointF origin, double cellPx) {
+    if (!rawFont_.isValid()) return false;
+    runGlyphs_.resize(0);
+    runPositions_.resize(0);
+    qsizetype cells = 0;
+    for (const QChar c : text) {
+        // A blank draws nothing; its cells are kept.
+        if (IsBlank(c)) {
+            cells += c == kIdeographicSpace ? 2 : 1;
+            continue;
+        }
+        quint32& glyph = glyphs_[c.unicode()];
+        if (glyph == kUnknownGlyph) {
+            // A half of a surrogate pair has no glyph of its own.
+            const QList<quint32> found =
+                c.isSurrogate() ? QList<quint32>{} : rawFont_.glyphIndexesForString(QString(c));
+            glyph = found.size() == 1 ? found.first() : 0;
+        }
+        if (glyph == 0) return false;
+        runGlyphs_.append(glyph);
+        runPositions_.append(QPointF(cells * cellPx, 0));
+        cells += CellWidth(QStringView(&c, 1));
+    }
+    QGlyphRun run;
+    run.setRawFont(rawFont_);
+    run.setGlyphIndexes(runGlyphs_);
+    run.setPositions(runPositions_);
+    painter_.drawGlyphRun(origin, run);
+    return true;
+}
+
 void PainterPageRenderer::drawCells(QStringView text, QPointF origin, double cellPx) {
     qsizetype cells = 0;
     qsizetype i = 0;
@@ -146,7 +181,8 @@ void PainterPageRenderer::drawCells(QStringView text, QPointF origin, double cel
         qsizetype j = wholeLines_ ? text.size() : i;
         while (j < text.size() && !IsBlank(text[j])) ++j;
         const QStringView run = text.mid(i, j - i);
-        painter_.drawText(origin + QPointF(cells * cellPx, 0), run.toString());
+        const QPointF at = origin + QPointF(cells * cellPx, 0);
+        if (!wholeLines_ || !drawGlyphs(run, at, cellPx)) painter_.drawText(at, run.toString());
         cells += CellWidth(run);
         i = j;
     }

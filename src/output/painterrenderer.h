@@ -5,14 +5,18 @@
 #include "output/pages.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSaveFile>
 #include <QString>
 #include <functional>
 #include <optional>
+
+#include <vector>
 
 namespace tallimo {
 
@@ -23,7 +27,9 @@ QFont ReportFont(double pointSize);
 // Draws on A4 paper of whatever orientation the device has. A text starts at
 // its cell count times the cell width: in one piece when the font's advances
 // are the cells (checked on the device), otherwise stretch by stretch between
-// blanks, so that the columns stay under each other whatever the font. The
+// blanks, so that the columns stay under each other whatever the font. In
+// one piece, the characters are drawn as glyphs placed on their cells, each
+// glyph looked up once per document: a fixed-pitch line needs no shaping. The
 // narrowed end of a text (PageItem::narrowFrom) is squeezed across only,
 // on the same baseline. A rule is one device pixel wide.
 //
@@ -65,6 +71,9 @@ private:
     void drawText(const PageItem& item);
     // Draws `text` from `origin` (its baseline's left end) cell by cell.
     void drawCells(QStringView text, QPointF origin, double cellPx);
+    // The same in one piece as a glyph run; false when a character has no
+    // glyph in the font (drawing the text lets Qt find it in another).
+    bool drawGlyphs(QStringView text, QPointF origin, double cellPx);
 
     QPagedPaintDevice& device_;
     QPainter painter_;
@@ -74,6 +83,12 @@ private:
     double baselineSize_ = 0;  // the size whose ascent baselineAscentPx_ is
     double baselineAscentPx_ = 0;
     bool wholeLines_ = false;
+    QRawFont rawFont_;  // the report font at pointSize_ on the device
+    // Glyph index per UTF-16 unit, kUnknownGlyph until looked up; the same
+    // at every size of the font.
+    std::vector<quint32> glyphs_;
+    QList<quint32> runGlyphs_;
+    QList<QPointF> runPositions_;
     QString error_;
     // The device's orientation while a landscape job runs.
     std::optional<QPageLayout::Orientation> restoreOrientation_;

@@ -5,6 +5,7 @@
 #include "fileerror.h"
 #include "model/cp932.h"
 #include "model/journal.h"
+#include "model/lineblocks.h"
 #include "model/linereader.h"
 #include "model/text.h"
 
@@ -307,44 +308,97 @@ QString UnsavableMessage(const AccountBook& book, const QString& character) {
     return place.isEmpty() ? what : place + QStringLiteral("：") + what;
 }
 
-// The whole file by plain reads, a few large ones. The size at opening is
-// only a first guess: a file cut short or grown meanwhile gives fewer or more
-// bytes, never a fault on memory that is no longer there. A file whose size
-// or time of change moved while it was read is refused, since its bytes may
-// be half the old content and half the new.
-Result<QByteArray> ReadWhole(QFile& file) {
-    const QString name = FileNameOf(file.fileName());
-    using FileStatus = struct stat;
-    auto stamp = [&](FileStatus& st) { return ::fstat(file.handle(), &st) == 0; };
-    FileStatus before{}, after{};
-    if (!stamp(before))
-        return Failure{QStringLiteral("ファイル「%1」を読めません（%2）。")
-                           .arg(name, QString::fromLocal8Bit(std::strerror(errno)))};
-    QByteArray bytes;
-    // One more than the size, so that a file as large as it said ends the
-    // first read's loop at its end without growing the buffer.
-    bytes.resize(qsizetype(std::max<off_t>(before.st_size, 0)) + 1);
-    qsizetype used = 0;
-    for (;;) {
-        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-        const qint64 got = file.read(bytes.data() + used, bytes.size() - used);
-        if (got < 0)
-            return Failure{
-                QStringLiteral("ファイル「%1」を読めません（%2）。").arg(name, file.errorString())};
-        if (got == 0) break;
-        used += qsizetype(got);
+// The lines of a file read a piece at a time by plain reads, with the same
+// interface and line ends as LineReader: the whole file is never in memory
+// next to the book being made from it. A line stays valid until the next
+// call. A file cut short or grown meanwhile gives fewer or more bytes, never
+// a fault on memory that is no longer there.
+class FileLineReader {
+public:
+    FileLineReader(QFile& file, qsizetype expected, qsizetype piece)
+        : file_(file), expected_(expected) {
+        buffer_.resize(std::max<qsizetype>(piece, 1));
     }
-    bytes.truncate(used);
-    const bool changed = !stamp(after) || after.st_size != before.st_size ||
-                         after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
-                         after.st_mtim.tv_nsec != before.st_mtim.tv_nsec ||
-                         (before.st_size > 0 && used != before.st_size);
-    if (changed)
-        return Failure{QStringLiteral("ファイル「%1」は読み込みの途中で書き換えられました。"
-                                      "もう一度開いて下さい。")
-                           .arg(name)};
-    return bytes;
-}
+
+    bool next(QByteArrayView& line) {
+        for (;;) {
+            if (pos_ < end_) {
+                // As LineReader: the next CR and LF are each searched for once.
+                if (nextCr_ < pos_) nextCr_ = find('\r');
+                if (nextLf_ < pos_) nextLf_ = find('\n');
+                const qsizetype e = std::min(nextCr_, nextLf_);
+                const char* p = buffer_.constData();
+                // A CR at the end of what is read may be half of a CR LF.
+                const bool whole = e < end_ && (p[e] == '\n' || e + 1 < end_ || eof_);
+                if (whole || eof_) {
+                    line = QByteArrayView(p + pos_, e - pos_);
+                    pos_ = std::min(e + 1, end_);
+                    if (e < end_ && p[e] == '\r' && pos_ < end_ && p[pos_] == '\n') ++pos_;
+                    ++number_;
+                    return true;
+                }
+            } else if (eof_) {
+                return false;
+            }
+            fill();
+        }
+    }
+
+    int number() const { return number_; }
+    qsizetype remainingBytes() const {
+        return std::max<qsizetype>(0, expected_ - (read_ - (end_ - pos_)));
+    }
+
+    // Reads whatever the lines did not, so that the size of the whole file
+    // is known.
+    void drain() {
+        pos_ = end_;
+        while (!eof_) {
+            fill();
+            pos_ = end_;
+        }
+    }
+
+    qsizetype bytesRead() const { return read_; }
+    bool failed() const { return !error_.isEmpty(); }
+    const QString& errorString() const { return error_; }
+
+private:
+    qsizetype find(char c) const {
+        const void* hit = std::memchr(buffer_.constData() + pos_, c, size_t(end_ - pos_));
+        return hit ? static_cast<const char*>(hit) - buffer_.constData() : end_;
+    }
+
+    void fill() {
+        if (pos_ > 0) {
+            std::memmove(buffer_.data(), buffer_.constData() + pos_, size_t(end_ - pos_));
+            end_ -= pos_;
+            pos_ = 0;
+        }
+        // A line longer than the piece.
+        if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+        const qint64 got = file_.read(buffer_.data() + end_, buffer_.size() - end_);
+        if (got < 0) {
+            error_ = file_.errorString();
+            eof_ = true;
+        } else if (got == 0) {
+            eof_ = true;
+        } else {
+            end_ += qsizetype(got);
+            read_ += qsizetype(got);
+        }
+        nextCr_ = nextLf_ = -1;
+    }
+
+    QFile& file_;
+    qsizetype expected_;
+    QByteArray buffer_;
+    qsizetype pos_ = 0, end_ = 0, read_ = 0;
+    qsizetype nextCr_ = -1, nextLf_ = -1;
+    bool eof_ = false;
+    int number_ = 0;
+    QString error_;
+};
 
 // An amount stored in a field: a figure in the amount range, or nothing.
 // Says what is wrong, or nothing when it is fine. A figure with more than
@@ -370,38 +424,11 @@ std::optional<QString> AmountProblem(QStringView text, QString* held = nullptr) 
     return std::nullopt;
 }
 
-}  // namespace
-
-ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions& options) {
-    ReadResult result;
-    book.journal.clear();
-
-    const QFileInfo info(path);
-    if (!info.exists())
-        return Failed(result, 0,
-                      QStringLiteral("ファイル「%1」が見つかりません。").arg(FileNameOf(path)));
-    if (info.isDir())
-        return Failed(result, 0,
-                      QStringLiteral("「%1」はフォルダです。会計ファイルではありません。")
-                          .arg(FileNameOf(path)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return Failed(result, 0,
-                      QStringLiteral("ファイル「%1」を開けません（%2）。")
-                          .arg(FileNameOf(path), file.errorString()));
-    Result<QByteArray> data = ReadWhole(file);
-    if (!data) {
-        result.readFault = true;
-        return Failed(result, 0, data.message());
-    }
-    return ReadLedgerData(*data, book, options);
-}
-
-ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOptions& options) {
+template <typename Reader>
+ReadResult ReadLedgerLines(Reader& reader, AccountBook& book, const ReadOptions& options) {
     ReadResult result;
     book.journal.clear();
     Warnings warnings(result.warnings);
-    LineReader reader(data);
     QByteArrayView line;
 
     // Version line and layout.
@@ -485,7 +512,11 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
 
     // Journal, up to the end marker. A journal line is about 110 bytes.
     book.journal.reserve(reader.remainingBytes() / 100 + 1);
+    AdviseHugePages(book.journal.constData(), size_t(book.journal.capacity()) * sizeof(QString));
     bool marker = false;
+    // Each line is decoded into one reused string and stored packed.
+    LineBlocks blocks;
+    QString text;
     while (reader.next(line)) {
         if (line.isEmpty()) {
             // Not a posting: taking it as one would show an empty line that
@@ -494,7 +525,7 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
                          QStringLiteral("仕訳の間に空の行があります（読み飛ばしました）。"));
             continue;
         }
-        QString text = cp932::decode(line);
+        cp932::decode(line, text);
         if (HoldsMarker(line, text)) {
             if (text == kMarkerOff)
                 book.taxSwitch = false;
@@ -509,7 +540,7 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
         }
         if (IsRatelessTag(LineZeiTag(text))) text += u" 8";
         CheckJournalLine(reader.number(), text, warnings);
-        book.journal.append(std::move(text));
+        book.journal.append(blocks.add(text));
     }
     if (!marker)
         return Failed(result, reader.number() + 1,
@@ -576,6 +607,63 @@ ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOpti
 
     warnings.finish();
     return result;
+}
+
+}  // namespace
+
+ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions& options) {
+    ReadResult result;
+    book.journal.clear();
+
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Failed(result, 0,
+                      QStringLiteral("ファイル「%1」が見つかりません。").arg(FileNameOf(path)));
+    if (info.isDir())
+        return Failed(result, 0,
+                      QStringLiteral("「%1」はフォルダです。会計ファイルではありません。")
+                          .arg(FileNameOf(path)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Failed(result, 0,
+                      QStringLiteral("ファイル「%1」を開けません（%2）。")
+                          .arg(FileNameOf(path), file.errorString()));
+    // A file whose size or time of change moved while it was read is refused,
+    // since its bytes may be half the old content and half the new.
+    const QString name = FileNameOf(path);
+    using FileStatus = struct stat;
+    auto stamp = [&](FileStatus& st) { return ::fstat(file.handle(), &st) == 0; };
+    FileStatus before{}, after{};
+    auto readFault = [&](const QString& message) {
+        ReadResult fault;
+        fault.readFault = true;
+        // Nothing read from a file that could not be read whole stays.
+        book.journal.clear();
+        return Failed(fault, 0, message);
+    };
+    if (!stamp(before))
+        return readFault(QStringLiteral("ファイル「%1」を読めません（%2）。")
+                             .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+    FileLineReader reader(file, qsizetype(std::max<off_t>(before.st_size, 0)), options.pieceBytes);
+    result = ReadLedgerLines(reader, book, options);
+    reader.drain();
+    if (reader.failed())
+        return readFault(
+            QStringLiteral("ファイル「%1」を読めません（%2）。").arg(name, reader.errorString()));
+    const bool changed = !stamp(after) || after.st_size != before.st_size ||
+                         after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                         after.st_mtim.tv_nsec != before.st_mtim.tv_nsec ||
+                         (before.st_size > 0 && reader.bytesRead() != before.st_size);
+    if (changed)
+        return readFault(QStringLiteral("ファイル「%1」は読み込みの途中で書き換えられました。"
+                                        "もう一度開いて下さい。")
+                             .arg(name));
+    return result;
+}
+
+ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOptions& options) {
+    LineReader reader(data);
+    return ReadLedgerLines(reader, book, options);
 }
 
 Result<QByteArray> EncodeLedger(const AccountBook& book) {

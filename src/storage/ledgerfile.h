@@ -39,6 +39,9 @@ struct ReadResult {
 struct ReadOptions {
     bool keepBalances = false;  // the year-end update keeps the balances it holds
     QString chartFolder;        // where kamo00N.dat are
+    // How much of the file is read at a time (tests make it small, so that
+    // lines and line ends fall across pieces).
+    qsizetype pieceBytes = 1 << 20;
 };
 
 // Reads the file at path into book. Journal is emptied first; what was read

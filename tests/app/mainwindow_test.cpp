@@ -83,6 +83,8 @@ TEST(MainWindow, ScreensAndTheCutOff) {
     MainWindow& w = t.start();
     w.show();
     ASSERT_EQ(w.fileNameField()->text(), QStringLiteral("商店2024"));
+    // The ledger is made when its screen is shown, not with the journal's.
+    EXPECT_TRUE(w.ledgerLines().isEmpty());
 
     w.screenSelector()->setCurrentIndex(1);
     EXPECT_TRUE(w.accountSelector()->isVisible());

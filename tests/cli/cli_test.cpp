@@ -344,6 +344,42 @@ TEST_F(CliTest, Cp932OutputIsTheExportBytes) {
               QByteArray("\xef\xbb\xbf") + QByteArray(utf8.outBytes).replace("\n", "\r\n"));
 }
 
+// A journal longer than one piece of output gives the export's bytes all
+// the same; a record that cannot be written, however far down, stops the
+// output before its first byte.
+TEST_F(CliTest, LargeJournalOutputIsTheExportBytes) {
+    AccountBook book = WorkedExample();
+    for (int i = 0; i < 12000; ++i)
+        book.journal << Line("2024/05/01", "1200", 0, 40, i % 2 ? "店頭売上" : "ﾚｼﾞ", "課売10");
+    book.journal << Line("2024/06/01", "800", 61, 0, "タブ", "課仕10");
+    const QString file = WriteBook(QStringLiteral("大きい2024"), book);
+    const QStringList records = JournalCsv(book.journal);
+    const struct {
+        QStringList options;
+        QByteArray expected;
+    } cases[] = {
+        {{QStringLiteral("--cp932")}, *EncodeCsv(records, CsvEncoding::Cp932)},
+        {{QStringLiteral("--utf8-bom")}, *EncodeCsv(records, CsvEncoding::Utf8Bom)},
+        {{}, (records.join(u'\n') + u'\n').toUtf8()},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Run(QStringList{QStringLiteral("journal"), file} + c.options);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.outBytes == c.expected) << c.options.join(u' ').toStdString();
+    }
+
+    // A tab in the last posting's description (read with a warning).
+    QByteArray bytes = *EncodeLedger(book);
+    bytes.replace(*cp932::encode(u"タブ"), *cp932::encode(u"タ\tブ"));
+    const QString tabbed = WriteBytes(QStringLiteral("タブ入り2024"), bytes);
+    for (const char* option : {"--cp932", "--utf8-bom"}) {
+        const CliRun run = Run({QStringLiteral("journal"), tabbed, QString::fromUtf8(option)});
+        EXPECT_EQ(run.exitCode, 1) << option;
+        EXPECT_TRUE(run.err.contains(QStringLiteral("12005行目「"))) << run.err.toStdString();
+        EXPECT_TRUE(run.outBytes.isEmpty()) << option;
+    }
+}
+
 TEST_F(CliTest, CheckReportsEachVersionOrTheDamage) {
     const AccountBook book = WorkedExample();
     const QString current = WriteBook(QStringLiteral("現行"), book);

@@ -1,6 +1,7 @@
 #include "model/journal.h"
 
 #include "model/chart.h"
+#include "model/lineblocks.h"
 #include "model/text.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +80,43 @@ TEST(JournalTest, ReadersTolerateShortAndOddLines) {
     EXPECT_EQ(LineKarikataNo(u"short"), 0);
     EXPECT_TRUE(LineTekiyou(u"short").isEmpty());
     EXPECT_TRUE(LineZeiTag(u"short").isEmpty());
+}
+
+// Lines packed into shared blocks behave as strings of their own: a change
+// to one, or the end of the packer and of the other lines, leaves the rest
+// as they were.
+TEST(LineBlocksTest, PackedLinesAreIndependentStrings) {
+    QStringList lines;
+    {
+        LineBlocks blocks;
+        for (int i = 0; i < 3000; ++i) lines.append(blocks.add(line(u"2024/04/01"_s).left(i % 80)));
+        lines.append(blocks.add(QString(5000, u'長')));  // longer than a posting
+    }
+    const QStringList copies = [&] {
+        QStringList deep;
+        for (const QString& l : lines) deep.append(QString(l.constData(), l.size()));
+        return deep;
+    }();
+    lines[1] += u"追加"_s;
+    lines[2].replace(0, 1, u"X"_s);
+    lines[3].clear();
+    EXPECT_EQ(lines[1], copies[1] + u"追加"_s);
+    EXPECT_EQ(lines[2], u"X"_s + copies[2].mid(1));
+    EXPECT_EQ(lines[4], copies[4]);
+    QString kept = lines[40];
+    lines.remove(0, 40);
+    lines.squeeze();
+    EXPECT_EQ(kept, copies[40]);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        ASSERT_EQ(lines[i], copies[i + 40]) << i;
+        // Each ends as every QString does, for the callers that hand on utf16().
+        ASSERT_EQ(lines[i].utf16()[lines[i].size()], 0) << i;
+    }
+    // The last line left of a block may grow in place.
+    QString last = lines[lines.size() - 2];
+    const QString expected = last + u"末尾"_s;
+    lines.clear();
+    kept.clear();
+    last += u"末尾"_s;
+    EXPECT_EQ(last, expected);
 }

@@ -228,6 +228,42 @@ TEST_F(LedgerFileTest, OnlyRatelessTagsGainTheRate) {
         EXPECT_EQ(LineZeiTag(book.journal[i]), QString::fromUtf16(cases[i].read)) << i;
 }
 
+// The file is read a piece at a time; wherever a piece ends (within a line,
+// a double-byte character or a CR LF), the book and the warnings are those
+// of the whole file.
+TEST_F(LedgerFileTest, ReadingInPiecesGivesWhatTheWholeFileGives) {
+    QStringList journal;
+    for (int i = 0; i < 12; ++i)
+        journal << Line(u"2024/04/01", i, 40, i % 3 == 0 ? u"課売" : u"課売10");
+    journal.insert(5, QString());  // an empty line: a warning
+    const QStringList lines =
+        FileLines(QStringLiteral("Ver800"), kSlotCount, journal, kStandardTail);
+    // Every kind of line end, in turn (a lone CR never before an empty line
+    // ended by LF, which would read as one CR LF).
+    const QByteArray ends[] = {"\r\n", "\n", "\r"};
+    QByteArray bytes;
+    for (qsizetype i = 0; i < lines.size(); ++i) bytes += *cp932::encode(lines[i]) + ends[i % 3];
+    write(bytes);
+
+    AccountBook whole;
+    const ReadResult expected = ReadLedgerData(bytes, whole, {false, kDataDir});
+    ASSERT_TRUE(expected.ok()) << expected.message().toStdString();
+    ASSERT_EQ(expected.warnings.size(), 1);
+    ASSERT_EQ(whole.journal.size(), 12);
+    for (const qsizetype piece : {1, 2, 3, 5, 64, 1 << 20}) {
+        AccountBook book;
+        ReadOptions options{false, kDataDir};
+        options.pieceBytes = piece;
+        const ReadResult result = ReadLedger(path(), book, options);
+        ASSERT_TRUE(result.ok()) << piece << result.message().toStdString();
+        EXPECT_EQ(result.warnings, expected.warnings) << piece;
+        EXPECT_EQ(book.journal, whole.journal) << piece;
+        EXPECT_EQ(book.patterns, whole.patterns) << piece;
+        EXPECT_EQ(book.nextYearFile, whole.nextYearFile) << piece;
+        EXPECT_EQ(book.chart.accounts[5].ZenKuri, whole.chart.accounts[5].ZenKuri) << piece;
+    }
+}
+
 TEST_F(LedgerFileTest, WithKeepBalancesTheHeldBalancesAndChartStay) {
     write(Encode(FileLines(QStringLiteral("Ver801"), kSlotCount, {}, kStandardTail)));
     AccountBook book;

@@ -707,6 +707,17 @@ void MainWindow::recomputeTrialBalance() {
 }
 
 void MainWindow::buildLedger() {
+    // Built only while its screen is shown: at start-up and after every change
+    // of the book the journal screen is the one in view, and a million
+    // postings make a ledger worth not building for nothing. The lines of a
+    // ledger no longer shown go with it.
+    if (currentScreen() != Screen::Ledger) {
+        if (!ledgerLines_.isEmpty()) {
+            ledgerModel_->reset([this] { ledgerLines_.clear(); });
+            ledgerStatus_->clear();
+        }
+        return;
+    }
     const QString item = accountSelector_->currentText();
     const int slot = std::max(0, AccountNumberOf(item));
     Result<QStringList> lines = BuildLedger(session_.book(), slot);

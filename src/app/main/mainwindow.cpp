@@ -10,6 +10,7 @@
 #include "app/print/reportcommands.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
+#include "app/widgets/accessiblenames.h"
 #include "app/widgets/figurefield.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/imagebutton.h"
@@ -189,11 +190,13 @@ void MainWindow::buildToolbar() {
         toolbarButtons_.append(button);
     }
 
-    screenSelector_ = new QComboBox(toolbar_);
+    screenSelector_ = new NamedComboBox(toolbar_);
+    screenSelector_->setAccessibleName(QStringLiteral("画面"));
     screenSelector_->addItems({kJournalScreenName, kLedgerScreenName, kTrialBalanceScreenName});
     connect(screenSelector_, &QComboBox::currentIndexChanged, this, &MainWindow::showScreen);
 
-    accountSelector_ = new QComboBox(toolbar_);
+    accountSelector_ = new NamedComboBox(toolbar_);
+    accountSelector_->setAccessibleName(QStringLiteral("勘定科目"));
     accountSelector_->setMaxVisibleItems(30);
     connect(accountSelector_, &QComboBox::currentIndexChanged, this, [this] { buildLedger(); });
 
@@ -208,6 +211,8 @@ void MainWindow::buildToolbar() {
     fileName_->setCursor(Qt::PointingHandCursor);
     fileName_->setToolTip(QStringLiteral("クリックでファイル名を付けて保存します"));
     fileName_->installEventFilter(this);
+    NameAfterLabel(cutOff_, cutOffLabel_);
+    NameAfterLabel(fileName_, fileNameLabel_);
     for (QLabel* label : {cutOffLabel_, fileNameLabel_}) {
         label->setAutoFillBackground(false);
         watchForHoverHide(label);
@@ -233,6 +238,8 @@ void MainWindow::buildScreens() {
     ledgerModel_ = new LineListModel(this);
     journal_->setModel(journalModel_);
     ledger_->setModel(ledgerModel_);
+    NameAfterCaption(journal_, kJournalScreenName.mid(1).chopped(1));
+    NameAfterCaption(ledger_, kLedgerScreenName.mid(1).chopped(1));
     journalModel_->setLines(&session_.book().journal);
     ledgerModel_->setLines(&ledgerLines_);
     journalStatus_ = new QLabel(journalScreen);
@@ -311,6 +318,7 @@ void MainWindow::buildFileListPanel() {
     Fill(title, kLightGreen);
 
     fileList_ = new QListWidget(fileListPanel_);
+    NameAfterLabel(fileList_, title);
     fileList_->setFont(UiFont(11));
     fileList_->setGeometry(8, 36, kFileListWidth - 16, kFileListHeight - 36 - 64);
     watchForHoverHide(fileList_->viewport());

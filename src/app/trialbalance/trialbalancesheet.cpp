@@ -1,11 +1,13 @@
 #include "app/trialbalance/trialbalancesheet.h"
 
 #include "app/journal/linelist.h"
+#include "app/trialbalance/sheetaccessible.h"
 #include "app/widgets/imagebutton.h"
 #include "ledger/sheetlayout.h"
 #include "model/message.h"
 #include "session/windowrules.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -99,6 +101,49 @@ TrialBalanceSheet::TrialBalanceSheet(QWidget* parent) : QWidget(parent) {
     secondHeading_ = chart.secondHeading;
     setFocusPolicy(Qt::StrongFocus);
     current_ = firstVisibleSlot();
+    SheetAccessible::install();
+}
+
+QList<TrialBalanceSheet::ShownRow> TrialBalanceSheet::shownRows() const {
+    struct Placed {
+        SheetRow at;
+        ShownRow row;
+    };
+    QList<Placed> placed;
+    for (int s = 0; s < kSlotCount; ++s)
+        if (const auto at = SlotRowOnSheet(s); at && slots_[s].visible)
+            placed.append({*at, {false, s}});
+    for (int g = 0; g < kGroupCount; ++g)
+        if (const auto at = GroupRowOnSheet(g); at && groups_[g].visible)
+            placed.append({*at, {true, g}});
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return std::pair(a.at.rightHalf, a.at.top) < std::pair(b.at.rightHalf, b.at.top);
+    });
+    QList<ShownRow> rows;
+    rows.reserve(placed.size());
+    for (const Placed& p : placed) rows.append(p.row);
+    return rows;
+}
+
+QStringList TrialBalanceSheet::rowCells(ShownRow row) const {
+    const Row& r = row.group ? groups_[size_t(row.index)] : slots_[size_t(row.index)];
+    return {r.name, r.zenKuri, r.karikata, r.kashikata, r.zan};
+}
+
+QRect TrialBalanceSheet::rowCellRect(ShownRow row, int column) const {
+    if (column == 0)
+        return row.group ? groupCaptionRect(row.index, widen_) : nameRect(row.index, widen_);
+    return row.group ? groupAmountRect(row.index, column - 1, widen_)
+                     : amountRect(row.index, column - 1, widen_);
+}
+
+void TrialBalanceSheet::announceCurrentRow() {
+    if (!QAccessible::isActive() || !hasFocus()) return;
+    const int cell = SheetAccessible::nameCellIndex(*this, current_);
+    if (cell < 0) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(cell);
+    QAccessible::updateAccessibility(&focus);
 }
 
 QSize TrialBalanceSheet::sizeHint() const {
@@ -244,6 +289,7 @@ void TrialBalanceSheet::setCurrentSlot(int slot) {
     if (slot < 0 || slot >= kSlotCount || !slots_[slot].visible || !SlotRowOnSheet(slot)) return;
     current_ = slot;
     update();
+    announceCurrentRow();
     Q_EMIT currentRowMoved(editableRowRect(slot));
 }
 
@@ -473,6 +519,7 @@ void TrialBalanceSheet::focusInEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     if (current_ >= 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
         Q_EMIT currentRowMoved(editableRowRect(current_));
+    announceCurrentRow();
     update();
 }
 

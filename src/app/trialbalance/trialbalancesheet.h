@@ -6,6 +6,7 @@
 #include "ledger/trialbalance.h"
 #include "model/book.h"
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -73,6 +74,21 @@ public:
 
     QSize sizeHint() const override;
 
+    // A row as screen readers read it: an account's (slot) or a group's.
+    struct ShownRow {
+        bool group = false;
+        int index = 0;
+        friend bool operator==(const ShownRow&, const ShownRow&) = default;
+    };
+    // The rows shown, in reading order: the left half top to bottom, then the
+    // right half.
+    QList<ShownRow> shownRows() const;
+    // A row's name and its four figures, as drawn.
+    QStringList rowCells(ShownRow row) const;
+    // Where a cell is drawn (column 0 the name, 1..4 the figures), in sheet
+    // pixels.
+    QRect rowCellRect(ShownRow row, int column) const;
+
 Q_SIGNALS:
     // A click on the name or the opening balance of a row, or its key.
     void accountNameClicked(int slot);
@@ -107,6 +123,8 @@ private:
     // The visible row an arrow key leads to, or the same row at an edge.
     int slotTowards(int from, int key) const;
     int firstVisibleSlot() const;
+    // Tells screen readers which row the keyboard is on.
+    void announceCurrentRow();
 
     std::array<Row, kSlotCount> slots_;
     std::array<Row, kGroupCount> groups_;

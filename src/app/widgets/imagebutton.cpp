@@ -19,6 +19,7 @@ ImageButton::ImageButton(int index, const QIcon& icon, const QString& toolTip, Q
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
+    followName();
 }
 
 ImageButton::ImageButton(QAction* action, QWidget* parent)
@@ -33,6 +34,24 @@ void ImageButton::followAction() {
     setIcon(action_->icon());
     setToolTip(action_->toolTip());
     setEnabled(action_->isEnabled());
+    followName();
+}
+
+void ImageButton::followName() {
+    if (accessibleName() != ownName_) return;
+    QString name = action_ ? action_->text() : toolTip();
+    // "開く (Enter)": the keys are the tool tip's, not the name's.
+    if (!action_ && name.endsWith(QLatin1Char(')')))
+        if (const qsizetype keys = name.lastIndexOf(QStringLiteral(" (")); keys > 0)
+            name.truncate(keys);
+    ownName_ = name;
+    setAccessibleName(name);
+}
+
+bool ImageButton::event(QEvent* event) {
+    const bool handled = QAbstractButton::event(event);
+    if (event->type() == QEvent::ToolTipChange) followName();
+    return handled;
 }
 
 void ImageButton::setHighlighted(bool on) {

@@ -5,6 +5,7 @@
 #include "app/widgets/fonts.h"
 #include "app/widgets/imagebutton.h"
 #include "app/widgets/keys.h"
+#include "app/widgets/lengthguard.h"
 #include "entry/accountfield.h"
 #include "entry/entrydate.h"
 #include "entry/messages.h"
@@ -162,6 +163,10 @@ void EntryBar::buildFields() {
     kingaku_ = new EntryEdit(EntryEdit::Select::All, this);
     kingaku_->setMaxLength(kKingakuFieldLimit);
     MakeFigureField(kingaku_);
+
+    const auto tell = [this](const Message& message) { prompter_.ask(message); };
+    GuardLength(tekiyou_, SpokenName(labels_[3]->text()), tell);
+    GuardLength(kingaku_, SpokenName(labels_[4]->text()), tell);
 
     QWidget* fields[] = {day_, debit_, credit_, tekiyou_, kingaku_};
     for (size_t i = 0; i < std::size(fields); ++i) {

@@ -77,13 +77,9 @@ constexpr ToolbarButton kToolbar[] = {
     {Command::Web, 10440, 720}, {Command::Help, 11160, 720},
 };
 
-// The sheet and the quick-entry panel name their buttons by number.
+// The quick-entry panel names its buttons by number.
 std::optional<Command> CommandOfButton(int number) {
     switch (number) {
-        case TrialBalanceSheet::kYearEndImage:
-            return Command::YearEnd;
-        case TrialBalanceSheet::kTaxImage:
-            return Command::Tax;
         case QuickEntryPanel::kCloseButton:
             return Command::CloseQuickEntry;
         case QuickEntryPanel::kDeleteButton:
@@ -151,8 +147,11 @@ MainWindow::MainWindow(LedgerSession& session, Prompter& prompter, QWidget* pare
     buildCommandKeys();
     keyGuard_ = std::make_unique<CommandKeyGuard>(this, commandKeys_);
     qApp->installEventFilter(keyGuard_.get());
-    // From the cut-off date, Tab goes on to the sheet it computes.
+    // From the cut-off date, Tab goes on to the sheet it computes and then to
+    // the sheet's two commands.
     setTabOrder(cutOff_, trialScreen_->sheet());
+    setTabOrder(trialScreen_->sheet(), trialScreen_->yearEndButton());
+    setTabOrder(trialScreen_->yearEndButton(), trialScreen_->taxButton());
 
     listOption_ = new QMenu(QStringLiteral("リストの表示メニュー"), this);
     listOption_->addAction(QStringLiteral("文字サイズ切り替え"), this,
@@ -294,12 +293,9 @@ void MainWindow::buildScreens() {
     connect(sheet, &TrialBalanceSheet::accountNameClicked, this, &MainWindow::renameAccount);
     connect(sheet, &TrialBalanceSheet::openingBalanceClicked, this,
             &MainWindow::changeOpeningBalance);
-    connect(sheet, &TrialBalanceSheet::commandClicked, this, &MainWindow::triggerButton);
-    connect(sheet, &TrialBalanceSheet::commandHovered, this, [this, sheet](int index) {
-        hideHoverFrame();
-        shownHoverFrame_ = 4;
-        sheet->setHoveredCommand(index);
-    });
+    trialScreen_->setCommands(action(Command::YearEnd), action(Command::Tax));
+    for (ImageButton* b : {trialScreen_->yearEndButton(), trialScreen_->taxButton()})
+        connect(b, &ImageButton::hovered, this, [this, b] { showHoverFrame(4, b); });
     connect(sheet, &TrialBalanceSheet::pointerMoved, this, &MainWindow::hideHoverFrame);
     connect(trialScreen_, &TrialBalanceScreen::pointerMoved, this, &MainWindow::hideHoverFrame);
 }
@@ -792,7 +788,7 @@ void MainWindow::run(Command command) {
             rememberLastFile();
             break;
         case Command::YearEnd:
-            carryForwardYear();
+            if (currentScreen() == Screen::TrialBalance) carryForwardYear();
             break;
         case Command::CloseQuickEntry:
             journalController_->closeQuickEntryPanel();
@@ -807,7 +803,8 @@ void MainWindow::run(Command command) {
             ReportCommands::of(*this, session_, prompter_).print();
             break;
         case Command::Tax:
-            ReportCommands::of(*this, session_, prompter_).summariseTax();
+            if (currentScreen() == Screen::TrialBalance)
+                ReportCommands::of(*this, session_, prompter_).summariseTax();
             break;
         case Command::Companion:
             StartDeliveryCompanion(session_.folders().program, TALLIMO_VERSION_MAJOR,
@@ -925,7 +922,6 @@ void MainWindow::showHoverFrame(int frame, ImageButton* button) {
 }
 
 void MainWindow::hideHoverFrame() {
-    if (shownHoverFrame_ == 4) trialScreen_->sheet()->setHoveredCommand(-1);
     if (highlighted_) highlighted_->setHighlighted(false);
     highlighted_ = nullptr;
 }

@@ -2,7 +2,6 @@
 
 #include "app/journal/linelist.h"
 #include "app/trialbalance/sheetaccessible.h"
-#include "app/widgets/imagebutton.h"
 #include "ledger/sheetlayout.h"
 #include "model/message.h"
 #include "session/windowrules.h"
@@ -23,7 +22,6 @@ namespace {
 const QColor kDebitNormalColour(0, 255, 255);
 const QColor kCreditNormalColour(255, 192, 192);
 const QColor kGroupColour(255, 255, 192);
-const QColor kHoverColour(255, 255, 128);
 const QColor kRuleColour(128, 128, 128);
 const QColor kHeadingColour(0, 0, 128);
 
@@ -273,12 +271,6 @@ int TrialBalanceSheet::nameSlotAt(QPoint pos) const {
     return -1;
 }
 
-int TrialBalanceSheet::commandAt(QPoint pos) const {
-    for (int image : {kYearEndImage, kTaxImage})
-        if (commandRect(image, widen_).contains(pos)) return image;
-    return -1;
-}
-
 int TrialBalanceSheet::firstVisibleSlot() const {
     for (int s = 0; s < kSlotCount; ++s)
         if (slots_[s].visible && SlotRowOnSheet(s)) return s;
@@ -328,13 +320,6 @@ int TrialBalanceSheet::slotTowards(int from, int key) const {
         }
     }
     return best;
-}
-
-void TrialBalanceSheet::setHoveredCommand(int imageIndex) {
-    if (imageIndex != kYearEndImage && imageIndex != kTaxImage) imageIndex = -1;
-    if (hovered_ == imageIndex) return;
-    hovered_ = imageIndex;
-    update();
 }
 
 void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
@@ -429,28 +414,19 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
         y += fm.lineSpacing();
     }
 
-    // The buttons: the year-end with its caption, and the tax summary.
+    // The year-end button's caption; the screen holds the buttons.
     p.setPen(Qt::black);
     const QRect yearEnd = commandRect(kYearEndImage, w);
     // The caption shares the first heading's row, which is free on the right.
     p.drawText(QRect(yearEnd.left() - 200, OnScreen(HeadingPlace(0), w).top(), 194,
                      RoundedPx(kSheetRowTwips)),
                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("次年度繰越処理："));
-    DrawButtonPicture(p, ButtonPicture::YearEnd, yearEnd);
-    DrawButtonPicture(p, ButtonPicture::Tax, commandRect(kTaxImage, w));
-    if (hovered_ >= 0) {
-        p.setCompositionMode(QPainter::CompositionMode_Multiply);
-        p.fillRect(commandRect(hovered_, w), kHoverColour);
-    }
 }
 
 void TrialBalanceSheet::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     const QPoint pos = event->position().toPoint();
-    if (const int image = commandAt(pos); image >= 0) {
-        setHoveredCommand(-1);
-        Q_EMIT commandClicked(image);
-    } else if (const int slot = openingBalanceSlotAt(pos); slot >= 0) {
+    if (const int slot = openingBalanceSlotAt(pos); slot >= 0) {
         setCurrentSlot(slot);
         Q_EMIT openingBalanceClicked(slot);
     } else if (const int named = nameSlotAt(pos); named >= 0) {
@@ -462,23 +438,10 @@ void TrialBalanceSheet::mousePressEvent(QMouseEvent* event) {
 
 void TrialBalanceSheet::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    const int image = commandAt(pos);
-    if (image >= 0) {
-        setCursor(Qt::PointingHandCursor);
-        setHoveredCommand(image);
-        Q_EMIT commandHovered(image);
-    } else {
-        const bool editable = openingBalanceSlotAt(pos) >= 0 || nameSlotAt(pos) >= 0;
-        setCursor(editable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        setHoveredCommand(-1);
-        Q_EMIT pointerMoved();
-    }
+    const bool editable = openingBalanceSlotAt(pos) >= 0 || nameSlotAt(pos) >= 0;
+    setCursor(editable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    Q_EMIT pointerMoved();
     QWidget::mouseMoveEvent(event);
-}
-
-void TrialBalanceSheet::leaveEvent(QEvent* event) {
-    setHoveredCommand(-1);
-    QWidget::leaveEvent(event);
 }
 
 void TrialBalanceSheet::keyPressEvent(QKeyEvent* event) {
@@ -531,19 +494,6 @@ void TrialBalanceSheet::focusOutEvent(QFocusEvent* event) {
 bool TrialBalanceSheet::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        switch (commandAt(help->pos())) {
-            case kYearEndImage:
-                QToolTip::showText(help->globalPos(),
-                                   QStringLiteral("次年度ファイルを作成し繰越処理をします"), this,
-                                   commandRect(kYearEndImage, widen_));
-                return true;
-            case kTaxImage:
-                QToolTip::showText(help->globalPos(), QStringLiteral("消費税関係の計算をします"),
-                                   this, commandRect(kTaxImage, widen_));
-                return true;
-            default:
-                break;
-        }
         // The rows say how the keyboard edits them too.
         const QPoint pos = help->pos();
         if (const int slot = openingBalanceSlotAt(pos); slot >= 0) {

@@ -38,6 +38,8 @@ public:
     static QRect amountRect(int slot, int column, int widen = 0);
     static QRect groupCaptionRect(int group, int widen = 0);
     static QRect groupAmountRect(int group, int column, int widen = 0);
+    // Where the year-end and tax buttons stand beside the unscrolled sheet;
+    // the screen holds them, so that they stay in view.
     static QRect commandRect(int imageIndex, int widen = 0);
 
     // Figures are drawn in this font, never narrowed: when the widest figure
@@ -56,12 +58,6 @@ public:
     // visible rows; -1 elsewhere.
     int nameSlotAt(QPoint pos) const;
     int openingBalanceSlotAt(QPoint pos) const;
-    // The Image1 index of the button under the point, or -1.
-    int commandAt(QPoint pos) const;
-
-    // The light-yellow hover tint over one of the sheet's buttons (-1: none).
-    void setHoveredCommand(int imageIndex);
-    int hoveredCommand() const { return hovered_; }
 
     static QString taxMarkNote();
 
@@ -96,11 +92,8 @@ Q_SIGNALS:
     // The current row moved to this rectangle (sheet pixels), which is to be
     // brought into view.
     void currentRowMoved(QRect row);
-    void commandClicked(int imageIndex);
-    // The pointer moved over the sheet outside its buttons.
+    // The pointer moved over the sheet.
     void pointerMoved();
-    // The pointer moved onto one of the sheet's buttons.
-    void commandHovered(int imageIndex);
     // The sheet changed its width for wider or narrower figures.
     void widthChanged();
 
@@ -108,7 +101,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -130,7 +122,6 @@ private:
     std::array<Row, kGroupCount> groups_;
     QString firstHeading_ = kBalanceSheetHeading;
     QString secondHeading_;
-    int hovered_ = -1;
     int current_ = 0;
     int widen_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "app/widgets/imagebutton.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -74,6 +75,22 @@ void ImageButton::paintEvent(QPaintEvent*) {
         p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         p.fillRect(r, QColor(255, 255, 128));
     }
+    if (hasFocus()) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(1, 1, -1, -1));
+    }
+}
+
+void ImageButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void ImageButton::mouseMoveEvent(QMouseEvent* event) {

@@ -14,6 +14,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace tallimo {
 namespace {
@@ -25,11 +26,25 @@ void Convert(QLineEdit* box, const QString& reading, const QString& converted) {
     QInputMethodEvent commit;
     commit.setCommitString(converted);
     QCoreApplication::sendEvent(box, &commit);
-    // The message waits until the input method's event is done.
-    QCoreApplication::processEvents();
+    // The message waits until the input method's event is done, and the
+    // focus comes back after it.
+    QTest::qWait(20);
 }
 
-struct Desk : test::Desk {
+// Takes the focus away while its message is up and gives it back with the
+// window's activation afterwards, as a real message box does.
+struct BoxLikePrompter : test::ScriptedPrompter {
+    MessageAnswer ask(const Message& message) override {
+        QWidget* field = QApplication::focusWidget();
+        if (field) {
+            field->clearFocus();
+            QTimer::singleShot(0, field, [field] { field->setFocus(Qt::ActiveWindowFocusReason); });
+        }
+        return ScriptedPrompter::ask(message);
+    }
+};
+
+struct Desk : test::BasicDesk<BoxLikePrompter> {
     MainWindow& start() {
         prepareFile(QStringLiteral("商店2024"), test::Book(), {1000, 600});
         return startShown();
@@ -53,6 +68,11 @@ TEST(InputMethod, ConversionThatDoesNotFitIsRefusedWholeAndTheUserTold) {
     EXPECT_TRUE(told.text.contains(QStringLiteral("「東京都」"))) << told.text.toStdString();
     EXPECT_TRUE(told.text.contains(QStringLiteral("摘要は15文字まで"))) << told.text.toStdString();
     EXPECT_EQ(told.icon, MessageIcon::Exclamation);
+    // Back from the message, the cursor is where it was: the next conversion
+    // goes after the text, not over it.
+    EXPECT_TRUE(tekiyou->hasFocus());
+    EXPECT_FALSE(tekiyou->hasSelectedText());
+    EXPECT_EQ(tekiyou->cursorPosition(), 13);
 
     // What fits goes in whole, silently; a selection it replaces makes room.
     Convert(tekiyou, QStringLiteral("とう"), QStringLiteral("東京"));

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 
 namespace tallimo {
 
@@ -21,6 +22,12 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && kept_) {
+            // After the box's own handling of the focus.
+            QMetaObject::invokeMethod(
+                this, [this] { restore(); }, Qt::QueuedConnection);
+            return false;
+        }
         if (event->type() == QEvent::InputMethod) {
             auto* im = static_cast<QInputMethodEvent*>(event);
             const QString commit = im->commitString();
@@ -53,12 +60,42 @@ private:
     void refuse(const QString& text) {
         const Message message = entrymsg::TooLongInput(fieldName_, box_->maxLength(), text,
                                                        std::max<qsizetype>(0, room(0)));
-        QTimer::singleShot(0, box_, [tell = tell_, message] { tell(message); });
+        QTimer::singleShot(0, this, [this, message] {
+            // The box gets the focus back from the message as from another
+            // window, which selects its whole text for typing over; the user
+            // was in the middle of it and goes on from where the cursor was.
+            kept_ = {box_->cursorPosition(), box_->selectionStart(),
+                     int(box_->selectedText().size())};
+            tell_(message);
+            restore();
+        });
+    }
+
+    void restore() {
+        if (!kept_) return;
+        if (kept_->selectionStart >= 0 && kept_->selectionLength > 0) {
+            // Selected from the end the cursor stands at.
+            if (kept_->cursor == kept_->selectionStart) {
+                box_->setSelection(kept_->selectionStart + kept_->selectionLength,
+                                   -kept_->selectionLength);
+            } else {
+                box_->setSelection(kept_->selectionStart, kept_->selectionLength);
+            }
+        } else {
+            box_->deselect();
+            box_->setCursorPosition(kept_->cursor);
+        }
+        // Until the focus is back, its return would select everything again.
+        if (box_->hasFocus()) kept_.reset();
     }
 
     QLineEdit* box_;
     QString fieldName_;
     std::function<void(const Message&)> tell_;
+    struct Kept {
+        int cursor, selectionStart, selectionLength;
+    };
+    std::optional<Kept> kept_;
 };
 
 }  // namespace

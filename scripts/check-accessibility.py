@@ -126,6 +126,8 @@ if journal:
 keys("ctrl+3")
 time.sleep(0.5)
 nodes = snapshot(app, "trial-balance screen")
+for name in ["次年度ファイルを作成し繰越処理をします", "消費税関係の計算をします"]:
+    check(bool(named(nodes, "push button", name)), "push button named %s" % name)
 tables = [n for n in nodes if n.getRoleName() == "table"]
 check(bool(tables), "the trial-balance sheet is a table")
 if tables:

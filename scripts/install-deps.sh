@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tallimo needs to build, test and run.
-# Usage: scripts/install-deps.sh [--bench] [--fuzz]
+# Usage: scripts/install-deps.sh [--bench] [--fuzz] [--a11y]
 #   --bench adds ledger and hledger; --fuzz adds clang and libFuzzer (only the
-#   fuzz target needs them, the normal build does not)
+#   fuzz target needs them, the normal build does not); --a11y adds the
+#   accessibility bus, its Python client and xdotool for
+#   scripts/check-accessibility.sh
 set -euo pipefail
 
 packages=(
@@ -17,6 +19,7 @@ for option in "$@"; do
   case "$option" in
     --bench) packages+=(ledger hledger time) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;
+    --a11y) packages+=(at-spi2-core python3-pyatspi dbus-daemon x11-utils xdotool openbox) ;;
   esac
 done
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/message.h"
+#include "model/text.h"
 
 namespace tallimo::entrymsg {
 
@@ -67,6 +68,17 @@ inline Message NoPatternToApply() {
 inline Message NoPatternToDelete() {
     return {QStringLiteral("削除したい項目を選択してから[登録削除]をクリックして下さい"),
             MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption};
+}
+
+// A conversion of the input method or a paste that does not fit whole into
+// a box with a length limit; nothing of it was taken.
+inline Message TooLongInput(const QString& field, int limit, const QString& text, qsizetype room) {
+    return {QString(QStringLiteral("「%1」は入りきらないため、入力しませんでした。") + kCrLf +
+                    QStringLiteral("%2は%3文字まで入力できます（残り%4文字）"))
+                .arg(ReplaceControlCharacters(text), field)
+                .arg(limit)
+                .arg(room),
+            MessageIcon::Exclamation, MessageButtons::Ok, field};
 }
 
 }  // namespace tallimo::entrymsg

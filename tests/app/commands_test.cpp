@@ -68,8 +68,8 @@ TEST(Commands, EveryCommandHasAnActionWithItsToolTipAndItsKeysTriggerIt) {
         {Command::Companion, u"Pelkadoを起動します"},
         {Command::Web, u"Rinpasoホームページへアクセスします"},
         {Command::Help, u"説明書 (F1)"},
-        {Command::YearEnd, u"次年度ファイルを作成し繰越処理をします"},
-        {Command::Tax, u"消費税関係の計算をします"},
+        {Command::YearEnd, u"次年度ファイルを作成し繰越処理をします (Ctrl+Shift+Y)"},
+        {Command::Tax, u"消費税関係の計算をします (Ctrl+Shift+X)"},
         {Command::CloseQuickEntry, u"閉じる"},
         {Command::DeleteQuickEntry, u"選択したパターンを削除します"},
         // With nothing to take back yet; a step adds its label.
@@ -152,19 +152,13 @@ TEST(Commands, ButtonsTriggerTheirActionsAndFollowTheirEnabledState) {
         }
     }
 
-    // The sheet's two buttons, and the quick-entry panel's two.
+    // The trial-balance screen's two buttons, and the quick-entry panel's two.
     w.screenSelector()->setCurrentIndex(2);
-    TrialBalanceSheet* sheet = w.trialBalanceScreen()->sheet();
-    const int widen = sheet->figureWiden();
-    const std::pair<int, Command> sheetButtons[] = {
-        {TrialBalanceSheet::kYearEndImage, Command::YearEnd},
-        {TrialBalanceSheet::kTaxImage, Command::Tax},
-    };
-    for (auto [image, command] : sheetButtons) {
-        QTest::mouseClick(sheet, Qt::LeftButton, {},
-                          TrialBalanceSheet::commandRect(image, widen).center());
-        EXPECT_EQ(d.fired(), Fired{command}) << image;
-    }
+    TrialBalanceScreen* screen = w.trialBalanceScreen();
+    QTest::mouseClick(screen->yearEndButton(), Qt::LeftButton);
+    EXPECT_EQ(d.fired(), Fired{Command::YearEnd});
+    QTest::mouseClick(screen->taxButton(), Qt::LeftButton);
+    EXPECT_EQ(d.fired(), Fired{Command::Tax});
     w.screenSelector()->setCurrentIndex(0);
     w.quickEntryPanel()->show();
     QTest::mouseClick(w.quickEntryPanel()->closeButton(), Qt::LeftButton);

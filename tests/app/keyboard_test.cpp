@@ -10,6 +10,7 @@
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
 #include "app/widgets/imagebutton.h"
+#include "session/yearendflow.h"
 #include "storage/ledgerfile.h"
 #include "support/book.h"
 #include "support/desk.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace tallimo {
 namespace {
@@ -363,6 +365,78 @@ TEST(Dialogs, WindowsCarryExactlyTheirOwnTitles) {
     test::ScriptedPrompter prompter;
     FileNameDialog dialog(d.home.folders.data(), FileNameMode::Naming, prompter);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ファイル名 -Tallimo"));
+}
+
+// Closes the modal window the next key opens and tells its title; the main
+// window is active again after it.
+QString ClosedModalTitle(MainWindow& w, const std::function<void()>& open) {
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            title = modal->windowTitle();
+            modal->close();
+        }
+    });
+    open();
+    QCoreApplication::processEvents();
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    return title;
+}
+
+TEST(Keyboard, TaxAndYearEndByKeysAndByTabWithTheirButtonsInView) {
+    Desk d;
+    MainWindow& w = d.start();
+    w.resize(1000, 500);
+    TrialBalanceScreen* screen = w.trialBalanceScreen();
+    const QString taxTitle = QStringLiteral("消費税 -Tallimo");
+
+    // Off the trial-balance screen the keys do nothing: both commands work
+    // from its figures and cut-off date.
+    EXPECT_TRUE(ClosedModalTitle(w, [] {
+                    Press(Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+                }).isEmpty());
+    Press(Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(d.prompter.asked.isEmpty());
+
+    Press(Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(
+        ClosedModalTitle(w, [] { Press(Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier); }),
+        taxTitle);
+    d.prompter.answers.push_back(MessageAnswer::Cancel);
+    Press(Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_EQ(d.prompter.last().text, YearEndConfirmation().text);
+
+    // Tab goes from the cut-off date to the sheet and on to both buttons,
+    // which answer Enter; their tool tips name the keys.
+    w.cutOffBox()->setFocus();
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), screen->sheet());
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), screen->yearEndButton());
+    d.prompter.answers.push_back(MessageAnswer::Cancel);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(d.prompter.asked.size(), 2);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), screen->taxButton());
+    EXPECT_EQ(ClosedModalTitle(w, [] { Press(Qt::Key_Return); }), taxTitle);
+    EXPECT_TRUE(screen->taxButton()->toolTip().endsWith(QStringLiteral("(Ctrl+Shift+X)")));
+    EXPECT_TRUE(screen->yearEndButton()->toolTip().endsWith(QStringLiteral("(Ctrl+Shift+Y)")));
+
+    // Scrolled to the sheet's end, the buttons stand where they stood, below
+    // the toolbar; the sheet's rows pass under them, not the other way round.
+    const QRect yearEndAt = screen->yearEndButton()->geometry();
+    const QRect taxAt = screen->taxButton()->geometry();
+    ASSERT_TRUE(screen->scrollBar()->isEnabled());
+    screen->scrollBar()->setValue(screen->scrollBar()->maximum());
+    EXPECT_LT(screen->sheet()->y(), -100);
+    EXPECT_EQ(screen->yearEndButton()->geometry(), yearEndAt);
+    EXPECT_EQ(screen->taxButton()->geometry(), taxAt);
+    EXPECT_GE(yearEndAt.top(), TrialBalanceScreen::kScrollBarTop);
+    EXPECT_TRUE(screen->rect().contains(taxAt));
+    const QPoint onTax = taxAt.center();
+    EXPECT_EQ(screen->childAt(onTax), screen->taxButton());
 }
 
 }  // namespace

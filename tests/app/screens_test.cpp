@@ -193,7 +193,6 @@ protected:
 TEST_F(SheetTest, ClicksReachTheSlotUnderThePointer) {
     QSignalSpy names(&sheet, &TrialBalanceSheet::accountNameClicked);
     QSignalSpy balances(&sheet, &TrialBalanceSheet::openingBalanceClicked);
-    QSignalSpy commands(&sheet, &TrialBalanceSheet::commandClicked);
     struct Case {
         QPoint at;
         QSignalSpy* spy;  // nullptr: no signal at all
@@ -204,8 +203,6 @@ TEST_F(SheetTest, ClicksReachTheSlotUnderThePointer) {
         {TrialBalanceSheet::nameRect(60).topLeft() + QPoint(3, 3), &names, 60},  // right half
         {TrialBalanceSheet::openingBalanceRect(8).center(), &balances, 8},
         {TrialBalanceSheet::openingBalanceRect(85).center(), &balances, 85},
-        {TrialBalanceSheet::commandRect(3).center(), &commands, 3},
-        {TrialBalanceSheet::commandRect(11).center(), &commands, 11},
         {TrialBalanceSheet::nameRect(6).center(), nullptr, 0},             // hidden row
         {TrialBalanceSheet::openingBalanceRect(86).center(), nullptr, 0},  // hidden "＊"
         {TrialBalanceSheet::groupCaptionRect(0).center(), nullptr, 0},     // group rows
@@ -215,9 +212,8 @@ TEST_F(SheetTest, ClicksReachTheSlotUnderThePointer) {
         SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
         names.clear();
         balances.clear();
-        commands.clear();
         QTest::mouseClick(&sheet, Qt::LeftButton, {}, c.at);
-        EXPECT_EQ(names.size() + balances.size() + commands.size(), c.spy ? 1 : 0);
+        EXPECT_EQ(names.size() + balances.size(), c.spy ? 1 : 0);
         if (c.spy && c.spy->size() == 1) {
             EXPECT_EQ(c.spy->at(0).at(0).toInt(), c.value);
         }

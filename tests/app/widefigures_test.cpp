@@ -3,11 +3,14 @@
 #include "app/main/mainwindow.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
+#include "app/widgets/imagebutton.h"
 #include "ledger/trialbalance.h"
 #include "support/book.h"
 #include "support/desk.h"
 
 #include <gtest/gtest.h>
+
+#include <QAction>
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -75,21 +78,26 @@ TEST(WideFigures, TrialBalanceSheetKeepsThemReadable) {
     ASSERT_GT(widen, 0);
     EXPECT_EQ(sheet.width(), TrialBalanceSheet().sizeHint().width() + 8 * widen);
     QSignalSpy balances(&sheet, &TrialBalanceSheet::openingBalanceClicked);
-    QSignalSpy commands(&sheet, &TrialBalanceSheet::commandClicked);
     QTest::mouseClick(&sheet, Qt::LeftButton, {},
                       TrialBalanceSheet::openingBalanceRect(35, widen).center());
-    QTest::mouseClick(&sheet, Qt::LeftButton, {},
-                      TrialBalanceSheet::commandRect(11, widen).center());
     ASSERT_EQ(balances.size(), 1);
     EXPECT_EQ(balances.at(0).at(0).toInt(), 35);
-    ASSERT_EQ(commands.size(), 1);
-    EXPECT_EQ(commands.at(0).at(0).toInt(), 11);
+
+    // The buttons beside it stay inside the screen, left of its scroll bar.
+    QAction yearEnd(QStringLiteral("次年度")), tax(QStringLiteral("消費税"));
+    screen.setCommands(&yearEnd, &tax);
+    EXPECT_LE(screen.taxButton()->geometry().right(), screen.scrollBar()->x());
+    QSignalSpy taxes(&tax, &QAction::triggered);
+    QTest::mouseClick(screen.taxButton(), Qt::LeftButton);
+    EXPECT_EQ(taxes.size(), 1);
 
     // Wider than the screen: a scroll bar at the bottom reaches its right edge.
     QScrollBar* bar = screen.horizontalScrollBar();
     ASSERT_TRUE(bar->isVisible());
     bar->setValue(bar->maximum());
     EXPECT_EQ(sheet.geometry().right() + 1, screen.scrollBar()->x());
+    EXPECT_EQ(screen.taxButton()->geometry(),
+              TrialBalanceSheet::commandRect(11, widen).translated(sheet.x(), 0));
 
     // Figures that fit again give the design layout back.
     sheet.setFigures(AccountBook{}, RecomputeTrialBalance(AccountBook{}, u"").value());

@@ -28,8 +28,7 @@ const QString kClosed = QStringLiteral("商店2024");
 const QString kNext = QStringLiteral("商店2025");
 
 void ClickYearEnd(MainWindow& w) {
-    QTest::mouseClick(w.trialBalanceScreen()->sheet(), Qt::LeftButton, {},
-                      TrialBalanceSheet::commandRect(TrialBalanceSheet::kYearEndImage).center());
+    QTest::mouseClick(w.trialBalanceScreen()->yearEndButton(), Qt::LeftButton);
 }
 
 TEST(YearEndWindow, FromTheSheetsButtonToBothFilesOnDisk) {

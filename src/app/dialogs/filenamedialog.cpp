@@ -1,6 +1,7 @@
 #include "app/dialogs/filenamedialog.h"
 
 #include "app/dialogs/businesstypedialog.h"
+#include "app/widgets/accessiblenames.h"
 #include "app/widgets/fonts.h"
 #include "session/settings.h"
 
@@ -27,7 +28,7 @@ FileNameDialog::FileNameDialog(const QString& dataFolder, FileNameMode mode, Pro
     company_ = new QLineEdit(this);
     company_->setMinimumWidth(300);
     company_->installEventFilter(this);
-    years_ = new QComboBox(this);
+    years_ = new NamedComboBox(this);
     years_->setEditable(false);
     for (int y = kFirstYear; y <= kLastYear; ++y) years_->addItem(QString::number(y));
     setYear(PreselectedYear(QDate::currentDate()));
@@ -46,9 +47,13 @@ FileNameDialog::FileNameDialog(const QString& dataFolder, FileNameMode mode, Pro
     grid->setContentsMargins(20, 18, 20, 16);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(10);
-    grid->addWidget(new QLabel(QStringLiteral("会社名"), this), 0, 0);
+    auto* companyLabel = new QLabel(QStringLiteral("会社名"), this);
+    auto* yearLabel = new QLabel(QStringLiteral("年度"), this);
+    NameAfterLabel(company_, companyLabel);
+    NameAfterLabel(years_, yearLabel);
+    grid->addWidget(companyLabel, 0, 0);
     grid->addWidget(company_, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("年度"), this), 1, 0);
+    grid->addWidget(yearLabel, 1, 0);
     grid->addWidget(years_, 1, 1, Qt::AlignLeft);
     grid->addWidget(note, 2, 0, 1, 2);
     auto* buttons = new QHBoxLayout;

@@ -1,9 +1,11 @@
 #include "app/journal/entrybar.h"
 
+#include "app/widgets/accessiblenames.h"
 #include "app/widgets/figurefield.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/imagebutton.h"
 #include "app/widgets/keys.h"
+#include "app/widgets/lengthguard.h"
 #include "entry/accountfield.h"
 #include "entry/entrydate.h"
 #include "entry/messages.h"
@@ -138,7 +140,7 @@ void EntryBar::buildFields() {
     MakeFigureField(day_);
 
     for (QComboBox** field : {&debit_, &credit_}) {
-        auto* combo = new QComboBox(this);
+        auto* combo = new NamedComboBox(this);
         combo->setEditable(true);
         // A typed number is put right on leaving the field; the combo box must
         // neither complete it into another account nor keep it as an item.
@@ -162,8 +164,13 @@ void EntryBar::buildFields() {
     kingaku_->setMaxLength(kKingakuFieldLimit);
     MakeFigureField(kingaku_);
 
+    const auto tell = [this](const Message& message) { prompter_.ask(message); };
+    GuardLength(tekiyou_, SpokenName(labels_[3]->text()), tell);
+    GuardLength(kingaku_, SpokenName(labels_[4]->text()), tell);
+
     QWidget* fields[] = {day_, debit_, credit_, tekiyou_, kingaku_};
     for (size_t i = 0; i < std::size(fields); ++i) {
+        NameAfterLabel(fields[i], labels_[i]);
         fields[i]->setFont(fieldFont);
         fields[i]->setGeometry(places[i].rect());
         fields[i]->installEventFilter(this);
@@ -186,7 +193,8 @@ void EntryBar::buildFields() {
     const int swHeight = std::max(sw.height(), taxSwitch_->sizeHint().height());
     taxSwitch_->setGeometry(sw.left(), sw.bottom() + 1 - swHeight,
                             std::max(sw.width(), taxSwitch_->sizeHint().width()), swHeight);
-    taxSelector_ = new QComboBox(this);
+    taxSelector_ = new NamedComboBox(this);
+    NameAfterCaption(taxSelector_, taxSwitch_->text());
     taxSelector_->setGeometry(kTaxSelector.rect());
     taxSelector_->setEnabled(false);
     setTaxItems(OfferedTaxTags(kBaseTaxCategoryCount));
@@ -197,6 +205,7 @@ void EntryBar::buildFields() {
 
     record_ = new QPushButton(QStringLiteral("記　　帳"), this);
     record_->setGeometry(kRecord.rect());
+    NameAfterCaption(record_, record_->text());
     record_->setToolTip(
         QStringLiteral("マウスの左ボタンで通常記帳//右ボタンで修正記帳も可能"
                        " (Enter: 通常記帳, Shift+Enter: 修正記帳)"));
@@ -242,6 +251,8 @@ void EntryBar::buildButtons() {
                 [this, button] { Q_EMIT imageButtonHovered(button); });
         buttons_[size_t(i)] = button;
     }
+    // Its tool tip tells the mouse buttons; the panel it opens gives the name.
+    buttons_[kQuickEntryButton]->setAccessibleName(QStringLiteral("かんたん記帳"));
     Caption(QStringLiteral("コピー"), 9240, 30, this);
     Caption(QStringLiteral("削 除"), 9960, 30, this);
     Caption(QStringLiteral("検 索"), 9975, 750, this);

@@ -1,6 +1,9 @@
 #include "app/journal/linelist.h"
 
+#include "app/journal/linelistaccessible.h"
 #include "app/widgets/fonts.h"
+
+#include <QAccessible>
 
 #include <QFontMetrics>
 #include <QItemSelectionModel>
@@ -52,6 +55,7 @@ LineList::LineList(QWidget* parent)
     // The right button opens the list's own menu through contextMenuAt.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setFont(listFont(fontSize_));
+    LineListAccessible::install();
 }
 
 QFont LineList::listFont(double points) {
@@ -131,8 +135,30 @@ void LineList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottom
 }
 
 void LineList::rowsChanged() {
+    if (QAccessible::isActive())
+        if (auto* iface =
+                dynamic_cast<LineListAccessible*>(QAccessible::queryAccessibleInterface(this)))
+            iface->forgetRows();
     updateGeometries();
     viewport()->update();
+}
+
+void LineList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    announceCurrentRow();
+}
+
+void LineList::focusInEvent(QFocusEvent* event) {
+    QAbstractItemView::focusInEvent(event);
+    announceCurrentRow();
+}
+
+void LineList::announceCurrentRow() {
+    const QModelIndex current = currentIndex();
+    if (!QAccessible::isActive() || !hasFocus() || !current.isValid()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(current.row());
+    QAccessible::updateAccessibility(&focus);
 }
 
 int LineList::rowCount() const {

@@ -72,6 +72,8 @@ protected:
     void updateGeometries() override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     int horizontalOffset() const override;
     int verticalOffset() const override;
@@ -88,6 +90,8 @@ private:
     // Rows that fit whole in the viewport, at least one.
     int pageRows() const;
     int rowWidth() const;
+    // Tells screen readers which line the keyboard is on.
+    void announceCurrentRow();
 
     LineItemDelegate* delegate_;
     double fontSize_ = kDesignFontSize;

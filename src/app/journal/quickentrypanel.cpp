@@ -1,5 +1,6 @@
 #include "app/journal/quickentrypanel.h"
 
+#include "app/widgets/accessiblenames.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/imagebutton.h"
 #include "app/widgets/keys.h"
@@ -48,6 +49,7 @@ QuickEntryPanel::QuickEntryPanel(QWidget* parent) : QFrame(parent) {
     }
 
     names_ = new QListWidget(this);
+    NameAfterCaption(names_, QStringLiteral("かんたん記帳"));
     names_->setGeometry(Px(600), Px(960), Px(6615), Px(2724));
     names_->setFont(UiFont(12));
     names_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -57,6 +59,7 @@ QuickEntryPanel::QuickEntryPanel(QWidget* parent) : QFrame(parent) {
     connect(names_, &QListWidget::itemDoubleClicked, this, [this] { Q_EMIT applyRequested(); });
 
     ok_ = new QPushButton(QStringLiteral("Ｏ　　Ｋ"), this);
+    NameAfterCaption(ok_, ok_->text());
     ok_->setGeometry(Px(3120), Px(3840), Px(1575), Px(375));
     ok_->installEventFilter(this);
     connect(ok_, &QPushButton::clicked, this, [this] { Q_EMIT applyRequested(); });

@@ -11,7 +11,13 @@ constexpr QKeyCombination Ctrl(Qt::Key key) {
 }
 
 // F1 opens the help page, as on any desktop. The quick-entry panel's Escape
-// and Delete belong to its list, not to the window.
+// and Delete belong to its list, not to the window. The year-end and the tax
+// summary work from the trial-balance screen's figures and cut-off date, and
+// run only there (MainWindow::run).
+constexpr QKeyCombination CtrlShift(Qt::Key key) {
+    return QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, key);
+}
+
 constexpr CommandInfo kCommands[] = {
     {Command::New, u"新規", ButtonPicture::New, {Ctrl(Qt::Key_N)}},
     {Command::Open, u"開く", ButtonPicture::Open, {Ctrl(Qt::Key_O)}},
@@ -22,8 +28,11 @@ constexpr CommandInfo kCommands[] = {
     // The maker's name in front.
     {Command::Web, u"Rinpasoホームページへアクセスします", ButtonPicture::Web},
     {Command::Help, u"説明書", ButtonPicture::Manual, {QKeyCombination(Qt::Key_F1)}},
-    {Command::YearEnd, u"次年度ファイルを作成し繰越処理をします", ButtonPicture::YearEnd},
-    {Command::Tax, u"消費税関係の計算をします", ButtonPicture::Tax},
+    {Command::YearEnd,
+     u"次年度ファイルを作成し繰越処理をします",
+     ButtonPicture::YearEnd,
+     {CtrlShift(Qt::Key_Y)}},
+    {Command::Tax, u"消費税関係の計算をします", ButtonPicture::Tax, {CtrlShift(Qt::Key_X)}},
     {Command::CloseQuickEntry, u"閉じる", ButtonPicture::Close},
     {Command::DeleteQuickEntry, u"選択したパターンを削除します", ButtonPicture::Delete},
     // The window's undo takes back a change of the book; a text field with

@@ -12,6 +12,7 @@
 #include "app/print/reportcommands.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
+#include "app/widgets/accessiblenames.h"
 #include "app/widgets/figurefield.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/imagebutton.h"
@@ -80,13 +81,9 @@ constexpr ToolbarButton kToolbar[] = {
     {Command::Help, 11160, 720},
 };
 
-// The sheet and the quick-entry panel name their buttons by number.
+// The quick-entry panel names its buttons by number.
 std::optional<Command> CommandOfButton(int number) {
     switch (number) {
-        case TrialBalanceSheet::kYearEndImage:
-            return Command::YearEnd;
-        case TrialBalanceSheet::kTaxImage:
-            return Command::Tax;
         case QuickEntryPanel::kCloseButton:
             return Command::CloseQuickEntry;
         case QuickEntryPanel::kDeleteButton:
@@ -156,8 +153,11 @@ MainWindow::MainWindow(LedgerSession& session, Prompter& prompter, QWidget* pare
     showHistory();
     keyGuard_ = std::make_unique<CommandKeyGuard>(this, commandKeys_);
     qApp->installEventFilter(keyGuard_.get());
-    // From the cut-off date, Tab goes on to the sheet it computes.
+    // From the cut-off date, Tab goes on to the sheet it computes and then to
+    // the sheet's two commands.
     setTabOrder(cutOff_, trialScreen_->sheet());
+    setTabOrder(trialScreen_->sheet(), trialScreen_->yearEndButton());
+    setTabOrder(trialScreen_->yearEndButton(), trialScreen_->taxButton());
 
     listOption_ = new QMenu(QStringLiteral("リストの表示メニュー"), this);
     listOption_->addAction(QStringLiteral("文字サイズ切り替え"), this,
@@ -195,12 +195,14 @@ void MainWindow::buildToolbar() {
         toolbarButtons_.append(button);
     }
 
-    screenSelector_ = new QComboBox(toolbar_);
+    screenSelector_ = new NamedComboBox(toolbar_);
+    screenSelector_->setAccessibleName(QStringLiteral("画面"));
     screenSelector_->addItems(
         {kJournalScreenName, kLedgerScreenName, kTrialBalanceScreenName, kMonthlyTrendScreenName});
     connect(screenSelector_, &QComboBox::currentIndexChanged, this, &MainWindow::showScreen);
 
-    accountSelector_ = new QComboBox(toolbar_);
+    accountSelector_ = new NamedComboBox(toolbar_);
+    accountSelector_->setAccessibleName(QStringLiteral("勘定科目"));
     accountSelector_->setMaxVisibleItems(30);
     connect(accountSelector_, &QComboBox::currentIndexChanged, this, [this] { buildLedger(); });
 
@@ -215,6 +217,8 @@ void MainWindow::buildToolbar() {
     fileName_->setCursor(Qt::PointingHandCursor);
     fileName_->setToolTip(QStringLiteral("クリックでファイル名を付けて保存します"));
     fileName_->installEventFilter(this);
+    NameAfterLabel(cutOff_, cutOffLabel_);
+    NameAfterLabel(fileName_, fileNameLabel_);
     for (QLabel* label : {cutOffLabel_, fileNameLabel_}) {
         label->setAutoFillBackground(false);
         watchForHoverHide(label);
@@ -244,6 +248,8 @@ void MainWindow::buildScreens() {
     ledgerModel_ = new LineListModel(this);
     journal_->setModel(journalModel_);
     ledger_->setModel(ledgerModel_);
+    NameAfterCaption(journal_, kJournalScreenName.mid(1).chopped(1));
+    NameAfterCaption(ledger_, kLedgerScreenName.mid(1).chopped(1));
     journalModel_->setLines(&session_.book().journal);
     ledgerModel_->setLines(&ledgerLines_);
     journalStatus_ = new QLabel(journalScreen);
@@ -301,12 +307,9 @@ void MainWindow::buildScreens() {
     connect(sheet, &TrialBalanceSheet::accountNameClicked, this, &MainWindow::renameAccount);
     connect(sheet, &TrialBalanceSheet::openingBalanceClicked, this,
             &MainWindow::changeOpeningBalance);
-    connect(sheet, &TrialBalanceSheet::commandClicked, this, &MainWindow::triggerButton);
-    connect(sheet, &TrialBalanceSheet::commandHovered, this, [this, sheet](int index) {
-        hideHoverFrame();
-        shownHoverFrame_ = 4;
-        sheet->setHoveredCommand(index);
-    });
+    trialScreen_->setCommands(action(Command::YearEnd), action(Command::Tax));
+    for (ImageButton* b : {trialScreen_->yearEndButton(), trialScreen_->taxButton()})
+        connect(b, &ImageButton::hovered, this, [this, b] { showHoverFrame(4, b); });
     connect(sheet, &TrialBalanceSheet::pointerMoved, this, &MainWindow::hideHoverFrame);
     connect(trialScreen_, &TrialBalanceScreen::pointerMoved, this, &MainWindow::hideHoverFrame);
 }
@@ -325,6 +328,7 @@ void MainWindow::buildFileListPanel() {
     Fill(title, kLightGreen);
 
     fileList_ = new QListWidget(fileListPanel_);
+    NameAfterLabel(fileList_, title);
     fileList_->setFont(UiFont(11));
     fileList_->setGeometry(8, 36, kFileListWidth - 16, kFileListHeight - 36 - 64);
     watchForHoverHide(fileList_->viewport());
@@ -813,7 +817,7 @@ void MainWindow::run(Command command) {
             rememberLastFile();
             break;
         case Command::YearEnd:
-            carryForwardYear();
+            if (currentScreen() == Screen::TrialBalance) carryForwardYear();
             break;
         case Command::CloseQuickEntry:
             journalController_->closeQuickEntryPanel();
@@ -828,7 +832,8 @@ void MainWindow::run(Command command) {
             ReportCommands::of(*this, session_, prompter_).print();
             break;
         case Command::Tax:
-            ReportCommands::of(*this, session_, prompter_).summariseTax();
+            if (currentScreen() == Screen::TrialBalance)
+                ReportCommands::of(*this, session_, prompter_).summariseTax();
             break;
         case Command::Companion:
             StartDeliveryCompanion(session_.folders().program, TALLIMO_VERSION_MAJOR,
@@ -997,7 +1002,6 @@ void MainWindow::showHoverFrame(int frame, ImageButton* button) {
 }
 
 void MainWindow::hideHoverFrame() {
-    if (shownHoverFrame_ == 4) trialScreen_->sheet()->setHoveredCommand(-1);
     if (highlighted_) highlighted_->setHighlighted(false);
     highlighted_ = nullptr;
 }

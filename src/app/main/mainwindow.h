@@ -135,7 +135,7 @@ private:
     void buildFileListPanel();
     void buildCommands();
     void run(Command command);
-    // The sheet and the quick-entry panel report their buttons by number.
+    // The quick-entry panel reports its buttons by number.
     void triggerButton(int number);
     void buildCommandKeys();
     void applyLayout();

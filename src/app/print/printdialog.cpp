@@ -1,5 +1,6 @@
 #include "app/print/printdialog.h"
 
+#include "app/widgets/accessiblenames.h"
 #include "app/widgets/figurefield.h"
 #include "app/widgets/fonts.h"
 #include "entry/entrydate.h"
@@ -39,7 +40,8 @@ PrintDialog::PrintDialog(Prompter& prompter, QString choiceFile, QWidget* parent
     setFixedSize(Px(5415), Px(3210) + 12);
 
     (new QLabel(QStringLiteral("プリンタ名"), this))->setGeometry(At(240, 120, 2000, 240));
-    printers_ = new QComboBox(this);
+    printers_ = new NamedComboBox(this);
+    printers_->setAccessibleName(QStringLiteral("プリンタ名"));
     printers_->setEditable(false);
     QFont listFont(QStringLiteral("IPAPGothic"));
     listFont.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
@@ -81,6 +83,8 @@ PrintDialog::PrintDialog(Prompter& prompter, QString choiceFile, QWidget* parent
     (new QLabel(QStringLiteral("～"), editor_))->setGeometry(At(1920, 0, 360, 270, kBoxHeight));
     to_ = new QLineEdit(editor_);
     to_->setGeometry(At(2280, 0, 1215, 270, kBoxHeight));
+    from_->setAccessibleName(QStringLiteral("期間"));
+    to_->setAccessibleName(QStringLiteral("期間～"));
     for (QLineEdit* box : {from_, to_}) {
         MakeFigureField(box);
         box->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "app/trialbalance/taxwindow.h"
 
+#include "app/widgets/accessiblenames.h"
 #include "app/widgets/fonts.h"
 #include "session/windowrules.h"
 
@@ -37,6 +38,7 @@ TaxWindow::TaxWindow(const TaxSummary& summary, QWidget* parent)
         auto* label = new QLabel(b.caption, this);
         label->setGeometry(Px(kLabelLeft), Px(top), Px(kBoxLeft - kLabelLeft), Px(kBoxHeight));
         auto* box = new QLineEdit(TaxBoxText(summary_, b.box), this);
+        NameAfterLabel(box, label);
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setFont(UiFont(9));

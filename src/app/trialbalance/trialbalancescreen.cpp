@@ -1,6 +1,7 @@
 #include "app/trialbalance/trialbalancescreen.h"
 
 #include "app/trialbalance/trialbalancesheet.h"
+#include "app/widgets/imagebutton.h"
 
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -25,10 +26,42 @@ TrialBalanceScreen::TrialBalanceScreen(QWidget* parent)
     // Only a sheet widened for long figures can be wider than the screen.
     hscroll_->setRange(0, 0);
     hscroll_->hide();
-    connect(hscroll_, &QScrollBar::valueChanged, this,
-            [this](int value) { sheet_->move(-value, sheet_->y()); });
+    connect(hscroll_, &QScrollBar::valueChanged, this, [this](int value) {
+        sheet_->move(-value, sheet_->y());
+        placeButtons();
+    });
     connect(sheet_, &TrialBalanceSheet::widthChanged, this, &TrialBalanceScreen::layoutSheet);
     layoutSheet();
+}
+
+void TrialBalanceScreen::setCommands(QAction* yearEnd, QAction* tax) {
+    yearEndButton_ = new ImageButton(yearEnd, this);
+    taxButton_ = new ImageButton(tax, this);
+    for (ImageButton* b : {yearEndButton_, taxButton_}) {
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->show();
+    }
+    setTabOrder(sheet_, yearEndButton_);
+    setTabOrder(yearEndButton_, taxButton_);
+    placeButtons();
+}
+
+void TrialBalanceScreen::placeButtons() {
+    // Where the design puts them beside an unscrolled sheet, kept left of the
+    // scroll bar when the sheet is wider than the screen.
+    const int widen = sheet_->figureWiden();
+    const int rightmost = vscroll_->x();
+    const std::pair<ImageButton*, int> buttons[] = {
+        {yearEndButton_, TrialBalanceSheet::kYearEndImage},
+        {taxButton_, TrialBalanceSheet::kTaxImage},
+    };
+    for (auto [button, image] : buttons) {
+        if (!button) continue;
+        QRect r = TrialBalanceSheet::commandRect(image, widen).translated(sheet_->x(), 0);
+        if (r.right() >= rightmost) r.moveRight(rightmost - 1);
+        button->setGeometry(r);
+        button->raise();
+    }
 }
 
 void TrialBalanceScreen::wheelStep(int delta) {
@@ -94,6 +127,7 @@ void TrialBalanceScreen::layoutSheet() {
     }
     const int left = wideBy > 0 ? -hscroll_->value() : (width() - sheetSize.width()) / 2;
     sheet_->setGeometry(left, -vscroll_->value(), sheetSize.width(), sheetSize.height());
+    placeButtons();
 }
 
 void TrialBalanceScreen::moveSheet(int value) {

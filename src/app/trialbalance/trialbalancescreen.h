@@ -1,14 +1,19 @@
 // The trial-balance screen: the sheet centred horizontally, moved up and down
 // by a vertical scroll bar at the right edge and by the mouse wheel; a sheet
-// wider than the screen moves sideways by a scroll bar at the bottom.
+// wider than the screen moves sideways by a scroll bar at the bottom. The
+// year-end and tax buttons stand right of the sheet where its design puts
+// them, but on the screen: they stay in view however the sheet is scrolled,
+// and Tab reaches them after the sheet.
 #pragma once
 
 #include <QWidget>
 
+class QAction;
 class QScrollBar;
 
 namespace tallimo {
 
+class ImageButton;
 class TrialBalanceSheet;
 
 class TrialBalanceScreen : public QWidget {
@@ -27,6 +32,11 @@ public:
     TrialBalanceSheet* sheet() const { return sheet_; }
     QScrollBar* scrollBar() const { return vscroll_; }
     QScrollBar* horizontalScrollBar() const { return hscroll_; }
+
+    // The buttons of the two commands; each triggers its action.
+    void setCommands(QAction* yearEnd, QAction* tax);
+    ImageButton* yearEndButton() const { return yearEndButton_; }
+    ImageButton* taxButton() const { return taxButton_; }
 
     // One wheel message: 30 pixels up for a positive delta, down for a
     // negative one, kept within the range; nothing while the bar is disabled.
@@ -47,10 +57,13 @@ Q_SIGNALS:
 private:
     void layoutSheet();
     void moveSheet(int value);
+    void placeButtons();
 
     TrialBalanceSheet* sheet_;
     QScrollBar* vscroll_;
     QScrollBar* hscroll_;
+    ImageButton* yearEndButton_ = nullptr;
+    ImageButton* taxButton_ = nullptr;
 };
 
 }  // namespace tallimo

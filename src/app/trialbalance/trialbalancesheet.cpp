@@ -1,11 +1,12 @@
 #include "app/trialbalance/trialbalancesheet.h"
 
 #include "app/journal/linelist.h"
-#include "app/widgets/imagebutton.h"
+#include "app/trialbalance/sheetaccessible.h"
 #include "ledger/sheetlayout.h"
 #include "model/message.h"
 #include "session/windowrules.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,7 +22,6 @@ namespace {
 const QColor kDebitNormalColour(0, 255, 255);
 const QColor kCreditNormalColour(255, 192, 192);
 const QColor kGroupColour(255, 255, 192);
-const QColor kHoverColour(255, 255, 128);
 const QColor kRuleColour(128, 128, 128);
 const QColor kHeadingColour(0, 0, 128);
 
@@ -99,6 +99,49 @@ TrialBalanceSheet::TrialBalanceSheet(QWidget* parent) : QWidget(parent) {
     secondHeading_ = chart.secondHeading;
     setFocusPolicy(Qt::StrongFocus);
     current_ = firstVisibleSlot();
+    SheetAccessible::install();
+}
+
+QList<TrialBalanceSheet::ShownRow> TrialBalanceSheet::shownRows() const {
+    struct Placed {
+        SheetRow at;
+        ShownRow row;
+    };
+    QList<Placed> placed;
+    for (int s = 0; s < kSlotCount; ++s)
+        if (const auto at = SlotRowOnSheet(s); at && slots_[s].visible)
+            placed.append({*at, {false, s}});
+    for (int g = 0; g < kGroupCount; ++g)
+        if (const auto at = GroupRowOnSheet(g); at && groups_[g].visible)
+            placed.append({*at, {true, g}});
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return std::pair(a.at.rightHalf, a.at.top) < std::pair(b.at.rightHalf, b.at.top);
+    });
+    QList<ShownRow> rows;
+    rows.reserve(placed.size());
+    for (const Placed& p : placed) rows.append(p.row);
+    return rows;
+}
+
+QStringList TrialBalanceSheet::rowCells(ShownRow row) const {
+    const Row& r = row.group ? groups_[size_t(row.index)] : slots_[size_t(row.index)];
+    return {r.name, r.zenKuri, r.karikata, r.kashikata, r.zan};
+}
+
+QRect TrialBalanceSheet::rowCellRect(ShownRow row, int column) const {
+    if (column == 0)
+        return row.group ? groupCaptionRect(row.index, widen_) : nameRect(row.index, widen_);
+    return row.group ? groupAmountRect(row.index, column - 1, widen_)
+                     : amountRect(row.index, column - 1, widen_);
+}
+
+void TrialBalanceSheet::announceCurrentRow() {
+    if (!QAccessible::isActive() || !hasFocus()) return;
+    const int cell = SheetAccessible::nameCellIndex(*this, current_);
+    if (cell < 0) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(cell);
+    QAccessible::updateAccessibility(&focus);
 }
 
 QSize TrialBalanceSheet::sizeHint() const {
@@ -228,12 +271,6 @@ int TrialBalanceSheet::nameSlotAt(QPoint pos) const {
     return -1;
 }
 
-int TrialBalanceSheet::commandAt(QPoint pos) const {
-    for (int image : {kYearEndImage, kTaxImage})
-        if (commandRect(image, widen_).contains(pos)) return image;
-    return -1;
-}
-
 int TrialBalanceSheet::firstVisibleSlot() const {
     for (int s = 0; s < kSlotCount; ++s)
         if (slots_[s].visible && SlotRowOnSheet(s)) return s;
@@ -244,6 +281,7 @@ void TrialBalanceSheet::setCurrentSlot(int slot) {
     if (slot < 0 || slot >= kSlotCount || !slots_[slot].visible || !SlotRowOnSheet(slot)) return;
     current_ = slot;
     update();
+    announceCurrentRow();
     Q_EMIT currentRowMoved(editableRowRect(slot));
 }
 
@@ -282,13 +320,6 @@ int TrialBalanceSheet::slotTowards(int from, int key) const {
         }
     }
     return best;
-}
-
-void TrialBalanceSheet::setHoveredCommand(int imageIndex) {
-    if (imageIndex != kYearEndImage && imageIndex != kTaxImage) imageIndex = -1;
-    if (hovered_ == imageIndex) return;
-    hovered_ = imageIndex;
-    update();
 }
 
 void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
@@ -383,28 +414,19 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
         y += fm.lineSpacing();
     }
 
-    // The buttons: the year-end with its caption, and the tax summary.
+    // The year-end button's caption; the screen holds the buttons.
     p.setPen(Qt::black);
     const QRect yearEnd = commandRect(kYearEndImage, w);
     // The caption shares the first heading's row, which is free on the right.
     p.drawText(QRect(yearEnd.left() - 200, OnScreen(HeadingPlace(0), w).top(), 194,
                      RoundedPx(kSheetRowTwips)),
                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("次年度繰越処理："));
-    DrawButtonPicture(p, ButtonPicture::YearEnd, yearEnd);
-    DrawButtonPicture(p, ButtonPicture::Tax, commandRect(kTaxImage, w));
-    if (hovered_ >= 0) {
-        p.setCompositionMode(QPainter::CompositionMode_Multiply);
-        p.fillRect(commandRect(hovered_, w), kHoverColour);
-    }
 }
 
 void TrialBalanceSheet::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     const QPoint pos = event->position().toPoint();
-    if (const int image = commandAt(pos); image >= 0) {
-        setHoveredCommand(-1);
-        Q_EMIT commandClicked(image);
-    } else if (const int slot = openingBalanceSlotAt(pos); slot >= 0) {
+    if (const int slot = openingBalanceSlotAt(pos); slot >= 0) {
         setCurrentSlot(slot);
         Q_EMIT openingBalanceClicked(slot);
     } else if (const int named = nameSlotAt(pos); named >= 0) {
@@ -416,23 +438,10 @@ void TrialBalanceSheet::mousePressEvent(QMouseEvent* event) {
 
 void TrialBalanceSheet::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    const int image = commandAt(pos);
-    if (image >= 0) {
-        setCursor(Qt::PointingHandCursor);
-        setHoveredCommand(image);
-        Q_EMIT commandHovered(image);
-    } else {
-        const bool editable = openingBalanceSlotAt(pos) >= 0 || nameSlotAt(pos) >= 0;
-        setCursor(editable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        setHoveredCommand(-1);
-        Q_EMIT pointerMoved();
-    }
+    const bool editable = openingBalanceSlotAt(pos) >= 0 || nameSlotAt(pos) >= 0;
+    setCursor(editable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    Q_EMIT pointerMoved();
     QWidget::mouseMoveEvent(event);
-}
-
-void TrialBalanceSheet::leaveEvent(QEvent* event) {
-    setHoveredCommand(-1);
-    QWidget::leaveEvent(event);
 }
 
 void TrialBalanceSheet::keyPressEvent(QKeyEvent* event) {
@@ -473,6 +482,7 @@ void TrialBalanceSheet::focusInEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     if (current_ >= 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
         Q_EMIT currentRowMoved(editableRowRect(current_));
+    announceCurrentRow();
     update();
 }
 
@@ -484,19 +494,6 @@ void TrialBalanceSheet::focusOutEvent(QFocusEvent* event) {
 bool TrialBalanceSheet::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        switch (commandAt(help->pos())) {
-            case kYearEndImage:
-                QToolTip::showText(help->globalPos(),
-                                   QStringLiteral("次年度ファイルを作成し繰越処理をします"), this,
-                                   commandRect(kYearEndImage, widen_));
-                return true;
-            case kTaxImage:
-                QToolTip::showText(help->globalPos(), QStringLiteral("消費税関係の計算をします"),
-                                   this, commandRect(kTaxImage, widen_));
-                return true;
-            default:
-                break;
-        }
         // The rows say how the keyboard edits them too.
         const QPoint pos = help->pos();
         if (const int slot = openingBalanceSlotAt(pos); slot >= 0) {

@@ -6,6 +6,7 @@
 #include "ledger/trialbalance.h"
 #include "model/book.h"
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -37,6 +38,8 @@ public:
     static QRect amountRect(int slot, int column, int widen = 0);
     static QRect groupCaptionRect(int group, int widen = 0);
     static QRect groupAmountRect(int group, int column, int widen = 0);
+    // Where the year-end and tax buttons stand beside the unscrolled sheet;
+    // the screen holds them, so that they stay in view.
     static QRect commandRect(int imageIndex, int widen = 0);
 
     // Figures are drawn in this font, never narrowed: when the widest figure
@@ -55,12 +58,6 @@ public:
     // visible rows; -1 elsewhere.
     int nameSlotAt(QPoint pos) const;
     int openingBalanceSlotAt(QPoint pos) const;
-    // The Image1 index of the button under the point, or -1.
-    int commandAt(QPoint pos) const;
-
-    // The light-yellow hover tint over one of the sheet's buttons (-1: none).
-    void setHoveredCommand(int imageIndex);
-    int hoveredCommand() const { return hovered_; }
 
     static QString taxMarkNote();
 
@@ -73,6 +70,21 @@ public:
 
     QSize sizeHint() const override;
 
+    // A row as screen readers read it: an account's (slot) or a group's.
+    struct ShownRow {
+        bool group = false;
+        int index = 0;
+        friend bool operator==(const ShownRow&, const ShownRow&) = default;
+    };
+    // The rows shown, in reading order: the left half top to bottom, then the
+    // right half.
+    QList<ShownRow> shownRows() const;
+    // A row's name and its four figures, as drawn.
+    QStringList rowCells(ShownRow row) const;
+    // Where a cell is drawn (column 0 the name, 1..4 the figures), in sheet
+    // pixels.
+    QRect rowCellRect(ShownRow row, int column) const;
+
 Q_SIGNALS:
     // A click on the name or the opening balance of a row, or its key.
     void accountNameClicked(int slot);
@@ -80,11 +92,8 @@ Q_SIGNALS:
     // The current row moved to this rectangle (sheet pixels), which is to be
     // brought into view.
     void currentRowMoved(QRect row);
-    void commandClicked(int imageIndex);
-    // The pointer moved over the sheet outside its buttons.
+    // The pointer moved over the sheet.
     void pointerMoved();
-    // The pointer moved onto one of the sheet's buttons.
-    void commandHovered(int imageIndex);
     // The sheet changed its width for wider or narrower figures.
     void widthChanged();
 
@@ -92,7 +101,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -107,12 +115,13 @@ private:
     // The visible row an arrow key leads to, or the same row at an edge.
     int slotTowards(int from, int key) const;
     int firstVisibleSlot() const;
+    // Tells screen readers which row the keyboard is on.
+    void announceCurrentRow();
 
     std::array<Row, kSlotCount> slots_;
     std::array<Row, kGroupCount> groups_;
     QString firstHeading_ = kBalanceSheetHeading;
     QString secondHeading_;
-    int hovered_ = -1;
     int current_ = 0;
     int widen_ = 0;
 };

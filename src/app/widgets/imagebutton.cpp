@@ -1,6 +1,7 @@
 #include "app/widgets/imagebutton.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -19,6 +20,7 @@ ImageButton::ImageButton(int index, const QIcon& icon, const QString& toolTip, Q
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
+    followName();
 }
 
 ImageButton::ImageButton(QAction* action, QWidget* parent)
@@ -33,6 +35,24 @@ void ImageButton::followAction() {
     setIcon(action_->icon());
     setToolTip(action_->toolTip());
     setEnabled(action_->isEnabled());
+    followName();
+}
+
+void ImageButton::followName() {
+    if (accessibleName() != ownName_) return;
+    QString name = action_ ? action_->text() : toolTip();
+    // "開く (Enter)": the keys are the tool tip's, not the name's.
+    if (!action_ && name.endsWith(QLatin1Char(')')))
+        if (const qsizetype keys = name.lastIndexOf(QStringLiteral(" (")); keys > 0)
+            name.truncate(keys);
+    ownName_ = name;
+    setAccessibleName(name);
+}
+
+bool ImageButton::event(QEvent* event) {
+    const bool handled = QAbstractButton::event(event);
+    if (event->type() == QEvent::ToolTipChange) followName();
+    return handled;
 }
 
 void ImageButton::setHighlighted(bool on) {
@@ -55,6 +75,22 @@ void ImageButton::paintEvent(QPaintEvent*) {
         p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         p.fillRect(r, QColor(255, 255, 128));
     }
+    if (hasFocus()) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(1, 1, -1, -1));
+    }
+}
+
+void ImageButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void ImageButton::mouseMoveEvent(QMouseEvent* event) {

@@ -1,5 +1,7 @@
 // An image button of the toolbar and the panels: a picture that reacts to a
-// click, with a tool tip and the light-yellow hover tint.
+// click, with a tool tip and the light-yellow hover tint. Screen readers
+// announce it by its command's name (an action's text, else its tool tip
+// without the keys), unless its owner names it otherwise.
 #pragma once
 
 #include <QAbstractButton>
@@ -33,13 +35,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    // A button the owner lets Tab reach answers Enter as well as Space.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void followAction();
+    void followName();
 
     int index_;
     bool highlighted_ = false;
     QPointer<QAction> action_;
+    // The accessible name the button gave itself; another one is its owner's.
+    QString ownName_;
 };
 
 // The pictures of the buttons: SVG drawings in the program's resources, each

@@ -83,4 +83,26 @@ int ChooseTaxCategory(EntrySide side, QStringView accountText, int currentIndex,
     return c;
 }
 
+int TaxCategoryForKey(const QStringList& items, int current, QChar key) {
+    const int count = int(items.size());
+    if (count == 0) return -1;
+    // Full-width digits are the same keys with the input method on.
+    if (key.unicode() >= u'０' && key.unicode() <= u'９') key = QChar(key.unicode() - u'０' + u'0');
+    const auto next = [&](auto matches) {
+        for (int step = 1; step <= count; ++step) {
+            const int i = (std::max(current, -1) + step) % count;
+            if (matches(items[i])) return i;
+        }
+        return -1;
+    };
+    if (!key.isDigit()) return next([key](const QString& item) { return item.startsWith(key); });
+    const QStringView kind =
+        current >= 0 && current < count ? QStringView(items[current]).left(2) : QStringView();
+    const int sameKind = next([&](const QString& item) {
+        return !kind.isEmpty() && item.startsWith(kind) && item.contains(key);
+    });
+    return sameKind >= 0 ? sameKind
+                         : next([key](const QString& item) { return item.contains(key); });
+}
+
 }  // namespace tallimo

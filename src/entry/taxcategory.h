@@ -41,4 +41,11 @@ bool IsTaxMark(QChar c);
 // The debit side always decides; the credit side only while "外　" is selected.
 int ChooseTaxCategory(EntrySide side, QStringView accountText, int currentIndex, bool taxSwitch);
 
+// The category a key typed on the selector picks among the offered items, or
+// -1: a digit (half or full width) the next item holding it, one of the same
+// kind as the current item first ("8" on 課売10 gives 課売 8); any other
+// character the next item that starts with it. The search starts after the
+// current item and wraps, so pressing the key again goes on to the next one.
+int TaxCategoryForKey(const QStringList& items, int current, QChar key);
+
 }  // namespace tallimo

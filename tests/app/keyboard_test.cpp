@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -437,6 +438,41 @@ TEST(Keyboard, TaxAndYearEndByKeysAndByTabWithTheirButtonsInView) {
     EXPECT_TRUE(screen->rect().contains(taxAt));
     const QPoint onTax = taxAt.center();
     EXPECT_EQ(screen->childAt(onTax), screen->taxButton());
+}
+
+}  // namespace
+}  // namespace tallimo
+
+namespace tallimo {
+namespace {
+
+// A reduced-rate sale from the keyboard: Tab from the amount to the category,
+// "8" for the reduced rate of the same kind, Enter to the record button.
+TEST(Keyboard, TaxCategoryIsChosenByKeysBetweenTheAmountAndTheRecordButton) {
+    Desk d;
+    MainWindow& w = d.start();
+    EntryBar& bar = *w.entryBar();
+    bar.taxSwitchBox()->setChecked(true);
+    bar.setFields({QStringLiteral("2024/05/20"), bar.accountItems().value(0),
+                   bar.accountItems().value(40), QStringLiteral("食品売上"), QString(), 3});
+    bar.focusField(EntryFocus::Kingaku);
+    QTest::keyClicks(Focus(), QStringLiteral("1080"));
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(Focus(), bar.taxSelector());
+    EXPECT_EQ(bar.taxSelector()->currentText(), QStringLiteral("課売10"));
+    Press(Qt::Key_8);
+    EXPECT_EQ(bar.taxSelector()->currentText(), QStringLiteral("課売 8"));
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Focus(), bar.recordButton());
+    Press(Qt::Key_Return);
+    ASSERT_EQ(d.session.book().journal.size(), 3);
+    EXPECT_EQ(LineZeiTag(d.session.book().journal.last()), QStringLiteral("課売 8"));
+
+    // Switched off, the amount leads straight to the record button.
+    bar.taxSwitchBox()->setChecked(false);
+    bar.focusField(EntryFocus::Kingaku);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), bar.recordButton());
 }
 
 }  // namespace

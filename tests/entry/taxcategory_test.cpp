@@ -79,3 +79,34 @@ TEST(ChooseTaxCategory, SwitchOffGivesOutside) {
 
 }  // namespace
 }  // namespace tallimo
+
+namespace tallimo {
+namespace {
+
+TEST(TaxCategoryForKey, DigitsKeepTheKindLettersPickByTheirStart) {
+    const QStringList items = OfferedTaxTags(kTaxCategoryCount);
+    const auto at = [&](const char16_t* tag) {
+        return int(items.indexOf(QString::fromUtf16(tag)));
+    };
+    const struct {
+        const char16_t* current;
+        char16_t key;
+        const char16_t* picked;
+    } cases[] = {
+        {u"課売10", u'8', u"課売 8"},  {u"課売 8", u'1', u"課売10"},
+        {u"課仕10", u'８', u"課仕 8"}, {u"課仕 8", u'8', u"課仕10(80%)"},
+        {u"外　", u'8', u"課仕 8"},    {u"課売10", u'外', u"外　"},
+        {u"課売10", u'返', u"返仕10"}, {u"返仕10", u'返', u"返仕 8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.current).toStdString() + " + " +
+                     QString(QChar(c.key)).toStdString());
+        ASSERT_GE(at(c.current), 0);
+        EXPECT_EQ(TaxCategoryForKey(items, at(c.current), QChar(c.key)), at(c.picked));
+    }
+    EXPECT_EQ(TaxCategoryForKey(items, 0, u'x'), -1);
+    EXPECT_EQ(TaxCategoryForKey({}, 0, u'8'), -1);
+}
+
+}  // namespace
+}  // namespace tallimo

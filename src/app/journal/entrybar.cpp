@@ -223,9 +223,13 @@ void EntryBar::buildFields() {
     setTabOrder(debit_, credit_);
     setTabOrder(credit_, tekiyou_);
     setTabOrder(tekiyou_, kingaku_);
-    setTabOrder(kingaku_, record_);
+    // With the tax switch on, the category is one Tab from the amount and
+    // one Enter before the record button; switched off, the selector is
+    // skipped and the amount leads to the button.
+    setTabOrder(kingaku_, taxSelector_);
+    setTabOrder(taxSelector_, record_);
     setTabOrder(record_, taxSwitch_);
-    setTabOrder(taxSwitch_, taxSelector_);
+    taxSelector_->installEventFilter(this);
 }
 
 void EntryBar::buildButtons() {
@@ -437,6 +441,22 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
             }
             focusField(combo == debit_ ? EntryFocus::Credit : EntryFocus::Tekiyou);
             return true;
+        }
+    }
+    if (watched == taxSelector_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsEnter(key)) {
+            record_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        // A digit picks the rate of the same kind, a character the category
+        // that starts with it.
+        if (key->text().size() == 1 &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const int picked = TaxCategoryForKey(OfferedTaxTags(taxSelector_->count()),
+                                                 taxSelector_->currentIndex(), key->text().front());
+            if (picked >= 0) taxSelector_->setCurrentIndex(picked);
+            if (picked >= 0 || key->text().front().isDigit()) return true;
         }
     }
     const auto isField = [&](QObject* o) {

@@ -114,8 +114,8 @@ int Convert(const QString& path, const QString& out, const QString& to, bool for
             QStringLiteral("%1: すでに%2のファイルです").arg(path, BusinessTypeText(wanted)));
         return kFailure;
     }
-    if (const QString refusal = ConversionRefusal(book); !refusal.isEmpty()) {
-        PrintError(QStringLiteral("%1: %2").arg(path, TerminalText(refusal)));
+    if (const Result<void> allowed = CheckConversion(book); !allowed) {
+        PrintError(QStringLiteral("%1: %2").arg(path, TerminalText(allowed.message())));
         return kFailure;
     }
     ChartOfAccounts chart;

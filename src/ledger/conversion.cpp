@@ -22,21 +22,24 @@ std::optional<BusinessType> ConversionTarget(BusinessType type) {
     return std::nullopt;
 }
 
-QString ConversionRefusal(const AccountBook& book) {
+Result<void> CheckConversion(const AccountBook& book) {
     if (book.type == BusinessType::NonProfit)
-        return QStringLiteral("その他（非営利）用のファイルは他の事業種類へ変換できません");
+        return Failure{
+            QStringLiteral("その他（非営利）用のファイルは他の事業種類へ変換できません")};
     if (book.type != BusinessType::Corporate) return {};
     if (LeadingNumber(book.chart.accounts[kRetainedEarningsSlot].ZenKuri) != 0)
-        return QStringLiteral(
-                   "勘定科目No85前期繰越損益の前期繰越額が設定されているため変換できません") +
-               kCrLf + QStringLiteral("前期繰越を0に設定し直してから変換を実行して下さい");
+        return Failure{
+            QStringLiteral(
+                "勘定科目No85前期繰越損益の前期繰越額が設定されているため変換できません") +
+            kCrLf + QStringLiteral("前期繰越を0に設定し直してから変換を実行して下さい")};
     // Every line counts, whatever its date.
     for (const QString& line : book.journal) {
         if (LineKarikataNo(line) >= kFirstCorporateOnlySlot ||
             LineKashikataNo(line) >= kFirstCorporateOnlySlot)
-            return QStringLiteral("勘定科目No82～85への記帳があるため変換できません") + kCrLf +
-                   QStringLiteral(
-                       "仕訳日記帳で他の勘定科目へ振り替えし直してから変換を実行して下さい");
+            return Failure{
+                QStringLiteral("勘定科目No82～85への記帳があるため変換できません") + kCrLf +
+                QStringLiteral(
+                    "仕訳日記帳で他の勘定科目へ振り替えし直してから変換を実行して下さい")};
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/book.h"
+#include "model/result.h"
 
 #include <QString>
 #include <optional>
@@ -13,11 +14,11 @@ namespace tallimo {
 // Non-profit books have none.
 std::optional<BusinessType> ConversionTarget(BusinessType type);
 
-// Why the book cannot be converted, as the user is told (lines joined by
-// CR LF), or an empty text when it can. A corporate book may not carry an
-// opening balance in retained earnings, nor any posting on slots 82 to 85,
-// which the sole proprietor's chart does not offer.
-QString ConversionRefusal(const AccountBook& book);
+// Whether the book can be converted; the failure says why not, as the user
+// is told (lines joined by CR LF). A corporate book may not carry an opening
+// balance in retained earnings, nor any posting on slots 82 to 85, which the
+// sole proprietor's chart does not offer.
+Result<void> CheckConversion(const AccountBook& book);
 
 // Gives the book the new type and the new type's chart (names, visibility,
 // captions, headings) with empty opening balances. Journal, patterns, tax

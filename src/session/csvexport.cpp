@@ -2,13 +2,13 @@
 
 #include "model/cp932.h"
 #include "output/csv.h"
+#include "storage/atomicwrite.h"
 #include "storage/fileerror.h"
 #include "storage/regularfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
 
@@ -37,21 +37,7 @@ QString EncodingReason(const QStringList& records, const QString& message) {
 // Nothing of a failed write is left.
 Result<void> WriteWhole(const QString& path, const QByteArray& bytes) {
     if (Result<void> usable = CheckRegularFile(path, FileUse::Write); !usable) return usable;
-    QSaveFile file(path);
-    const QString folder = QFileInfo(path).absolutePath();
-    // Unbuffered, so that errno still names the cause of a failing write.
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Failure{WriteFailureReason(errno, file, folder)};
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const int error = errno;
-        file.cancelWriting();
-        return Failure{WriteFailureReason(error, file, folder)};
-    }
-    errno = 0;
-    if (!file.commit()) return Failure{WriteFailureReason(errno, file, folder)};
-    return {};
+    return ReplaceFileAtomically(path, bytes);
 }
 
 const char kCp932Word[] = "cp932";
@@ -101,24 +87,21 @@ std::optional<CsvEncoding> ReadCsvEncodingChoice(const QString& path) {
 }
 
 bool WriteCsvEncodingChoice(const QString& path, CsvEncoding encoding) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(encoding == CsvEncoding::Utf8Bom ? kUtf8BomWord : kCp932Word);
-    file.write("\r\n");
-    return file.commit();
+    const QByteArray word = encoding == CsvEncoding::Utf8Bom ? kUtf8BomWord : kCp932Word;
+    return ReplaceFileAtomically(path, word + "\r\n").ok();
 }
 
 QString DesktopFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
-QString MakeDesktopFolder(const QString& folder) {
+Result<void> MakeDesktopFolder(const QString& folder) {
     if (QFileInfo(folder).isDir()) return {};
     errno = 0;
     if (QDir().mkpath(folder) && QFileInfo(folder).isDir()) return {};
     const QString reason = FaultReason(FaultOfErrno(errno));
-    return QStringLiteral("デスクトップのフォルダを作れません") +
-           (reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(reason));
+    return Failure{QStringLiteral("デスクトップのフォルダを作れません") +
+                   (reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(reason))};
 }
 
 CsvExportResult ExportCsv(const CsvExportRequest& request, Prompter& prompter) {
@@ -147,8 +130,8 @@ CsvExportResult ExportCsv(const CsvExportRequest& request, Prompter& prompter) {
         return result;
     }
 
-    if (const QString reason = MakeDesktopFolder(request.desktopFolder); !reason.isEmpty()) {
-        prompter.ask(ErrorBox(CannotWrite(result.path, reason)));
+    if (const Result<void> made = MakeDesktopFolder(request.desktopFolder); !made) {
+        prompter.ask(ErrorBox(CannotWrite(result.path, made.message())));
         return result;
     }
     const QStringList records = request.records ? request.records() : QStringList();

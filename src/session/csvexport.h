@@ -4,6 +4,7 @@
 // Prompter, opening the file through a callback.
 #pragma once
 
+#include "model/result.h"
 #include "output/csv.h"
 #include "session/prompter.h"
 
@@ -58,8 +59,8 @@ bool WriteCsvEncodingChoice(const QString& path, CsvEncoding encoding);
 // The desktop folder of this user (QStandardPaths), empty when there is none.
 QString DesktopFolder();
 
-// Creates the desktop folder when it is missing: empty when it is there,
-// else why it could not be made.
-QString MakeDesktopFolder(const QString& folder);
+// Creates the desktop folder when it is missing; the failure says why it
+// could not be made.
+Result<void> MakeDesktopFolder(const QString& folder);
 
 }  // namespace tallimo

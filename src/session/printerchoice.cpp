@@ -3,11 +3,11 @@
 #include "model/cp932.h"
 #include "model/text.h"
 #include "output/csv.h"
+#include "storage/atomicwrite.h"
 #include "storage/bookfields.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tallimo {
 
@@ -24,21 +24,15 @@ std::optional<QString> ReadPrinterChoice(const QString& path) {
     return line.section(u',', 0, 0);
 }
 
-bool WritePrinterChoice(const QString& path, const QString& deviceName, QString* error) {
-    const auto fail = [error](const QString& message) {
-        if (error) *error = message;
-        return false;
-    };
+Result<void> WritePrinterChoice(const QString& path, const QString& deviceName) {
     if (FindControlCharacter(deviceName) >= 0)
-        return fail(ControlCharacterMessage(QStringLiteral("プリンタ名")));
+        return Failure{ControlCharacterMessage(QStringLiteral("プリンタ名"))};
     const QString text = deviceName + QStringLiteral("\r\n\r\n\r\n\r\n\r\n");
     const std::optional<QByteArray> bytes = cp932::encode(text);
-    if (!bytes) return fail(cp932::unencodableMessage(cp932::firstUnencodable(text)));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-        return fail(QStringLiteral("プリンタの選択 %1 を書き込めませんでした（%2）")
-                        .arg(path, file.errorString()));
-    return true;
+    if (!bytes) return Failure{cp932::unencodableMessage(cp932::firstUnencodable(text))};
+    return ReplaceFileAtomically(path, *bytes, [&path](const QString& reason) {
+        return QStringLiteral("プリンタの選択 %1 を書き込めませんでした（%2）").arg(path, reason);
+    });
 }
 
 QString InitialCurrentPrinter(const QString& systemDefault, const QStringList& systemPrinters) {

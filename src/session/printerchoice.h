@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/message.h"
+#include "model/result.h"
 
 #include <QDate>
 #include <QString>
@@ -26,10 +27,10 @@ QString PrinterChoicePath(const QString& appDataFolder, const QString& executabl
 std::optional<QString> ReadPrinterChoice(const QString& path);
 
 // Replaces the file atomically with the name and four empty lines, in code
-// page 932 with CR LF. False with a Japanese reason in *error when the name
-// cannot be held in the file (a line break, a character code page 932 does
-// not have) or the file cannot be written; the old file then stays.
-bool WritePrinterChoice(const QString& path, const QString& deviceName, QString* error = nullptr);
+// page 932 with CR LF. Fails with the Japanese reason when the name cannot be
+// held in the file (a line break, a character code page 932 does not have)
+// or the file cannot be written; the old file then stays.
+Result<void> WritePrinterChoice(const QString& path, const QString& deviceName);
 
 // The current printer at the start of a run: the system's default printer;
 // without one the first printer the system lists, and the PDF entry when it

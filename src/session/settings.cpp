@@ -3,11 +3,11 @@
 #include "model/cp932.h"
 #include "model/message.h"
 #include "model/text.h"
+#include "storage/atomicwrite.h"
 #include "storage/bookfields.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -111,11 +111,9 @@ Result<void> WriteSettings(const QString& path, const AppSettings& s) {
     const std::optional<QByteArray> bytes = cp932::encode(text);
     if (!bytes) return fail(cp932::unencodableMessage(cp932::firstUnencodable(text)));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-        return fail(QStringLiteral("設定ファイル %1 を書き込めませんでした（%2）")
-                        .arg(path, file.errorString()));
-    return {};
+    return ReplaceFileAtomically(path, *bytes, [&path](const QString& reason) {
+        return QStringLiteral("設定ファイル %1 を書き込めませんでした（%2）").arg(path, reason);
+    });
 }
 
 }  // namespace tallimo

@@ -5,13 +5,13 @@
 #include "model/text.h"
 #include "session/carryforward.h"
 #include "session/settings.h"
+#include "storage/atomicwrite.h"
 #include "storage/chartfile.h"
 #include "storage/ledgerfile.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tallimo {
 
@@ -85,14 +85,13 @@ void OfferClosingStatements(LedgerSession& session, const QString& closedName,
         return;
     const std::optional<QByteArray> bytes = EncodeClosingHandOff(
         ClosingHandOffLines(env.majorVersion, closedName, snapshot, session.book().chart));
-    QSaveFile file(QDir(session.folders().appData).filePath(kClosingHandOffFileName));
+    const QString handOff = QDir(session.folders().appData).filePath(kClosingHandOffFileName);
     const bool written = bytes && !session.folders().appData.isEmpty() &&
-                         file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() &&
-                         file.commit();
+                         ReplaceFileAtomically(handOff, *bytes).ok();
     if (!written) {
         prompter.ask(Msg(QStringLiteral("決算の数字を引き渡すファイル %1 を書き込めなかったため、"
                                         "Sondaro を起動しません")
-                             .arg(file.fileName()),
+                             .arg(handOff),
                          MessageIcon::Error, MessageButtons::Ok, QStringLiteral("Sondaro")));
         return;
     }
@@ -190,14 +189,14 @@ bool ConvertBusinessType(LedgerSession& session, const std::function<void()>& co
     const AccountBook& book = session.book();
     const std::optional<BusinessType> target = ConversionTarget(book.type);
     if (!target) {
-        prompter.ask(Message{ConversionRefusal(book), MessageIcon::Exclamation});
+        prompter.ask(Message{CheckConversion(book).message(), MessageIcon::Exclamation});
         return false;
     }
     Message question{ConversionQuestion(book.type), MessageIcon::None, MessageButtons::YesNo};
     question.noByDefault = true;
     if (prompter.ask(question) != MessageAnswer::Yes) return false;
-    if (const QString refusal = ConversionRefusal(book); !refusal.isEmpty()) {
-        prompter.ask(Message{refusal, MessageIcon::Exclamation});
+    if (const Result<void> allowed = CheckConversion(book); !allowed) {
+        prompter.ask(Message{allowed.message(), MessageIcon::Exclamation});
         return false;
     }
     ChartOfAccounts chart;

@@ -8,11 +8,11 @@
 #include "model/lineblocks.h"
 #include "model/linereader.h"
 #include "model/text.h"
+#include "storage/atomicwrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -681,30 +681,19 @@ Result<void> WriteLedger(const QString& path, const AccountBook& book) {
     // once it is complete; a refused character or a failed write discards it.
     // Checked before the temporary file exists: nothing on disk is touched.
     if (Result<void> fields = CheckControlCharacters(book); !fields) return fields.failure();
-    QSaveFile file(path);
-    auto failure = [&](int error) {
-        const QString reason = WriteFailureReason(error, file, QFileInfo(path).absolutePath());
-        return Failure{
-            QStringLiteral("ファイル「%1」を保存できません（%2）。").arg(FileNameOf(path), reason)};
-    };
-    // Unbuffered, so that a failing write reports at once and errno still
-    // says why (a full disk, a read-only file system).
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(errno);
-    LineEncoder out(nullptr, &file);
-    EmitLedger(book, out);
-    if (!out.culprit().isEmpty()) {
-        file.cancelWriting();
-        return Failure{UnsavableMessage(book, out.culprit())};
-    }
-    if (out.failed()) {
-        Failure result = failure(out.writeErrno());
-        file.cancelWriting();
-        return result;
-    }
-    errno = 0;
-    if (!file.commit()) return failure(errno);
-    return {};
+    return ReplaceFileAtomically(
+        path,
+        [&book](QFileDevice& file) -> ContentOutcome {
+            LineEncoder out(nullptr, &file);
+            EmitLedger(book, out);
+            if (!out.culprit().isEmpty()) return Failure{UnsavableMessage(book, out.culprit())};
+            if (out.failed()) return WriteError{out.writeErrno()};
+            return {};
+        },
+        [&path](const QString& reason) {
+            return QStringLiteral("ファイル「%1」を保存できません（%2）。")
+                .arg(FileNameOf(path), reason);
+        });
 }
 
 QString CleanLedgerFileName(const QString& name) {
@@ -719,36 +708,26 @@ QString CleanLedgerFileName(const QString& name) {
 
 Result<void> ReplaceWithCopy(const QString& source, const QString& target) {
     QFile in(source);
-    QSaveFile out(target);
-    auto failure = [&](int error) {
-        const QString reason = WriteFailureReason(error, out, QFileInfo(target).absolutePath());
-        return Failure{
-            QStringLiteral("「%1」の控えを作れません（%2）。").arg(FileNameOf(source), reason)};
-    };
-    errno = 0;
     if (!in.open(QIODevice::ReadOnly))
         return Failure{
             QStringLiteral("「%1」を開けません（%2）。").arg(FileNameOf(source), in.errorString())};
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(errno);
-    QByteArray block;
-    while (!in.atEnd()) {
-        block = in.read(1 << 20);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return Failure{QStringLiteral("「%1」を読めません（%2）。")
-                               .arg(FileNameOf(source), in.errorString())};
-        }
-        errno = 0;
-        if (out.write(block) != block.size()) {
-            Failure result = failure(errno);
-            out.cancelWriting();
-            return result;
-        }
-    }
-    errno = 0;
-    if (!out.commit()) return failure(errno);
-    return {};
+    return ReplaceFileAtomically(
+        target,
+        [&in, &source](QFileDevice& out) -> ContentOutcome {
+            while (!in.atEnd()) {
+                const QByteArray block = in.read(1 << 20);
+                if (block.isEmpty() && in.error() != QFileDevice::NoError)
+                    return Failure{QStringLiteral("「%1」を読めません（%2）。")
+                                       .arg(FileNameOf(source), in.errorString())};
+                errno = 0;
+                if (out.write(block) != block.size()) return WriteError{errno};
+            }
+            return {};
+        },
+        [&source](const QString& reason) {
+            return QStringLiteral("「%1」の控えを作れません（%2）。")
+                .arg(FileNameOf(source), reason);
+        });
 }
 
 Result<void> MakeBackupCopy(const QString& filePath, const QString& backupFolder) {

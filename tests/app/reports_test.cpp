@@ -183,7 +183,7 @@ TEST(PrintDialog, WithoutPrintersTheMessageComesFirstAndOnlyThePdfEntryIsListed)
 
 TEST(PrintDialog, RemembersTheChoiceAndMakesItCurrentEvenOnCancel) {
     ReportDesk d;
-    ASSERT_TRUE(WritePrinterChoice(d.choiceFile(), QStringLiteral("Label")));
+    ASSERT_TRUE(WritePrinterChoice(d.choiceFile(), QStringLiteral("Label")).ok());
     {
         ModalScript script({[](QWidget* w) {
             PrintDialog* dialog = AsPrintDialog(w);

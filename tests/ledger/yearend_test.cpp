@@ -203,7 +203,7 @@ TEST(Conversion, Refusals) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString refusal = ConversionRefusal(c.book);
+        const QString refusal = CheckConversion(c.book).message();
         if (c.starts)
             EXPECT_TRUE(refusal.startsWith(QString::fromUtf16(c.starts))) << refusal.toStdString();
         else

@@ -28,7 +28,7 @@ TEST(PrinterChoiceFile, NamedAfterTheExecutableAndWrittenAsFiveLines) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rpprttallimo"));
     for (const QString& name : {QStringLiteral("事務所_複合機"), kPdfPrinterEntry}) {
-        ASSERT_TRUE(WritePrinterChoice(path, name));
+        ASSERT_TRUE(WritePrinterChoice(path, name).ok());
         EXPECT_EQ(ReadBytes(path), *cp932::encode(name + QStringLiteral("\r\n\r\n\r\n\r\n\r\n")));
         EXPECT_EQ(ReadPrinterChoice(path), name);
     }
@@ -58,12 +58,12 @@ TEST(PrinterChoiceFile, ReadTakesTheFirstLineUpToItsComma) {
 TEST(PrinterChoiceFile, ANameTheFileCannotHoldLeavesTheOldFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rpprttallimo"));
-    ASSERT_TRUE(WritePrinterChoice(path, QStringLiteral("Office")));
+    ASSERT_TRUE(WritePrinterChoice(path, QStringLiteral("Office")).ok());
     const QByteArray before = ReadBytes(path);
     for (const QString& name : {QStringLiteral("Printer😀"), QStringLiteral("a\nb")}) {
-        QString error;
-        EXPECT_FALSE(WritePrinterChoice(path, name, &error));
-        EXPECT_FALSE(error.isEmpty());
+        const Result<void> written = WritePrinterChoice(path, name);
+        EXPECT_FALSE(written.ok());
+        EXPECT_FALSE(written.message().isEmpty());
         EXPECT_EQ(ReadBytes(path), before);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("rpprttallimo")});

@@ -142,7 +142,7 @@ void PrintDialog::loadPrinters(const QStringList& systemPrinters, const QString&
 void PrintDialog::rememberSelection() {
     // Not remembering a choice is not worth interrupting the user for: the
     // next run offers the default printer instead.
-    WritePrinterChoice(choiceFile_, selectedPrinter());
+    (void)WritePrinterChoice(choiceFile_, selectedPrinter());
 }
 
 void PrintDialog::prepare(Screen screen, const Journal& journal, const QString& cutOff,

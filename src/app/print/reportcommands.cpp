@@ -190,11 +190,12 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
     const QString desktop = desktopFolder();
     const QString path = PdfFileName(desktop, window_.fileNameField()->text(), screenItemText,
                                      accountText, periodPart);
-    if (const QString reason = desktop.isEmpty()
-                                   ? QStringLiteral("デスクトップのフォルダが分かりません")
-                                   : MakeDesktopFolder(desktop);
-        !reason.isEmpty()) {
-        prompter_.ask(PrintFailureMessage(reason));
+    if (const Result<void> made =
+            desktop.isEmpty()
+                ? Result<void>(Failure{QStringLiteral("デスクトップのフォルダが分かりません")})
+                : MakeDesktopFolder(desktop);
+        !made) {
+        prompter_.ask(PrintFailureMessage(made.message()));
         return;
     }
     if (QFileInfo::exists(path) && prompter_.ask(PdfOverwriteQuestion(path)) != MessageAnswer::Yes)

@@ -15,7 +15,7 @@ struct EntryFields {
     QString credit;    // ComboKashikata
     QString tekiyou;   // TextTekiyou
     QString kingaku;   // TextKingaku
-    int taxIndex = 0;  // the TaxCategoryIndex selected in ComboZei
+    int taxIndex = 0;  // the TaxCategoryIndex selected in the tax selector
     friend bool operator==(const EntryFields&, const EntryFields&) = default;
 };
 

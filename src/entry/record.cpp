@@ -26,8 +26,8 @@ Message correctionQuestion(const QString& oldLine, const QString& newLine) {
 
 }  // namespace
 
-RecordPlan RecordEntry(EntryFields& fields, EntryMode mode, std::optional<qsizetype> selected,
-                       const AccountBook& book, const QStringList& accountItems, QDate today) {
+RecordPlan PlanRecording(EntryFields& fields, EntryMode mode, std::optional<qsizetype> selected,
+                         const AccountBook& book, const QStringList& accountItems, QDate today) {
     const Journal& journal = book.journal;
     if (mode == EntryMode::Correction &&
         (!selected || *selected < 0 || *selected >= journal.size())) {
@@ -98,8 +98,8 @@ RecordPlan RecordEntry(EntryFields& fields, EntryMode mode, std::optional<qsizet
     return plan;
 }
 
-RecordResult RecordEdits(const Journal& journal, const RecordPlan& plan,
-                         std::optional<qsizetype> selected, bool daysSorted) {
+RecordResult PlanRecordingEdits(const Journal& journal, const RecordPlan& plan,
+                                std::optional<qsizetype> selected, bool daysSorted) {
     RecordResult result;
     if (plan.step == RecordPlan::Step::Stop) return result;
     const int day = LineDayKey(plan.line);

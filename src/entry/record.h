@@ -16,13 +16,13 @@ namespace tallimo {
 enum class EntryMode { Normal = 0, Correction = 1 };
 
 // What a recording does, decided before the journal changes. The fields given
-// to RecordEntry have already been rewritten with their cleaned texts; show
+// to PlanRecording have already been rewritten with their cleaned texts; show
 // them in every case.
 struct RecordPlan {
     enum class Step {
         Stop,   // show the message, move the focus; nothing is recorded
-        Ask,    // ask the Yes/No question; on Yes, RecordEdits
-        Apply,  // RecordEdits at once
+        Ask,    // ask the Yes/No question; on Yes, PlanRecordingEdits
+        Apply,  // PlanRecordingEdits at once
     };
     Step step = Step::Stop;
     std::optional<Message> message;            // Stop: the notice; Ask: the question
@@ -38,8 +38,8 @@ struct RecordPlan {
 // the other fields, the date normalised (or reset to today when it is not a
 // date) and, once every check has passed, commas in the description turned
 // into "、" and removed from the amount.
-RecordPlan RecordEntry(EntryFields& fields, EntryMode mode, std::optional<qsizetype> selected,
-                       const AccountBook& book, const QStringList& accountItems, QDate today);
+RecordPlan PlanRecording(EntryFields& fields, EntryMode mode, std::optional<qsizetype> selected,
+                         const AccountBook& book, const QStringList& accountItems, QDate today);
 
 struct RecordResult {
     // What to carry out on the journal, in order.
@@ -59,7 +59,7 @@ struct RecordResult {
 // correction of the same day replaces the line where it stands. Afterwards the
 // date field takes the focus and the book is Modified. A Stop plan changes
 // nothing (no edits, index -1).
-RecordResult RecordEdits(const Journal& journal, const RecordPlan& plan,
-                         std::optional<qsizetype> selected, bool daysSorted);
+RecordResult PlanRecordingEdits(const Journal& journal, const RecordPlan& plan,
+                                std::optional<qsizetype> selected, bool daysSorted);
 
 }  // namespace tallimo

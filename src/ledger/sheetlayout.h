@@ -15,8 +15,8 @@ inline constexpr int kSheetRowTwips = 240;
 inline constexpr int kSheetRightHalfTwips = 5160;
 // The statements and the buttons beside them.
 inline constexpr int kSheetWidthTwips = 11220;
-// LabelQ 0 (first statement) and 1 (second statement), then the column
-// headings 2 to 21.
+// The two statements' titles (0 the first statement, 1 the second), then
+// the column headings 2 to 21.
 inline constexpr int kSheetHeadingCount = 22;
 // The amount columns of a row, left to right.
 inline constexpr int kSheetAmountColumns = 4;  // ZenKuri, Karikata, Kashikata, Zan
@@ -58,7 +58,7 @@ std::optional<SheetPlace> SlotAmountPlace(int slot, int column);
 std::optional<SheetPlace> GroupCaptionPlace(int group);
 std::optional<SheetPlace> GroupAmountPlace(int group, int column);
 
-// The headings LabelQ 0 to 21: the two statements' headings, then in fours
+// The sheet's headings 0 to 21: the two statements' titles, then in fours
 // the column headings (first statement left, first right, second left,
 // second right) of 勘定科目, 前期繰越, 借方金額, 貸方金額 and 当期残高.
 std::optional<SheetPlace> HeadingPlace(int index);

@@ -35,8 +35,8 @@ double ToggledListFontSize(double current);
 
 enum class Screen { Journal = 0, Ledger = 1, TrialBalance = 2, Monthly = 3 };
 struct SecondRow {
-    bool accountSelector = false;  // ComboMototyou
-    bool cutOff = false;           // LabelPrt and TextPrt of the trial balance
+    bool accountSelector = false;  // the ledger's account selector
+    bool cutOff = false;           // the trial balance's cut-off label and date box
 };
 SecondRow SecondRowFor(Screen screen);
 

@@ -30,7 +30,7 @@ struct Refusal {
 
 // The checks in their order: the first one that fails speaks, nothing is built,
 // and the comma replacements are not written back.
-TEST(RecordEntry, RefusalsInOrder) {
+TEST(PlanRecording, RefusalsInOrder) {
     const Refusal cases[] = {
         {"same accounts beat a zero amount", Fields(u"bad"_s, 8, 8, u"a,b"_s, u"0"_s),
          entrymsg::SameAccounts().text, EntryFocus::Debit},
@@ -52,7 +52,7 @@ TEST(RecordEntry, RefusalsInOrder) {
     for (const Refusal& c : cases) {
         EntryFields fields = c.fields;
         const RecordPlan plan =
-            RecordEntry(fields, EntryMode::Normal, std::nullopt, Book(), Items(), kToday);
+            PlanRecording(fields, EntryMode::Normal, std::nullopt, Book(), Items(), kToday);
         EXPECT_EQ(plan.step, RecordPlan::Step::Stop) << c.what;
         ASSERT_TRUE(plan.message) << c.what;
         EXPECT_EQ(plan.message->text, c.message) << c.what;
@@ -64,19 +64,19 @@ TEST(RecordEntry, RefusalsInOrder) {
     }
 }
 
-TEST(RecordEntry, BadDateResetsFieldToToday) {
+TEST(PlanRecording, BadDateResetsFieldToToday) {
     EntryFields fields = Fields(u"2024/02/30"_s, 0, 40, u""_s, u"1"_s);
-    RecordEntry(fields, EntryMode::Normal, std::nullopt, Book(), Items(), kToday);
+    PlanRecording(fields, EntryMode::Normal, std::nullopt, Book(), Items(), kToday);
     EXPECT_EQ(fields.day, "2024/08/09");
 }
 
-TEST(RecordEntry, CleansFieldsAndBuildsTheLine) {
+TEST(PlanRecording, CleansFieldsAndBuildsTheLine) {
     // Pasted line breaks: spaces between words, nothing inside numbers.
     EntryFields fields = Fields(u"5/1\r\n"_s, 0, 40, u"a,b\r\nc\n"_s, u"1,2\n34\t"_s, 3);
     AccountBook book = Book(Days({"2024/04/30"}));
     book.taxSwitch = true;
     const RecordPlan plan =
-        RecordEntry(fields, EntryMode::Normal, std::nullopt, book, Items(), kToday);
+        PlanRecording(fields, EntryMode::Normal, std::nullopt, book, Items(), kToday);
     ASSERT_EQ(plan.step, RecordPlan::Step::Apply);
     EXPECT_EQ(fields.day, "2024/05/01");
     EXPECT_EQ(fields.tekiyou, "a、b c ");
@@ -86,12 +86,13 @@ TEST(RecordEntry, CleansFieldsAndBuildsTheLine) {
 
     book.taxSwitch = false;
     fields.taxIndex = 3;
-    EXPECT_EQ(LineZeiTag(
-                  RecordEntry(fields, EntryMode::Normal, std::nullopt, book, Items(), kToday).line),
-              u"");
+    EXPECT_EQ(
+        LineZeiTag(
+            PlanRecording(fields, EntryMode::Normal, std::nullopt, book, Items(), kToday).line),
+        u"");
 }
 
-TEST(RecordEntry, NewLineGoesAfterItsDayAndSelectionFollowsItsLine) {
+TEST(PlanRecording, NewLineGoesAfterItsDayAndSelectionFollowsItsLine) {
     struct Case {
         std::optional<qsizetype> selectedBefore, selectedAfter;
     };
@@ -99,9 +100,9 @@ TEST(RecordEntry, NewLineGoesAfterItsDayAndSelectionFollowsItsLine) {
         AccountBook book = Book(Days({"2024/05/01", "2024/05/10", "2024/05/10", "2024/05/20"}));
         EntryFields fields = Fields(u"2024/05/10"_s, 0, 40, u"新"_s, u"500"_s);
         const RecordPlan plan =
-            RecordEntry(fields, EntryMode::Normal, c.selectedBefore, book, Items(), kToday);
+            PlanRecording(fields, EntryMode::Normal, c.selectedBefore, book, Items(), kToday);
         const RecordResult result =
-            RecordEdits(book.journal, plan, c.selectedBefore, /*daysSorted=*/true);
+            PlanRecordingEdits(book.journal, plan, c.selectedBefore, /*daysSorted=*/true);
         ApplyJournalEdits(book.journal, result.edits);
         EXPECT_EQ(result.index, 3);
         EXPECT_EQ(book.journal[3], plan.line);
@@ -111,7 +112,7 @@ TEST(RecordEntry, NewLineGoesAfterItsDayAndSelectionFollowsItsLine) {
     }
 }
 
-TEST(RecordEntry, CorrectionOnSameDayKeepsPositionOtherDayMoves) {
+TEST(PlanRecording, CorrectionOnSameDayKeepsPositionOtherDayMoves) {
     struct Case {
         const char* day;
         qsizetype selected, expectedIndex;
@@ -122,7 +123,7 @@ TEST(RecordEntry, CorrectionOnSameDayKeepsPositionOtherDayMoves) {
         const QString old = book.journal[c.selected];
         EntryFields fields = Fields(QString::fromUtf8(c.day), 0, 40, u"修正後"_s, u"777"_s);
         const RecordPlan plan =
-            RecordEntry(fields, EntryMode::Correction, c.selected, book, Items(), kToday);
+            PlanRecording(fields, EntryMode::Correction, c.selected, book, Items(), kToday);
         ASSERT_EQ(plan.step, RecordPlan::Step::Ask) << c.day;
         EXPECT_EQ(plan.message->text, old + "\r\n を\r\n" + plan.line + "\r\n に修正しますか？");
         EXPECT_EQ(plan.message->buttons, MessageButtons::YesNo);
@@ -130,7 +131,7 @@ TEST(RecordEntry, CorrectionOnSameDayKeepsPositionOtherDayMoves) {
         EXPECT_EQ(plan.message->title, "修正記帳");
 
         const RecordResult result =
-            RecordEdits(book.journal, plan, c.selected, /*daysSorted=*/true);
+            PlanRecordingEdits(book.journal, plan, c.selected, /*daysSorted=*/true);
         ApplyJournalEdits(book.journal, result.edits);
         EXPECT_EQ(result.index, c.expectedIndex) << c.day;
         EXPECT_EQ(result.selection, c.expectedIndex) << c.day;
@@ -141,10 +142,11 @@ TEST(RecordEntry, CorrectionOnSameDayKeepsPositionOtherDayMoves) {
     }
 }
 
-TEST(RecordEntry, CorrectionWithoutDifferenceOrSelection) {
+TEST(PlanRecording, CorrectionWithoutDifferenceOrSelection) {
     const AccountBook book = Book({test::Line(u"2024/05/10"_s, u"1000"_s, 0, u"摘要"_s, 40)});
     EntryFields same = Fields(u"2024/5/10"_s, 0, 40, u"摘要"_s, u"1,000"_s);
-    const RecordPlan unchanged = RecordEntry(same, EntryMode::Correction, 0, book, Items(), kToday);
+    const RecordPlan unchanged =
+        PlanRecording(same, EntryMode::Correction, 0, book, Items(), kToday);
     EXPECT_EQ(unchanged.step, RecordPlan::Step::Stop);
     EXPECT_EQ(unchanged.message->text, "どこも修正されていません");
     EXPECT_EQ(unchanged.message->icon, MessageIcon::None);
@@ -153,7 +155,7 @@ TEST(RecordEntry, CorrectionWithoutDifferenceOrSelection) {
 
     EntryFields fields = Fields(u"2024/05/10"_s, 0, 40, u""_s, u"1"_s);
     const RecordPlan none =
-        RecordEntry(fields, EntryMode::Correction, std::nullopt, book, Items(), kToday);
+        PlanRecording(fields, EntryMode::Correction, std::nullopt, book, Items(), kToday);
     EXPECT_EQ(none.step, RecordPlan::Step::Stop);
     EXPECT_EQ(none.message->text, "修正する行を選択してからやり直して下さい");
     EXPECT_EQ(none.message->title, kMainCaption);

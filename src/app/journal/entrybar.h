@@ -34,7 +34,7 @@ class EntryBar : public QFrame {
 public:
     // Design size: 10500 x 1500 twips.
     static constexpr int kWidth = 700, kHeight = 100;
-    // Image2: 0..4 the journal list buttons, 5 the quick-entry button.
+    // The picture buttons: 0..4 the journal list buttons, 5 the quick-entry button.
     static constexpr int kQuickEntryButton = 5;
 
     EntryBar(Prompter& prompter, QWidget* parent = nullptr);

@@ -84,7 +84,7 @@ void JournalController::record(EntryMode mode) {
     EntryFields fields = p_.bar->fields();
     const std::optional<qsizetype> before = selected();
     const RecordPlan plan =
-        RecordEntry(fields, mode, before, book(), p_.bar->accountItems(), p_.bar->today());
+        PlanRecording(fields, mode, before, book(), p_.bar->accountItems(), p_.bar->today());
     // The cleaned texts are shown whatever the outcome.
     p_.bar->setFields(fields);
 
@@ -100,7 +100,8 @@ void JournalController::record(EntryMode mode) {
             break;
     }
 
-    const RecordResult result = RecordEdits(book().journal, plan, before, p_.session->daysSorted());
+    const RecordResult result =
+        PlanRecordingEdits(book().journal, plan, before, p_.session->daysSorted());
     if (result.index < 0) return;
     // The selection moves with its line; removing the corrected line clears
     // it for a moment, which fills nothing.

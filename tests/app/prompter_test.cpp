@@ -1,7 +1,9 @@
 // The real message boxes, shown offscreen and answered by clicking.
+#include "app/dialogs/businesstypedialog.h"
 #include "app/dialogs/qtprompter.h"
 #include "model/chart.h"
 #include "model/journal.h"
+#include "support/apphome.h"
 #include "support/posting.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +54,13 @@ TEST(QtPrompter, JournalLinesStayWholeInAFixedPitchBox) {
     });
     EXPECT_EQ(QtPrompter(nullptr).ask(question), MessageAnswer::No);
     EXPECT_TRUE(inspected);
+}
+
+TEST(BusinessTypeDialog, OnlyOneChartFileChoosesWithoutAsking) {
+    test::TempHome t({QStringLiteral("kamo001.dat")});
+    EXPECT_EQ(BusinessTypeDialog::choose(t.folders.chart, nullptr), BusinessType::Individual);
+    BusinessTypeDialog none(t.dir.path() + QStringLiteral("/nothing"));
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(none.button(BusinessType(i))->isEnabled());
 }
 
 }  // namespace

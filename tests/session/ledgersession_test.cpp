@@ -1,15 +1,13 @@
-#include "app/dialogs/businesstypedialog.h"
 #include "session/ledgersession.h"
 #include "storage/ledgerfile.h"
 #include "support/book.h"
-#include "support/desk.h"
+#include "support/sessiondesk.h"
 #include "support/sessionedits.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QDir>
-#include <QPushButton>
 
 namespace tallimo {
 namespace {
@@ -19,8 +17,7 @@ using test::ReadBytes;
 
 const QString kYear = QString::number(PreselectedYear(QDate::currentDate()));
 
-struct Fixture : test::Desk {
-    using BasicDesk::BasicDesk;
+struct Fixture : test::SessionDesk {
     void addPosting(const QString& day, const QString& amount) {
         const AccountBook& b = session.book();
         const QString line = test::Posting().under(b.chart).on(day).amount(amount);
@@ -80,13 +77,6 @@ TEST(Session, CancellingNewFileKeepsTheOpenBook) {
     EXPECT_EQ(f.session.taxItems().size(), 13);
     f.session.openLedger();
     EXPECT_EQ(f.session.taxItems().size(), 17);
-}
-
-TEST(Session, OnlyOneChartFileChoosesWithoutAsking) {
-    test::TempHome t({QStringLiteral("kamo001.dat")});
-    EXPECT_EQ(BusinessTypeDialog::choose(t.folders.chart, nullptr), BusinessType::Individual);
-    BusinessTypeDialog none(t.dir.path() + QStringLiteral("/nothing"));
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(none.button(BusinessType(i))->isEnabled());
 }
 
 TEST(Session, SaveSaveAsOpenAndDelete) {

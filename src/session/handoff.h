@@ -48,7 +48,7 @@ struct HandOff {
 };
 
 // The hand-off file is a handful of short lines: no more than this is read.
-inline constexpr qint64 kMaxHandOffFileBytes = 64 * 1024;
+inline constexpr qint64 kMaxHandOffFileBytes = qint64{64} * 1024;
 
 // Reads the first five lines (code page 932, ended by CR LF; a file without
 // any CR LF is taken as ended by LF). "#$%&" in the date, the description and

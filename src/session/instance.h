@@ -40,7 +40,7 @@ class MessageRelay : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxConnections = 32;
-    static constexpr qint64 kMaxMessageBytes = 64 * 1024;
+    static constexpr qint64 kMaxMessageBytes = qint64{64} * 1024;
     static constexpr int kDefaultDeadlineMs = 3000;
     static constexpr char kAck = '\x06';
 

@@ -25,7 +25,7 @@ Message Msg(const QString& text, MessageIcon icon, MessageButtons buttons = Mess
 // The file the open book names as its next year, when it is still there and
 // is not the open file itself.
 QString ExistingNextYearFile(LedgerSession& session) {
-    const QString name = session.book().nextYearFile;
+    QString name = session.book().nextYearFile;
     if (name.isEmpty()) return {};
     const QFileInfo next(QDir(session.folders().data()).filePath(name));
     if (!next.isFile() || next == QFileInfo(session.filePath())) return {};

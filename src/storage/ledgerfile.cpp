@@ -208,7 +208,7 @@ void CheckJournalLine(int number, QStringView text, Warnings& warnings) {
 }
 
 ReadResult EarlyMarker(ReadResult result, int markerLine, int line) {
-    return Failed(result, line,
+    return Failed(std::move(result), line,
                   QStringLiteral("仕訳の終わりを示す行（%1行目）の後に仕訳があります。"
                                  "終わりの行が早すぎ、後の仕訳が読み込まれません。")
                       .arg(markerLine));

@@ -118,7 +118,7 @@ LedgerSession::LedgerSession(Folders folders, Prompter& prompter, LedgerDialogs&
 QString LedgerSession::pathFor(const QString& name) const {
     // A name listed from the data folder is taken as it is on disk; any other
     // name the way the writer stores it, which also keeps it inside the folder.
-    const QString raw = QDir(folders_.data()).filePath(name);
+    QString raw = QDir(folders_.data()).filePath(name);
     if (!name.contains(QLatin1Char('/')) && QFileInfo::exists(raw)) return raw;
     return QDir(folders_.data()).filePath(CleanLedgerFileName(name));
 }
@@ -135,7 +135,7 @@ ReadResult LedgerSession::readInto(const QString& path, bool keepBalances) {
     ReadOptions options;
     options.keepBalances = keepBalances;
     options.chartFolder = folders_.chart;
-    const ReadResult result = ReadLedger(path, book_, options);
+    ReadResult result = ReadLedger(path, book_, options);
     if (!result.ok()) return result;
     unreadPath_.clear();
     if (result.warnings.isEmpty()) {
@@ -405,7 +405,7 @@ QString LedgerSession::keepDamagedCopy(const QString& path) const {
     // The damaged file is about to be replaced by its backup, or by whatever
     // part of it could be read at the next save; postings made since the
     // backup may still stand in it, so a copy stays in the backup folder.
-    const QString copy =
+    QString copy =
         QDir(folders_.backup()).filePath(QFileInfo(path).fileName() + kDamagedCopySuffix);
     if (!ReplaceWithCopy(path, copy)) return {};
     return copy;

@@ -18,7 +18,7 @@ namespace tallimo {
 namespace {
 
 const QString kMissing = QStringLiteral("*****");
-constexpr qint64 kMaxSettingsBytes = 64 * 1024;
+constexpr qint64 kMaxSettingsBytes = qint64{64} * 1024;
 
 // LeadingNumber, cut toward zero and held inside the field's range: a number
 // too large for its field would otherwise wrap into a wrong placement.

@@ -40,9 +40,8 @@ QByteArray ShowControlCharacters(QByteArrayView bytes, bool utf8) {
         const char c = bytes[i];
         const bool lineEnd =
             c == '\n' || (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n');
-        if (lineEnd) {
-            shown += c;
-        } else if ((c >= 0 && c < 0x20) || c == 0x7F) {
+        // Line ends stay as they are; other controls are shown, not obeyed.
+        if (!lineEnd && ((c >= 0 && c < 0x20) || c == 0x7F)) {
             caret(c);
         } else if (utf8 && c == '\xC2' && i + 1 < bytes.size() && quint8(bytes[i + 1]) >= 0x80 &&
                    quint8(bytes[i + 1]) <= 0x9F) {

@@ -17,7 +17,7 @@ QString AppDataFolder() {
 }
 
 QString SettingsPath(const QString& programFolder, const QString& appDataFolder) {
-    const QString beside = programFolder + QStringLiteral("/zubrika.ini");
+    QString beside = programFolder + QStringLiteral("/zubrika.ini");
     if (QFileInfo::exists(beside)) return beside;
     return appDataFolder + QStringLiteral("/zubrika.ini");
 }

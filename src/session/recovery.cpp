@@ -56,7 +56,7 @@ bool OfferRecovery(LedgerSession& session, RecoveryStore& store) {
     if (!found) return false;
     Prompter& prompter = session.prompter();
     const auto setAside = [&] {
-        const QString kept =
+        QString kept =
             QDir(session.folders().backup()).filePath(found->fileName + kUnsavedCopySuffix);
         if (ReplaceWithCopy(found->path, kept)) QFile::remove(found->path);
         return kept;

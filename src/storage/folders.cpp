@@ -27,16 +27,15 @@ QString ResolveDataRoot(const QString& driveRoot) {
     if (!file.open(QIODevice::ReadOnly)) return driveRoot;
     QByteArray first = file.readLine();
     while (first.endsWith('\n') || first.endsWith('\r')) first.chop(1);
-    const QString line = cp932::decode(first);
+    QString line = cp932::decode(first);
     if (!line.isEmpty() && QFileInfo(line).isDir()) return line;
     return driveRoot;
 }
 
 QString InstalledFile(const QString& programFolder, const QString& name) {
-    const QString beside = programFolder + QLatin1Char('/') + name;
+    QString beside = programFolder + QLatin1Char('/') + name;
     if (QFileInfo::exists(beside)) return beside;
-    const QString shared =
-        QDir::cleanPath(programFolder + QStringLiteral("/../share/tallimo/") + name);
+    QString shared = QDir::cleanPath(programFolder + QStringLiteral("/../share/tallimo/") + name);
     if (QFileInfo::exists(shared)) return shared;
     return beside;
 }

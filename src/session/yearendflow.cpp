@@ -102,6 +102,31 @@ void OfferClosingStatements(LedgerSession& session, const QString& closedName,
                          MessageIcon::Error, MessageButtons::Ok, QStringLiteral("Sondaro")));
 }
 
+// Carries the open book's balances into `next` and writes both files, both
+// or neither; closedName and nextWritten get the names the two were written
+// under. False, after saying why followed by `stopped`, when nothing was
+// written.
+bool WriteBothYears(LedgerSession& session, const TrialBalance& tb, const QString& nextName,
+                    bool update, AccountBook& next, QString& closedName, QString& nextWritten,
+                    const QString& stopped) {
+    const std::optional<QString> closedPath =
+        session.pathForWriting(session.fileName(), &closedName);
+    const std::optional<QString> nextPath =
+        closedPath ? session.pathForWriting(nextName, &nextWritten) : std::nullopt;
+    AccountBook closed = session.book();
+    // The carried balances are known before anything is written: a figure
+    // beyond the range stops with both files as they were.
+    Result<void> written = CarryForwardBooks(closed, tb, nextWritten, update, next);
+    if (written)
+        written = nextPath ? WriteCarryForward(*closedPath, closed, *nextPath, next)
+                           : Result<void>(Failure{});
+    if (written) return true;
+    QString text = stopped;
+    if (!written.message().isEmpty()) text = written.message() + kCrLf + text;
+    session.prompter().ask(Msg(text, MessageIcon::Error));
+    return false;
+}
+
 }  // namespace
 
 Message YearEndConfirmation() {
@@ -154,23 +179,9 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
 
     const ClosingSnapshot snapshot = TakeClosingSnapshot(tb);
     QString closedName, nextWritten;
-    const std::optional<QString> closedPath =
-        session.pathForWriting(session.fileName(), &closedName);
-    const std::optional<QString> nextPath =
-        closedPath ? session.pathForWriting(nextName, &nextWritten) : std::nullopt;
-    AccountBook closed = session.book();
-    // The carried balances are known before anything is written: a figure
-    // beyond the range stops the year-end with both files as they were.
-    Result<void> written = CarryForwardBooks(closed, tb, nextWritten, update, next);
-    if (written)
-        written = nextPath ? WriteCarryForward(*closedPath, closed, *nextPath, next)
-                           : Result<void>(Failure{});
-    if (!written) {
-        QString text = QStringLiteral("次年度繰越処理を中止しました");
-        if (!written.message().isEmpty()) text = written.message() + kCrLf + text;
-        prompter.ask(Msg(text, MessageIcon::Error));
+    if (!WriteBothYears(session, tb, nextName, update, next, closedName, nextWritten,
+                        QStringLiteral("次年度繰越処理を中止しました")))
         return YearEndOutcome::Stopped;
-    }
     session.replaceBook(std::move(next), nextWritten, EditState::Unchanged);
     if (env.replaced) env.replaced();
 
@@ -231,21 +242,9 @@ bool OfferNextYearUpdate(LedgerSession& session) {
     }
     if (!ReadNextYear(session, nextName, next)) return false;
     QString closedName, nextWritten;
-    const std::optional<QString> closedPath =
-        session.pathForWriting(session.fileName(), &closedName);
-    const std::optional<QString> nextPath =
-        closedPath ? session.pathForWriting(nextName, &nextWritten) : std::nullopt;
-    AccountBook closed = session.book();
-    Result<void> written = CarryForwardBooks(closed, *tb, nextWritten, /*update=*/true, next);
-    if (written)
-        written = nextPath ? WriteCarryForward(*closedPath, closed, *nextPath, next)
-                           : Result<void>(Failure{});
-    if (!written) {
-        QString text = QStringLiteral("次年度ファイルの繰越額を更新できませんでした");
-        if (!written.message().isEmpty()) text = written.message() + kCrLf + text;
-        prompter.ask(Msg(text, MessageIcon::Error));
+    if (!WriteBothYears(session, *tb, nextName, /*update=*/true, next, closedName, nextWritten,
+                        QStringLiteral("次年度ファイルの繰越額を更新できませんでした")))
         return false;
-    }
     prompter.ask(Msg(nextWritten + QStringLiteral(" の繰越額を更新しました"),
                      MessageIcon::Information, MessageButtons::Ok, kYearEndTitle));
     return true;

@@ -32,33 +32,10 @@ struct RowSource {
 std::vector<RowSource> RowOrder() {
     std::vector<RowSource> rows;
     bool balance = true;
-    auto accounts = [&](int first, int last) {
-        for (int n = first; n <= last; ++n) rows.push_back({false, n, balance});
-    };
-    auto group = [&](int g) { rows.push_back({true, g, balance}); };
-    accounts(0, 19);
-    group(0);
-    accounts(20, 39);
-    group(11);
-    accounts(kRetainedEarningsSlot, kRetainedEarningsSlot);
-    group(1);
-    balance = false;
-    accounts(40, 49);
-    group(2);
-    accounts(50, 59);
-    group(3);
-    group(5);
-    accounts(60, 79);
-    group(4);
-    group(6);
-    accounts(80, 81);
-    group(7);
-    accounts(82, 83);
-    group(8);
-    accounts(84, 84);
-    group(9);
-    group(10);
-    group(12);
+    for (const TrialBalanceRecord& row : TrialBalanceRecordOrder()) {
+        if (!row.group && row.index == 40) balance = false;
+        rows.push_back({row.group, row.index, balance});
+    }
     return rows;
 }
 

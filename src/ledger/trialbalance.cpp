@@ -178,4 +178,38 @@ QString LastPostingDay(const Journal& journal) {
     return LineColumns(journal.constLast(), col::kDay, col::kDayLen).toString();
 }
 
+const std::vector<TrialBalanceRecord>& TrialBalanceRecordOrder() {
+    static const std::vector<TrialBalanceRecord> order = [] {
+        std::vector<TrialBalanceRecord> rows;
+        const auto accounts = [&](int first, int last) {
+            for (int n = first; n <= last; ++n) rows.push_back({false, n});
+        };
+        const auto group = [&](int g) { rows.push_back({true, g}); };
+        accounts(0, 19);
+        group(0);
+        accounts(20, 39);
+        group(11);
+        accounts(kRetainedEarningsSlot, kRetainedEarningsSlot);
+        group(1);
+        accounts(40, 49);
+        group(2);
+        accounts(50, 59);
+        group(3);
+        group(5);
+        accounts(60, 79);
+        group(4);
+        group(6);
+        accounts(80, 81);
+        group(7);
+        accounts(82, 83);
+        group(8);
+        accounts(84, 84);
+        group(9);
+        group(10);
+        group(12);
+        return rows;
+    }();
+    return order;
+}
+
 }  // namespace tallimo

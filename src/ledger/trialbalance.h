@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <vector>
 
 namespace tallimo {
 
@@ -54,5 +55,16 @@ TrialBalance TrialBalanceFromSums(const AccountBook& book, const PostingSums& su
 
 // The default cut-off: the day of the last posting, empty for an empty journal.
 QString LastPostingDay(const Journal& journal);
+
+// One row of the trial balance's records: an account slot or a group row.
+struct TrialBalanceRecord {
+    bool group = false;
+    int index = 0;
+};
+// The rows in the order the trial balance is exported: the sheet's order,
+// except that the year's result (group 11) comes before the amount brought
+// forward (account 85). Slot 86 is never listed. Hidden rows are included;
+// the caller leaves them out.
+const std::vector<TrialBalanceRecord>& TrialBalanceRecordOrder();
 
 }  // namespace tallimo

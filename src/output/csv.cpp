@@ -68,48 +68,23 @@ QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb) {
     QStringList records;
     records.append(QStringLiteral("勘定科目,前期繰越,借方金額,貸方金額,当期残高"));
 
-    auto accounts = [&](int first, int last) {
-        for (int n = first; n <= last; ++n) {
-            const Account& a = chart.accounts[n];
-            if (!a.Visible) continue;
-            QString name = TrimBlanks(a.KamoName);
-            if (name.isEmpty()) name = QStringLiteral(" -");
-            records.append(
-                QStringList{KamoNo(n) + name, a.ZenKuri, tb.Karikata[n], tb.Kashikata[n], tb.Zan[n]}
-                    .join(kComma));
+    for (const TrialBalanceRecord& row : TrialBalanceRecordOrder()) {
+        const int n = row.index;
+        if (row.group) {
+            if (!chart.groups[n].Visible) continue;
+            records.append(QStringList{TrimBlanks(chart.groups[n].Goukei), tb.ZenKuriG[n],
+                                       tb.KarikataG[n], tb.KashikataG[n], tb.ZanG[n]}
+                               .join(kComma));
+            continue;
         }
-    };
-    auto group = [&](int row) {
-        if (!chart.groups[row].Visible) return;
-        records.append(QStringList{TrimBlanks(chart.groups[row].Goukei), tb.ZenKuriG[row],
-                                   tb.KarikataG[row], tb.KashikataG[row], tb.ZanG[row]}
-                           .join(kComma));
-    };
-
-    // The sheet's order, except that the year's result (group 11) comes before
-    // the amount brought forward (account 85). Slot 86 is never exported.
-    accounts(0, 19);
-    group(0);
-    accounts(20, 39);
-    group(11);
-    accounts(kRetainedEarningsSlot, kRetainedEarningsSlot);
-    group(1);
-    accounts(40, 49);
-    group(2);
-    accounts(50, 59);
-    group(3);
-    group(5);
-    accounts(60, 79);
-    group(4);
-    group(6);
-    accounts(80, 81);
-    group(7);
-    accounts(82, 83);
-    group(8);
-    accounts(84, 84);
-    group(9);
-    group(10);
-    group(12);
+        const Account& a = chart.accounts[n];
+        if (!a.Visible) continue;
+        QString name = TrimBlanks(a.KamoName);
+        if (name.isEmpty()) name = QStringLiteral(" -");
+        records.append(
+            QStringList{KamoNo(n) + name, a.ZenKuri, tb.Karikata[n], tb.Kashikata[n], tb.Zan[n]}
+                .join(kComma));
+    }
     return records;
 }
 

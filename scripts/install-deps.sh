@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-noto-cjk poppler-utils
-  xvfb xauth
+  xvfb xauth python3
   desktop-file-utils dpkg-dev
 )
 for option in "$@"; do

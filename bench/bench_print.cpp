@@ -67,10 +67,10 @@ int main(int argc, char* argv[]) {
     timer.start();
     PdfFileRenderer pdf(out);
     Counting counting(pdf, expected);
-    const bool ok = RunPrintJob(pdf, [&](PageRenderer&) {
+    const bool ok = Done(RunPrintJob(pdf, [&](PageRenderer&) {
         return ComposeJournal(book.journal, QStringLiteral("bench"),
                               WholeJournalPeriod(book.journal), counting);
-    });
+    }));
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (!ok) {
         std::fprintf(stderr, "bench_print: %s\n", qPrintable(pdf.errorString()));

@@ -128,7 +128,7 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
         }
         taxTotals = std::move(*computed);
     }
-    const auto compose = [&](PageSink& sink, double printableWidthMm) {
+    const auto compose = [&](PageSink& sink, double printableWidthMm) -> Composition {
         switch (*report) {
             case Report::Journal:
                 return ComposeJournal(book.journal, fileName, period, sink, printableWidthMm);
@@ -145,10 +145,16 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
                 return ComposeMonthlyTrend(*trend, fileName, WholeJournalPeriod(book.journal),
                                            sink);
         }
-        return false;
+        return Composed::Stopped;
     };
     // A report without a page is not written at all: no empty PDF, no output.
-    if (!ComposesAnyPage([&](PageSink& sink) { return compose(sink, kA4WidthMm); })) {
+    const Result<bool> any =
+        ComposesAnyPage([&](PageSink& sink) { return compose(sink, kA4WidthMm); });
+    if (!any) {
+        PrintError(any.message());
+        return kFailure;
+    }
+    if (!*any) {
         PrintError(kNothingToPrint);
         return kFailure;
     }
@@ -167,14 +173,18 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
         renderer = std::make_unique<TextPageRenderer>(*out, args.cp932);
     }
     renderer->setLandscape(*report == Report::Monthly);
-    const bool printed = RunPrintJob(*renderer, [&](PageRenderer& device) {
+    const Composition printed = RunPrintJob(*renderer, [&](PageRenderer& device) {
         return compose(device, device.printableWidthMm());
     });
-    if (out && !out->finish() && printed) {
+    if (!printed) {
+        PrintError(printed.message());
+        return kFailure;
+    }
+    if (out && !out->finish() && Done(printed)) {
         PrintError(QStringLiteral("出力を書き込めませんでした"));
         return kFailure;
     }
-    if (!printed) {
+    if (!Done(printed)) {
         const QString reason = renderer->errorString();
         PrintError(reason.isEmpty() ? QStringLiteral("印刷できませんでした") : reason);
         return kFailure;

@@ -90,10 +90,10 @@ private:
 
 }  // namespace
 
-bool ComposeMonthlyTrend(const MonthlyTrend& trend, const QString& fileName, PrintPeriod period,
-                         PageSink& sink, bool chart) {
+Composition ComposeMonthlyTrend(const MonthlyTrend& trend, const QString& fileName,
+                                PrintPeriod period, PageSink& sink, bool chart) {
     const qsizetype monthCount = trend.months.size();
-    if (monthCount == 0) return true;
+    if (monthCount == 0) return Composed::Done;
     TrendPages pages(sink, fileName, PeriodLine(period));
     pages.setChart(chart);
     for (qsizetype first = 0; first < monthCount; first += kTrendMonthsPerPage) {
@@ -118,10 +118,10 @@ bool ComposeMonthlyTrend(const MonthlyTrend& trend, const QString& fileName, Pri
                 if (total) text += Figure(r.total);
                 pages.line(TrendPages::Indented(text));
             }
-            if (!pages.endPage()) return false;
+            if (!pages.endPage()) return Composed::Stopped;
         } while (row < trend.rows.size());
     }
-    return true;
+    return Composed::Done;
 }
 
 }  // namespace tallimo

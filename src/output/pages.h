@@ -6,6 +6,8 @@
 // length never holds more than one page.
 #pragma once
 
+#include "model/result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -123,14 +125,30 @@ private:
 // Nothing is then sent to the device.
 inline const QString kNothingToPrint = QStringLiteral("印刷する仕訳がありません");
 
+// How composing a report ended: every page handed to the sink, or the sink
+// stopped it (a printer that failed, a cancel). A sum that leaves the amount
+// range is a Failure instead, said to the user as the figures say it.
+enum class Composed { Done, Stopped };
+using Composition = Result<Composed>;
+
+// How a composition whose last step returned `ended` ended.
+inline Composition Ended(bool ended) {
+    return ended ? Composed::Done : Composed::Stopped;
+}
+// Whether every page was handed over.
+inline bool Done(const Composition& composition) {
+    return composition.ok() && *composition == Composed::Done;
+}
+
 // Whether `compose` hands over at least one page. It is stopped at the first
 // one, so asking costs no more than a page.
-bool ComposesAnyPage(const std::function<bool(PageSink&)>& compose);
+Result<bool> ComposesAnyPage(const std::function<Composition(PageSink&)>& compose);
 
 // One job on `renderer`: begin(), `compose` (which hands the pages to the
-// sink it is given), finish(). When any step fails, or `compose` returns
-// false, the job is discarded and the result is false.
-bool RunPrintJob(PageRenderer& renderer, const std::function<bool(PageRenderer&)>& compose);
+// sink it is given), finish(). When any step fails, or `compose` does not
+// end Done, the job is discarded: Stopped, or the composition's failure.
+Composition RunPrintJob(PageRenderer& renderer,
+                        const std::function<Composition(PageRenderer&)>& compose);
 
 // Expands each tab with half-width spaces to the next multiple of kTabCells
 // cells, counting a full-width character as two cells and a half-width kana

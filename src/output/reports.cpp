@@ -329,17 +329,14 @@ PrintPeriod AdjustPrintPeriod(const Journal& journal, QDate from, QDate to) {
 }
 
 namespace {
-// Composition stops at a sum out of range as the figures do: the callers
-// catch the overflow around the whole job.
-QStringList LedgerOrThrow(const AccountBook& book, int slot) {
-    Result<QStringList> ledger = BuildLedger(book, slot);
-    if (!ledger) throw AmountOverflow();
-    return std::move(*ledger);
+// The sums of a report are added as it is composed; one that leaves the
+// amount range ends the composition with the figures' own message.
+Composition Summing(const std::function<bool()>& compose) {
+    return WithinAmountRange([&] { return compose() ? Composed::Done : Composed::Stopped; });
 }
-}  // namespace
 
-bool ComposeJournal(const Journal& journal, const QString& fileName, PrintPeriod period,
-                    PageSink& sink, double printableWidthMm) {
+bool JournalPages(const Journal& journal, const QString& fileName, PrintPeriod period,
+                  PageSink& sink, double printableWidthMm) {
     LineWriter out(sink, LineWidthMm(printableWidthMm));
     LineReport report(out, fileName, kJournalScreenName, &kJournalHeading, PeriodLine(period));
     const int fromKey = KeyOf(period.from), toKey = KeyOf(period.to);
@@ -361,20 +358,30 @@ bool ComposeJournal(const Journal& journal, const QString& fileName, PrintPeriod
     out.line(RuleLine());
     return out.end();
 }
+}  // namespace
 
-bool ComposeLedger(const AccountBook& book, int slot, const QString& fileName, PrintPeriod period,
-                   PageSink& sink, double printableWidthMm) {
-    if (slot < 0 || slot >= kSlotCount) slot = 0;
-    const QStringList ledger = LedgerOrThrow(book, slot);
-    LineWriter out(sink, LineWidthMm(printableWidthMm));
-    LineReport report(out, fileName, LedgerTitle(book, slot), &kLedgerHeading, PeriodLine(period));
-    if (!LedgerPages(ledger, period, book.journal, report)) return false;
-    out.line(RuleLine());
-    return out.end();
+Composition ComposeJournal(const Journal& journal, const QString& fileName, PrintPeriod period,
+                           PageSink& sink, double printableWidthMm) {
+    return Summing([&] { return JournalPages(journal, fileName, period, sink, printableWidthMm); });
 }
 
-bool ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPeriod period,
-                       PageSink& sink, double printableWidthMm) {
+Composition ComposeLedger(const AccountBook& book, int slot, const QString& fileName,
+                          PrintPeriod period, PageSink& sink, double printableWidthMm) {
+    if (slot < 0 || slot >= kSlotCount) slot = 0;
+    const Result<QStringList> ledger = BuildLedger(book, slot);
+    if (!ledger) return ledger.failure();
+    return Summing([&] {
+        LineWriter out(sink, LineWidthMm(printableWidthMm));
+        LineReport report(out, fileName, LedgerTitle(book, slot), &kLedgerHeading,
+                          PeriodLine(period));
+        if (!LedgerPages(*ledger, period, book.journal, report)) return false;
+        out.line(RuleLine());
+        return out.end();
+    });
+}
+
+Composition ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPeriod period,
+                              PageSink& sink, double printableWidthMm) {
     LineWriter out(sink, LineWidthMm(printableWidthMm));
     LineReport report(out, fileName, {}, &kLedgerHeading, PeriodLine(period));
     bool printed = false;
@@ -382,20 +389,23 @@ bool ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPe
         // The row of the slot itself decides, also for the net assets brought
         // forward that a non-profit book lists after slot 81.
         if (!book.chart.accounts[slot].Visible) continue;
-        const QStringList ledger = LedgerOrThrow(book, slot);
-        if (ledger.size() <= 1) continue;
-        if (printed && !out.newPage()) return false;
+        const Result<QStringList> ledger = BuildLedger(book, slot);
+        if (!ledger) return ledger.failure();
+        if (ledger->size() <= 1) continue;
+        if (printed && !out.newPage()) return Composed::Stopped;
         printed = true;
         report.restart();
         report.setTitle(LedgerTitle(book, slot));
-        if (!LedgerPages(ledger, period, book.journal, report)) return false;
+        const Composition pages =
+            Summing([&] { return LedgerPages(*ledger, period, book.journal, report); });
+        if (!Done(pages)) return pages;
         out.line(RuleLine());
     }
-    return !printed || out.end();
+    return Ended(!printed || out.end());
 }
 
-bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, QStringView cutOff,
-                     PageSink& sink) {
+Composition ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, QStringView cutOff,
+                            PageSink& sink) {
     LineWriter out(sink, LineWidthMm(kA4WidthMm));
     out.line({});
     out.line(Tabbed(fileName));
@@ -412,10 +422,10 @@ bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, QString
         out.line({});
     }
     out.line(RuleLine());
-    return out.end();
+    return Ended(out.end());
 }
 
-bool ComposesAnyPage(const std::function<bool(PageSink&)>& compose) {
+Result<bool> ComposesAnyPage(const std::function<Composition(PageSink&)>& compose) {
     struct FirstPage : PageSink {
         bool seen = false;
         bool addPage(const Page&) override {
@@ -423,14 +433,22 @@ bool ComposesAnyPage(const std::function<bool(PageSink&)>& compose) {
             return false;
         }
     } first;
-    compose(first);
+    // Stopped at the first page, a composition may not have met every sum.
+    if (const Composition composed = compose(first); !composed && !first.seen)
+        return composed.failure();
     return first.seen;
 }
 
-bool RunPrintJob(PageRenderer& renderer, const std::function<bool(PageRenderer&)>& compose) {
-    if (renderer.begin() && compose(renderer) && renderer.finish()) return true;
+Composition RunPrintJob(PageRenderer& renderer,
+                        const std::function<Composition(PageRenderer&)>& compose) {
+    if (!renderer.begin()) {
+        renderer.discard();
+        return Composed::Stopped;
+    }
+    const Composition composed = compose(renderer);
+    if (Done(composed) && renderer.finish()) return Composed::Done;
     renderer.discard();
-    return false;
+    return composed.ok() ? Composition(Composed::Stopped) : composed;
 }
 
 }  // namespace tallimo

@@ -58,40 +58,41 @@ PrintPeriod WholeJournalPeriod(const Journal& journal);
 
 // Every journal line whose day lies in [from, to], in journal order, with its
 // tag, then a body line "合計" with the sum of their amounts under both amount
-// columns. A period without lines hands over no page. Throws AmountOverflow
-// when the sum leaves the range.
-bool ComposeJournal(const Journal& journal, const QString& fileName, PrintPeriod period,
-                    PageSink& sink, double printableWidthMm = kA4WidthMm);
+// columns. A period without lines hands over no page. A sum out of the amount
+// range is a failure.
+Composition ComposeJournal(const Journal& journal, const QString& fileName, PrintPeriod period,
+                           PageSink& sink, double printableWidthMm = kA4WidthMm);
 
 // The ledger of one slot (BuildLedger). Its first line is the balance carried
 // into the period, when the period starts after the first posting's day and
 // the account has postings before it, otherwise the opening-balance line;
 // then the account's postings in the period, then a body line "合計" with
-// their debit and credit sums and the balance at the period's end. Throws
-// AmountOverflow as BuildLedger does.
-bool ComposeLedger(const AccountBook& book, int slot, const QString& fileName, PrintPeriod period,
-                   PageSink& sink, double printableWidthMm = kA4WidthMm);
+// their debit and credit sums and the balance at the period's end. A sum out
+// of the amount range is a failure, as in BuildLedger.
+Composition ComposeLedger(const AccountBook& book, int slot, const QString& fileName,
+                          PrintPeriod period, PageSink& sink, double printableWidthMm = kA4WidthMm);
 
 // The ledgers of every listed account of the book's type whose row is shown
 // on the sheet and which has postings, each beginning on a new page with page
 // numbers from 1. Hands over no page when no account qualifies.
-bool ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPeriod period,
-                       PageSink& sink, double printableWidthMm = kA4WidthMm);
+Composition ComposeAllLedgers(const AccountBook& book, const QString& fileName, PrintPeriod period,
+                              PageSink& sink, double printableWidthMm = kA4WidthMm);
 
 // The trial-balance sheet on one page: the page header, then the sheet's
 // headings, rows and rules at the sheet's positions (vertically compressed by
 // 0.9), shifted right by 15 mm, or less when the printable width is below
 // 203 mm. A figure wider than its ten cells is printed whole, set smaller
 // (down to 6 points) and never run into its neighbours.
-bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const QString& fileName,
-                         QStringView cutOff, double printableWidthMm, PageSink& sink);
+Composition ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb,
+                                const QString& fileName, QStringView cutOff,
+                                double printableWidthMm, PageSink& sink);
 // The sheet's horizontal shift.
 double SheetOffsetMm(double printableWidthMm);
 
 // The consumption-tax sheet on one page: the twelve rows, and the four
 // transitional rows when the summary shows them.
-bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, QStringView cutOff,
-                     PageSink& sink);
+Composition ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, QStringView cutOff,
+                            PageSink& sink);
 
 // The monthly trend on A4 landscape (the renderer is to be set so), in lines
 // of 8-point text: the page header of the line reports, then the account
@@ -100,8 +101,8 @@ bool ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, QString
 // months from the first row, the account column repeated. With `chart`, the
 // first page keeps a figure box for the chart between its header and the
 // table. A trend without months hands over no page.
-bool ComposeMonthlyTrend(const MonthlyTrend& trend, const QString& fileName, PrintPeriod period,
-                         PageSink& sink, bool chart = false);
+Composition ComposeMonthlyTrend(const MonthlyTrend& trend, const QString& fileName,
+                                PrintPeriod period, PageSink& sink, bool chart = false);
 inline constexpr int kTrendMonthsPerPage = 12;
 inline constexpr int kTrendRowsPerPage = 40;
 // The lines the chart takes from the first page.

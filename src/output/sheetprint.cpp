@@ -120,8 +120,9 @@ double SheetOffsetMm(double printableWidthMm) {
     return std::min(printableWidthMm - 203.0, 0.0) + 15.0;
 }
 
-bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const QString& fileName,
-                         QStringView cutOff, double printableWidthMm, PageSink& sink) {
+Composition ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb,
+                                const QString& fileName, QStringView cutOff,
+                                double printableWidthMm, PageSink& sink) {
     const double offset = SheetOffsetMm(printableWidthMm);
     Page page;
     SheetHeader(page, fileName, cutOff);
@@ -179,7 +180,7 @@ bool ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb, const 
         const PrintedSheetRow row = SheetSlotRow(slot);
         rule(row.number, row.balance);
     }
-    return sink.addPage(page);
+    return Ended(sink.addPage(page));
 }
 
 }  // namespace tallimo

@@ -418,15 +418,15 @@ TEST(PrintJob, ACancelledOrFailingJobIsDiscarded) {
     const auto pages = [](int count, const std::function<void(int)>& afterPage = {}) {
         return [count, afterPage](PageSink& sink, double) {
             for (int i = 1; i <= count; ++i) {
-                if (!sink.addPage(Page{})) return false;
+                if (!sink.addPage(Page{})) return Ended(false);
                 if (afterPage) afterPage(i);
             }
-            return true;
+            return Ended(true);
         };
     };
     {
         RecordingRenderer device;
-        EXPECT_EQ(CountPages(pages(5)), 5);
+        EXPECT_EQ(*CountPages(pages(5)), 5);
         EXPECT_EQ(RunJob(device, pages(5), 5, &parent), JobOutcome::Done);
         EXPECT_TRUE(device.finished);
         EXPECT_FALSE(device.discarded);

@@ -84,9 +84,9 @@ TEST_F(PdfTest, JournalPagesOnA4WithTheFontEmbedded) {
     const QString path = dir_.filePath(QStringLiteral("仕訳.pdf"));
     const Journal journal = Sales(61);
     PdfFileRenderer pdf(path);
-    ASSERT_TRUE(RunPrintJob(pdf, [&](PageRenderer& r) {
+    ASSERT_TRUE(Done(RunPrintJob(pdf, [&](PageRenderer& r) {
         return ComposeJournal(journal, QStringLiteral("商店2024"), WholeJournalPeriod(journal), r);
-    })) << pdf.errorString().toStdString();
+    }))) << pdf.errorString().toStdString();
 
     const auto info = Tool("pdfinfo", {path});
     const auto text = Tool("pdftotext", {QStringLiteral("-layout"), path, QStringLiteral("-")});
@@ -123,10 +123,10 @@ TEST_F(PdfTest, WideTrialBalanceFiguresStaySeparate) {
     book.journal << test::Posting().amount(u"99999999.9") << test::Posting().amount(u"99999999.9");
     const QString path = dir_.filePath(QStringLiteral("試算表.pdf"));
     PdfFileRenderer pdf(path);
-    ASSERT_TRUE(RunPrintJob(pdf, [&](PageRenderer& r) {
+    ASSERT_TRUE(Done(RunPrintJob(pdf, [&](PageRenderer& r) {
         return ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s, u"2024/04/30",
                                    r.printableWidthMm(), r);
-    })) << pdf.errorString().toStdString();
+    }))) << pdf.errorString().toStdString();
     const auto pages = Words(path);
     if (!pages) GTEST_SKIP() << "poppler-utils is not installed";
     ASSERT_EQ(pages->size(), 1);
@@ -153,7 +153,7 @@ TEST_F(PdfTest, EveryLineEndsInsideThePrintableArea) {
                  << test::Posting().amount(1000).debit(61).credit(0).tag(u"課仕 8(50%)");
     const struct {
         const char* file;
-        std::function<bool(PageSink&, double)> compose;
+        std::function<Composition(PageSink&, double)> compose;
     } reports[] = {
         {"仕訳.pdf",
          [&](PageSink& sink, double width) {
@@ -171,8 +171,8 @@ TEST_F(PdfTest, EveryLineEndsInsideThePrintableArea) {
         SCOPED_TRACE(report.file);
         const QString path = dir_.filePath(QString::fromUtf8(report.file));
         PdfFileRenderer pdf(path);
-        ASSERT_TRUE(RunPrintJob(
-            pdf, [&](PageRenderer& r) { return report.compose(r, r.printableWidthMm()); }));
+        ASSERT_TRUE(Done(RunPrintJob(
+            pdf, [&](PageRenderer& r) { return report.compose(r, r.printableWidthMm()); })));
         const auto pages = Words(path);
         if (!pages) GTEST_SKIP() << "poppler-utils is not installed";
         bool tagSeen = false;
@@ -207,10 +207,10 @@ TEST_F(PdfTest, MonthlyTrendOnLandscapeInTwelveMonthPages) {
         ++figures;
         EXPECT_GT(box.width(), box.height());
     };
-    ASSERT_TRUE(RunPrintJob(pdf, [&](PageRenderer& r) {
+    ASSERT_TRUE(Done(RunPrintJob(pdf, [&](PageRenderer& r) {
         return ComposeMonthlyTrend(*trend, u"商店2024"_s, WholeJournalPeriod(book.journal), r,
                                    /*chart=*/true);
-    })) << pdf.errorString().toStdString();
+    }))) << pdf.errorString().toStdString();
     EXPECT_EQ(figures, 1);
     const auto info = Tool("pdfinfo", {path});
     const auto pages = Words(path);
@@ -253,7 +253,7 @@ TEST_F(PdfTest, MonthlyTrendOnLandscapeInTwelveMonthPages) {
     QPdfWriter writer(dir_.filePath(QStringLiteral("次.pdf")));
     PainterPageRenderer again(writer);
     again.setLandscape(true);
-    ASSERT_TRUE(RunPrintJob(again, [](PageRenderer&) { return true; }));
+    ASSERT_TRUE(Done(RunPrintJob(again, [](PageRenderer&) { return Ended(true); })));
     EXPECT_EQ(writer.pageLayout().orientation(), QPageLayout::Portrait);
 }
 
@@ -286,7 +286,7 @@ TEST_F(PdfTest, StoppedJobLeavesTheOldFileAlone) {
     int pages = 0;
     const Journal journal = Sales(200);
     // A job cancelled at its second page.
-    EXPECT_FALSE(RunPrintJob(pdf, [&](PageRenderer& r) {
+    EXPECT_FALSE(Done(RunPrintJob(pdf, [&](PageRenderer& r) {
         struct Cancel : PageSink {
             PageRenderer& r;
             int& pages;
@@ -294,7 +294,7 @@ TEST_F(PdfTest, StoppedJobLeavesTheOldFileAlone) {
             bool addPage(const Page& page) override { return ++pages < 2 && r.addPage(page); }
         } cancel(r, pages);
         return ComposeJournal(journal, u"f"_s, WholeJournalPeriod(journal), cancel);
-    }));
+    })));
     EXPECT_EQ(pages, 2);
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -303,7 +303,7 @@ TEST_F(PdfTest, StoppedJobLeavesTheOldFileAlone) {
 
     // A folder that does not exist: begin fails with a message.
     PdfFileRenderer nowhere(dir_.filePath(QStringLiteral("no/such.pdf")));
-    EXPECT_FALSE(RunPrintJob(nowhere, [](PageRenderer&) { return true; }));
+    EXPECT_FALSE(Done(RunPrintJob(nowhere, [](PageRenderer&) { return Ended(true); })));
     EXPECT_FALSE(nowhere.errorString().isEmpty());
 }
 

@@ -99,7 +99,7 @@ TEST(ComposeJournal, SixtyBodyLinesAPage) {
         Journal journal = DailySales(c.inPeriod + 2);
         const PrintPeriod period{Day("2024/04/02"), QDate(2024, 4, 1).addDays(c.inPeriod)};
         PageList out;
-        ASSERT_TRUE(ComposeJournal(journal, QStringLiteral("商店2024"), period, out));
+        ASSERT_TRUE(Done(ComposeJournal(journal, QStringLiteral("商店2024"), period, out)));
         ASSERT_EQ(out.pages.size(), c.bodyLines.size());
         qsizetype next = 1;
         for (int p = 0; p < out.pages.size(); ++p) {
@@ -140,7 +140,7 @@ TEST(ComposeJournal, TotalUnderBothAmountColumns) {
         Journal journal;
         for (const qint64 amount : c.amounts) journal << Posting().amount(amount);
         PageList out;
-        ASSERT_TRUE(ComposeJournal(journal, u"f"_s, WholeJournalPeriod(journal), out));
+        ASSERT_TRUE(Done(ComposeJournal(journal, u"f"_s, WholeJournalPeriod(journal), out)));
         const QStringList lines = out.texts(0);
         ASSERT_EQ(lines.size(), kHeaderLines + c.amounts.size() + 2);
         const QString total = QString::fromUtf16(c.total);
@@ -173,7 +173,8 @@ TEST(ComposeJournal, LinesKeepWithinThePrintableWidth) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.printable);
         PageList out;
-        ASSERT_TRUE(ComposeJournal(journal, u"f"_s, WholeJournalPeriod(journal), out, c.printable));
+        ASSERT_TRUE(
+            Done(ComposeJournal(journal, u"f"_s, WholeJournalPeriod(journal), out, c.printable)));
         const QList<PageItem>& items = out.pages[0].items;
         for (const PageItem& item : items)
             EXPECT_LE(item.widthMm(), std::min(c.printable, 200.0) + 1e-9)
@@ -206,7 +207,7 @@ TEST(ComposeLedger, TheTagOrAWideBalanceIsNarrowed) {
         const QStringList ledger = *BuildLedger(book, 61);
         EXPECT_EQ(QStringView(ledger[1]).mid(LedgerLineTagStart(ledger[1])), u"課仕10(80%)");
         PageList out;
-        ASSERT_TRUE(ComposeLedger(book, 61, u"f"_s, WholeJournalPeriod(book.journal), out));
+        ASSERT_TRUE(Done(ComposeLedger(book, 61, u"f"_s, WholeJournalPeriod(book.journal), out)));
         const PageItem& line = out.pages[0].items[kHeaderLines + 1];
         EXPECT_EQ(line.text, u"        "_s + ledger[1]);
         EXPECT_EQ(line.narrowFrom, 8 + (c.fromBalance ? LedgerLineBalanceStart(ledger[1])
@@ -216,10 +217,14 @@ TEST(ComposeLedger, TheTagOrAWideBalanceIsNarrowed) {
     }
 }
 
+bool AnyPage(const Result<bool>& any) {
+    return any.ok() && *any;
+}
+
 TEST(ComposesAnyPage, LooksNoFurtherThanTheFirstPage) {
     const Journal journal = DailySales(200);
     int handed = 0;
-    EXPECT_TRUE(ComposesAnyPage([&](PageSink& sink) {
+    EXPECT_TRUE(AnyPage(ComposesAnyPage([&](PageSink& sink) {
         struct Counting : PageSink {
             PageSink& to;
             int& n;
@@ -227,11 +232,11 @@ TEST(ComposesAnyPage, LooksNoFurtherThanTheFirstPage) {
             bool addPage(const Page& page) override { return ++n, to.addPage(page); }
         } counting(sink, handed);
         return ComposeJournal(journal, u"f"_s, WholeJournalPeriod(journal), counting);
-    }));
+    })));
     EXPECT_EQ(handed, 1);
     const PrintPeriod none{Day("2025/01/01"), Day("2025/01/31")};
-    EXPECT_FALSE(ComposesAnyPage(
-        [&](PageSink& sink) { return ComposeJournal(journal, u"f"_s, none, sink); }));
+    EXPECT_FALSE(AnyPage(ComposesAnyPage(
+        [&](PageSink& sink) { return ComposeJournal(journal, u"f"_s, none, sink); })));
 }
 
 TEST(ComposeJournal, PageHeader) {
@@ -258,7 +263,7 @@ TEST(ComposeJournal, PageHeader) {
 TEST(ComposeJournal, PrinterFailureStopsTheJob) {
     PageList out(/*failAt=*/2);
     const Journal journal = DailySales(200);
-    EXPECT_FALSE(ComposeJournal(journal, u"f"_s, WholeJournalPeriod(journal), out));
+    EXPECT_FALSE(Done(ComposeJournal(journal, u"f"_s, WholeJournalPeriod(journal), out)));
     EXPECT_EQ(out.calls, 2);  // nothing is composed after the failing page
 }
 
@@ -331,7 +336,7 @@ TEST(ComposeLedger, FirstLineCarriesTheBalanceIntoThePeriod) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
         PageList out;
-        ASSERT_TRUE(ComposeLedger(book, 0, u"f"_s, {Day(c.from), Day("2024/04/30")}, out));
+        ASSERT_TRUE(Done(ComposeLedger(book, 0, u"f"_s, {Day(c.from), Day("2024/04/30")}, out)));
         ASSERT_EQ(out.pages.size(), 1);
         const QStringList lines = out.texts(0);
         EXPECT_EQ(lines[5],
@@ -367,7 +372,7 @@ TEST(ComposeLedger, WideTotalIsKeptWhole) {
             .postings({Posting().amount("9999999999"), Posting().amount("9999999999")})
             .build();
     PageList out;
-    ASSERT_TRUE(ComposeLedger(book, 0, u"f"_s, WholeJournalPeriod(book.journal), out));
+    ASSERT_TRUE(Done(ComposeLedger(book, 0, u"f"_s, WholeJournalPeriod(book.journal), out)));
     const QStringList lines = out.texts(0);
     EXPECT_EQ(lines[lines.size() - 2], LedgerTotal("19999999998", "0", "19999999998"));
 }
@@ -375,7 +380,7 @@ TEST(ComposeLedger, WideTotalIsKeptWhole) {
 TEST(ComposeLedger, FirstPageHoldsTheFirstLineAnd59Postings) {
     const AccountBook book = test::Book().journal(DailySales(61)).build();
     PageList out;
-    ASSERT_TRUE(ComposeLedger(book, 0, u"f"_s, WholeJournalPeriod(book.journal), out));
+    ASSERT_TRUE(Done(ComposeLedger(book, 0, u"f"_s, WholeJournalPeriod(book.journal), out)));
     ASSERT_EQ(out.pages.size(), 2);
     EXPECT_EQ(out.texts(0).size(), kHeaderLines + 1 + 59 + 1);
     // Two postings and the total.
@@ -392,7 +397,7 @@ TEST(ComposeAllLedgers, EachAccountOnItsOwnPagesNumberedFromOne) {
     hidden.chart.accounts[5].Visible = false;
 
     PageList out;
-    ASSERT_TRUE(ComposeAllLedgers(hidden, u"f"_s, WholeJournalPeriod(hidden.journal), out));
+    ASSERT_TRUE(Done(ComposeAllLedgers(hidden, u"f"_s, WholeJournalPeriod(hidden.journal), out)));
     // Cash: the first line, 62 postings and the total; sales: the first
     // line, 61 and the total.
     const struct {
@@ -414,8 +419,24 @@ TEST(ComposeAllLedgers, EachAccountOnItsOwnPagesNumberedFromOne) {
     }
     // Nothing to print: no page at all.
     PageList none;
-    ASSERT_TRUE(ComposeAllLedgers(test::Book().opening(0, "1").build(), u"f"_s, {}, none));
+    ASSERT_TRUE(Done(ComposeAllLedgers(test::Book().opening(0, "1").build(), u"f"_s, {}, none)));
     EXPECT_EQ(none.calls, 0);
+}
+
+TEST(ComposeLedger, ASumOutOfRangeIsAFailure) {
+    // The largest whole yen as an opening balance: one posting more passes the range.
+    const AccountBook book = test::Book()
+                                 .opening(0, "922337203685477")
+                                 .posting(Posting().amount(1000).debit(0).credit(40))
+                                 .build();
+    const PrintPeriod whole = WholeJournalPeriod(book.journal);
+    PageList out;
+    for (const Composition& composed : {ComposeLedger(book, 0, u"f"_s, whole, out),
+                                        ComposeAllLedgers(book, u"f"_s, whole, out)}) {
+        ASSERT_FALSE(composed.ok());
+        EXPECT_TRUE(composed.message().contains(u"範囲")) << composed.message().toStdString();
+    }
+    EXPECT_TRUE(out.pages.isEmpty());
 }
 
 TEST(ComposeAllLedgers, NonProfitNetAssetsArePrinted) {
@@ -427,7 +448,7 @@ TEST(ComposeAllLedgers, NonProfitNetAssetsArePrinted) {
     ASSERT_FALSE(book.chart.accounts[82].Visible);
     book.journal << test::Line(book.chart, u"2024/04/01", u"500", 0, u"繰越", 85);
     PageList out;
-    ASSERT_TRUE(ComposeAllLedgers(book, u"f"_s, WholeJournalPeriod(book.journal), out));
+    ASSERT_TRUE(Done(ComposeAllLedgers(book, u"f"_s, WholeJournalPeriod(book.journal), out)));
     ASSERT_EQ(out.pages.size(), 2);
     EXPECT_TRUE(out.texts(1)[5].contains(u"(85"));
 }
@@ -439,7 +460,7 @@ TEST(ComposeTaxSheet, TwelveOrSixteenRows) {
         if (transitional) journal << Posting().amount(5500).debit(61).credit(0).tag(u"課仕10(80%)");
         PageList out;
         ASSERT_TRUE(
-            ComposeTaxSheet(*SummariseTax(journal, u""), u"商店2024"_s, u"2024/04/30", out));
+            Done(ComposeTaxSheet(*SummariseTax(journal, u""), u"商店2024"_s, u"2024/04/30", out)));
         ASSERT_EQ(out.pages.size(), 1);
         const QStringList lines = out.texts(0);
         const int rows = transitional ? 16 : 12;
@@ -472,8 +493,8 @@ TEST(TextPageRenderer, LinesFormFeedsAndTrailingBlanks) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         TextPageRenderer text(buffer, cp932);
-        ASSERT_TRUE(RunPrintJob(
-            text, [&](PageRenderer& r) { return r.addPage(first) && r.addPage(second); }));
+        ASSERT_TRUE(Done(RunPrintJob(
+            text, [&](PageRenderer& r) { return Ended(r.addPage(first) && r.addPage(second)); })));
         EXPECT_EQ(buffer.data(), cp932 ? QByteArray("  abc\r\n\r\n\f\r\n\x82\xa0\r\n")
                                        : QByteArray("  abc\n\n\f\n\xe3\x81\x82\n"));
     }
@@ -483,7 +504,7 @@ TEST(TextPageRenderer, LinesFormFeedsAndTrailingBlanks) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     TextPageRenderer text(buffer, false);
-    EXPECT_FALSE(RunPrintJob(text, [&](PageRenderer& r) { return r.addPage(sheet); }));
+    EXPECT_FALSE(Done(RunPrintJob(text, [&](PageRenderer& r) { return Ended(r.addPage(sheet)); })));
     EXPECT_FALSE(text.errorString().isEmpty());
 }
 
@@ -513,7 +534,8 @@ TEST(ComposeTrialBalance, SheetPlacesShiftedByThePrintableWidth) {
         SCOPED_TRACE(c.printable);
         EXPECT_DOUBLE_EQ(SheetOffsetMm(c.printable), c.offset);
         PageList out;
-        ASSERT_TRUE(ComposeTrialBalance(book, tb, u"商店2024"_s, u"2024/04/30", c.printable, out));
+        ASSERT_TRUE(
+            Done(ComposeTrialBalance(book, tb, u"商店2024"_s, u"2024/04/30", c.printable, out)));
         ASSERT_EQ(out.pages.size(), 1);
         const Page& page = out.pages[0];
         // The page header down to the screen name, without column heading
@@ -632,8 +654,8 @@ TEST(ComposeTrialBalance, WideFiguresStayWholeAndApart) {
         AccountBook book = builder.build();
         if (!c.name.isEmpty()) book.chart.accounts[0].KamoName = c.name;
         PageList out;
-        ASSERT_TRUE(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s,
-                                        u"2024/04/30", 210, out));
+        ASSERT_TRUE(Done(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s,
+                                             u"2024/04/30", 210, out)));
         const QList<DrawnFigure> row = FirstRowFigures(out.pages[0], offset);
         QStringList seen;
         for (const DrawnFigure& f : row) seen << f.digits;
@@ -665,8 +687,8 @@ TEST(ComposeTrialBalance, WideFiguresStayWholeAndApart) {
         builder.opening(0, "12345678")
             .postings({Posting().amount("99999999.9"), Posting().amount("99999999.9")})
             .build();
-    ASSERT_TRUE(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s, u"2024/04/30",
-                                    210, out));
+    ASSERT_TRUE(Done(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s,
+                                         u"2024/04/30", 210, out)));
     const QList<DrawnFigure> row = FirstRowFigures(out.pages[0], offset);
     ASSERT_EQ(row.size(), 3);
     EXPECT_NEAR(row[0].right, columnEnd(0), 1e-9);
@@ -679,8 +701,8 @@ TEST(ComposeTrialBalance, SecondHeadingOfTheBusinessType) {
     book.type = BusinessType::NonProfit;
     ASSERT_TRUE(LoadChart(BusinessType::NonProfit, QStringLiteral(TALLIMO_DATA_DIR), book.chart));
     PageList out;
-    ASSERT_TRUE(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s, u"2024/04/30",
-                                    210, out));
+    ASSERT_TRUE(Done(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s,
+                                         u"2024/04/30", 210, out)));
     const PageItem* heading = FindText(out.pages[0], u"【　活　動　計　算　書　】"_s);
     ASSERT_TRUE(heading);
     EXPECT_NEAR(heading->y, 0.9 * 7920 * kTwip, 1e-9);

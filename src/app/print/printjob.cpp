@@ -57,9 +57,10 @@ void PrinterRenderer::abortDevice() {
     printer_.abort();
 }
 
-int CountPages(const Composer& compose) {
+Result<int> CountPages(const Composer& compose) {
     CountingSink counter;
-    compose(counter, kA4WidthMm);
+    if (const Composition composed = compose(counter, kA4WidthMm); !composed)
+        return composed.failure();
     return counter.pages;
 }
 
@@ -74,10 +75,10 @@ JobOutcome RunJob(PageRenderer& renderer, const Composer& compose, int totalPage
     progress.setAutoReset(false);
     progress.setValue(0);
     ProgressSink sink(renderer, progress);
-    const bool done = RunPrintJob(
+    const Composition done = RunPrintJob(
         renderer, [&](PageRenderer& device) { return compose(sink, device.printableWidthMm()); });
     progress.close();
-    if (done) return JobOutcome::Done;
+    if (Done(done)) return JobOutcome::Done;
     return sink.cancelled ? JobOutcome::Cancelled : JobOutcome::Failed;
 }
 

@@ -27,11 +27,12 @@ private:
 };
 
 // Hands the pages of one report to `sink`; the printable width (known once
-// the device is set up) places the trial-balance sheet. False stops the job.
-using Composer = std::function<bool(PageSink& sink, double printableWidthMm)>;
+// the device is set up) places the trial-balance sheet.
+using Composer = std::function<Composition(PageSink& sink, double printableWidthMm)>;
 
-// The number of pages a report composes into (composed once without a device).
-int CountPages(const Composer& compose);
+// The number of pages a report composes into (composed once without a
+// device), or why it cannot be composed.
+Result<int> CountPages(const Composer& compose);
 
 enum class JobOutcome { Done, Cancelled, Failed };
 

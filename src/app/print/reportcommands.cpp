@@ -150,15 +150,13 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
                             const QString& periodPart, const Composer& compose,
                             const std::function<void(PainterPageRenderer&)>& setUp) {
     // A ledger of many postings can overflow while it is built.
-    int pages = 0;
-    try {
-        pages = CountPages(compose);
-    } catch (const AmountOverflow& e) {
-        prompter_.ask(Message{QString::fromUtf8(e.what()), MessageIcon::Error, MessageButtons::Ok,
-                              kMainCaption});
+    const Result<int> pages = CountPages(compose);
+    if (!pages) {
+        prompter_.ask(
+            Message{pages.message(), MessageIcon::Error, MessageButtons::Ok, kMainCaption});
         return;
     }
-    if (pages == 0) {
+    if (*pages == 0) {
         prompter_.ask(
             Message{kNothingToPrint, MessageIcon::Exclamation, MessageButtons::Ok, kPrintTitle});
         return;
@@ -182,7 +180,7 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
                               .completeBaseName());
         PrinterRenderer renderer(device);
         if (setUp) setUp(renderer);
-        if (RunJob(renderer, compose, pages, over) == JobOutcome::Failed)
+        if (RunJob(renderer, compose, *pages, over) == JobOutcome::Failed)
             prompter_.ask(PrintFailureMessage(renderer.errorString()));
         return;
     }
@@ -202,7 +200,7 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
         return;
     PdfFileRenderer renderer(path);
     if (setUp) setUp(renderer);
-    switch (RunJob(renderer, compose, pages, over)) {
+    switch (RunJob(renderer, compose, *pages, over)) {
         case JobOutcome::Done:
             if (!open(path))
                 prompter_.ask(Message{

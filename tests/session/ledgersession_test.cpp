@@ -408,8 +408,9 @@ TEST(Session, FailedBackupCopyIsReportedOnceItEndsOrBeforeTheNextSave) {
             QStringLiteral("バックアップファイルを更新できませんでした") + kCrLf))
             << said.text.toStdString();
         EXPECT_EQ(said.title, kMainCaption);
-        if (!byTheEventLoop)
+        if (!byTheEventLoop) {
             EXPECT_EQ(f.prompter.last().text, QStringLiteral("商店2024 を保存しました"));
+        }
         // Told once: a later ending says nothing more.
         const qsizetype told = f.prompter.asked.size();
         f.session.settleBackup();

@@ -193,9 +193,9 @@ done
 if [[ "$print_n" -gt 0 ]]; then
   book=$work/print$print_n
   "$gen" "$print_n" "$book" /dev/null
-  measure 1 /dev/null "$cli" print journal "$book"
+  measure "$repeat" /dev/null "$cli" print journal "$book"
   p_s=$best_s p_cpu=$best_cpu p_kb=$peak_kb
-  measure 1 /dev/null "$cli" print journal "$book" --pdf "$work/print.pdf"
+  measure "$repeat" /dev/null "$cli" print journal "$book" --pdf "$work/print.pdf"
   f_s=$best_s f_cpu=$best_cpu f_kb=$peak_kb
   echo
   echo "== $print_n 件の仕訳日記帳 =="

@@ -1,8 +1,12 @@
 // The desktop program started the way the user starts it on a large book: the
 // book is the last file in the settings, so the start reads it, fills the
 // journal list and shows the main window. Ends as soon as the window is shown
-// and its first paint is done, and prints the figures as JSON; bench/run.sh
-// times the whole process beside `tallimo-cli trial-balance` of the same file.
+// and its first paint is done, and prints the figures as JSON: the time from
+// the process's start (loading the libraries included) to the usable window,
+// and the CPU spent by then on every thread. What follows (the backup copy
+// still being finished, taking the window down) is no wait of the user's;
+// bench/run.sh shows the whole process beside it, and both beside
+// `tallimo-cli trial-balance` of the same file.
 //
 // Usage: bench_start BOOK
 // The book is linked (or copied) into the data folder of a temporary home,
@@ -25,7 +29,9 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -33,6 +39,23 @@
 namespace {
 
 using namespace tallimo;
+
+// Seconds since this process was started (forked), from its start time in
+// clock ticks since boot; 0 when it cannot be read.
+double SecondsSinceProcessStart() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold
+    // blanks; the start time is field 22 of the whole line.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    constexpr int kStartTime = 22 - 3;
+    if (fields.size() <= kStartTime) return 0;
+    const double started = fields[kStartTime].toDouble() / double(sysconf(_SC_CLK_TCK));
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9 - started;
+}
 
 double CpuSeconds(const rusage& usage) {
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -100,7 +123,7 @@ int main(int argc, char* argv[]) {
                !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QCoreApplication::processEvents();
-        wall = clock.nsecsElapsed() / 1e9;
+        wall = std::max(clock.nsecsElapsed() / 1e9, SecondsSinceProcessStart());
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         cpu = CpuSeconds(usage);

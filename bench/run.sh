@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times `tallimo-cli trial-balance` on generated postings beside a bare
 # `iconv` of the same file, the desktop program's start on it (bench_start:
-# the book as the last file, offscreen), `tallimo-cli journal --cp932`, and
+# the book as the last file, offscreen; to the usable window as it reports
+# it, and the whole process to its end), `tallimo-cli journal --cp932`, and
 # `ledger balance` and `hledger balance` (checking that every account's
 # balance agrees); then the journal of PRINT_N postings as text pages and as
 # a PDF. Prints the times, the ratios, the peak memory as a ratio to the file
@@ -117,10 +118,25 @@ for n in "${sizes[@]}"; do
   i_s=$best_s i_cpu=$best_cpu i_kb=$peak_kb
   measure "$repeat" /dev/null "$cli" journal --cp932 "$book"
   j_s=$best_s j_cpu=$best_cpu j_kb=$peak_kb
-  d_s=0 d_cpu=0 d_kb=0
+  d_s=0 d_cpu=0 d_kb=0 dp_s=0 dp_cpu=0
   if [[ -n "$start" ]]; then
-    measure "$repeat" "$work/start$n.json" "$start" "$book"
-    d_s=$best_s d_cpu=$best_cpu d_kb=$peak_kb
+    # The start to the usable window as bench_start reports it (from the
+    # process's start, every thread's CPU), and the whole process with its
+    # ending, as timed from outside; the best of each over the runs.
+    dp_s="" dp_cpu=""
+    for ((r = 0; r < repeat; r++)); do
+      measure 1 "$work/start$n.json" "$start" "$book"
+      read -r s cpu < <(python3 -c 'import json, sys
+for line in open(sys.argv[1]):
+    if line.startswith("{"):
+        j = json.loads(line)
+        print(j["wall_s"], j["cpu_s"])' "$work/start$n.json")
+      d_s=$(awk -v a="$s" -v b="$d_s" 'BEGIN { print (b == 0 || a < b) ? a : b }')
+      d_cpu=$(awk -v a="$cpu" -v b="$d_cpu" 'BEGIN { print (b == 0 || a < b) ? a : b }')
+      dp_s=$(awk -v a="$best_s" -v b="$dp_s" 'BEGIN { print (b == "" || a < b) ? a : b }')
+      dp_cpu=$(awk -v a="$best_cpu" -v b="$dp_cpu" 'BEGIN { print (b == "" || a < b) ? a : b }')
+      if ((peak_kb > d_kb)); then d_kb=$peak_kb; fi
+    done
   fi
   reports=()
   if [[ "${SKIP_LEDGER:-}" != 1 ]]; then
@@ -149,6 +165,7 @@ for n in "${sizes[@]}"; do
   row iconv "$i_s" "$i_cpu" "$i_kb"
   row "journal cp932" "$j_s" "$j_cpu" "$j_kb"
   [[ -n "$start" ]] && row "desktop start" "$d_s" "$d_cpu" "$d_kb"
+  [[ -n "$start" ]] && row " (to its end)" "$dp_s" "$dp_cpu" "$d_kb"
   [[ "${SKIP_LEDGER:-}" != 1 ]] && row ledger "$l_s" "$l_cpu" "$l_kb"
   [[ "${SKIP_HLEDGER:-}" != 1 ]] && row hledger "$h_s" "$h_cpu" "$h_kb"
   echo "(比は trial-balance に対して)"
@@ -163,8 +180,10 @@ for n in "${sizes[@]}"; do
   if [[ -n "$start" ]]; then
     printf '"desktop_start": {"wall_s": %s, "cpu_s": %s, "rss_per_file": %s, ' \
       "$d_s" "$d_cpu" "$(memratio "$d_kb" "$book_bytes")"
-    printf '"wall_per_trial_balance": %s, "cpu_per_trial_balance": %s, "wall_per_iconv": %s}' \
+    printf '"wall_per_trial_balance": %s, "cpu_per_trial_balance": %s, "wall_per_iconv": %s, ' \
       "$(ratio "$d_s" "$t_s")" "$(ratio "$d_cpu" "$t_cpu")" "$(ratio "$d_s" "$i_s")"
+    printf '"process_wall_s": %s, "process_cpu_s": %s, "process_wall_per_trial_balance": %s}' \
+      "$dp_s" "$dp_cpu" "$(ratio "$dp_s" "$t_s")"
   else
     printf '"desktop_start": null'
   fi
@@ -174,9 +193,9 @@ done
 if [[ "$print_n" -gt 0 ]]; then
   book=$work/print$print_n
   "$gen" "$print_n" "$book" /dev/null
-  measure 1 /dev/null "$cli" print journal "$book"
+  measure "$repeat" /dev/null "$cli" print journal "$book"
   p_s=$best_s p_cpu=$best_cpu p_kb=$peak_kb
-  measure 1 /dev/null "$cli" print journal "$book" --pdf "$work/print.pdf"
+  measure "$repeat" /dev/null "$cli" print journal "$book" --pdf "$work/print.pdf"
   f_s=$best_s f_cpu=$best_cpu f_kb=$peak_kb
   echo
   echo "== $print_n 件の仕訳日記帳 =="

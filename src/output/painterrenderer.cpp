@@ -78,15 +78,18 @@ bool PainterPageRenderer::addPage(const Page& page) {
             drawText(item);
         } else if (item.isFigure()) {
             if (!drawFigure) continue;
+            flushGlyphs();
             painter_.save();
             drawFigure(painter_, QRectF(QPointF(item.x * xPx, item.y * yPx),
                                         QPointF(item.x2 * xPx, item.y2 * yPx)));
             painter_.restore();
         } else {
+            flushGlyphs();
             painter_.drawLine(QPointF(item.x * xPx, item.y * yPx),
                               QPointF(item.x2 * xPx, item.y2 * yPx));
         }
     }
+    flushGlyphs();
     return true;
 }
 
@@ -94,6 +97,7 @@ void PainterPageRenderer::drawText(const PageItem& item) {
     const double xPx = device_.logicalDpiX() / 25.4, yPx = device_.logicalDpiY() / 25.4;
     const double cellPx = CellWidthMm(item.pointSize) * xPx;
     if (item.pointSize != pointSize_) {
+        flushGlyphs();
         pointSize_ = item.pointSize;
         const QFont font = ReportFont(pointSize_);
         painter_.setFont(font);
@@ -109,7 +113,10 @@ void PainterPageRenderer::drawText(const PageItem& item) {
         wholeLines_ = exact(u'0', 1) && exact(u'-', 1) && exact(u'ｱ', 1) && exact(u'あ', 2) &&
                       exact(kIdeographicSpace, 2);
         rawFont_ = QRawFont::fromFont(QFont(font, &device_));
-        if (glyphs_.empty()) glyphs_.assign(0x10000, kUnknownGlyph);
+        if (glyphs_.empty()) {
+            glyphs_.assign(0x10000, kUnknownGlyph);
+            glyphCells_.assign(0x10000, 0);
+        }
     }
     double ascent = ascentPx_;
     if (item.baselineOfSize > 0 && item.baselineOfSize != pointSize_) {
@@ -128,19 +135,20 @@ void PainterPageRenderer::drawText(const PageItem& item) {
     }
     const QStringView head = text.left(item.narrowFrom);
     drawCells(head, QPointF(left, baseline), cellPx);
+    flushGlyphs();
     // The end of the line, squeezed across only: its height and the
     // baseline stay those of the line.
     painter_.save();
     painter_.translate(left + CellWidth(head) * cellPx, baseline);
     painter_.scale(item.narrowScale, 1);
     drawCells(text.mid(item.narrowFrom), QPointF(0, 0), cellPx);
+    flushGlyphs();
     painter_.restore();
 }
 
 bool PainterPageRenderer::drawGlyphs(QStringView text, QPointF origin, double cellPx) {
     if (!rawFont_.isValid()) return false;
-    runGlyphs_.resize(0);
-    runPositions_.resize(0);
+    const qsizetype gathered = runGlyphs_.size();
     qsizetype cells = 0;
     for (const QChar c : text) {
         // A blank draws nothing; its cells are kept.
@@ -154,18 +162,29 @@ bool PainterPageRenderer::drawGlyphs(QStringView text, QPointF origin, double ce
             const QList<quint32> found =
                 c.isSurrogate() ? QList<quint32>{} : rawFont_.glyphIndexesForString(QString(c));
             glyph = found.size() == 1 ? found.first() : 0;
+            glyphCells_[c.unicode()] = quint8(CellWidth(QStringView(&c, 1)));
         }
-        if (glyph == 0) return false;
+        if (glyph == 0) {
+            runGlyphs_.resize(gathered);
+            runPositions_.resize(gathered);
+            return false;
+        }
         runGlyphs_.append(glyph);
-        runPositions_.append(QPointF(cells * cellPx, 0));
-        cells += CellWidth(QStringView(&c, 1));
+        runPositions_.append(origin + QPointF(cells * cellPx, 0));
+        cells += glyphCells_[c.unicode()];
     }
+    return true;
+}
+
+void PainterPageRenderer::flushGlyphs() {
+    if (runGlyphs_.isEmpty()) return;
     QGlyphRun run;
     run.setRawFont(rawFont_);
     run.setGlyphIndexes(runGlyphs_);
     run.setPositions(runPositions_);
-    painter_.drawGlyphRun(origin, run);
-    return true;
+    painter_.drawGlyphRun(QPointF(0, 0), run);
+    runGlyphs_.resize(0);
+    runPositions_.resize(0);
 }
 
 void PainterPageRenderer::drawCells(QStringView text, QPointF origin, double cellPx) {
@@ -182,7 +201,10 @@ void PainterPageRenderer::drawCells(QStringView text, QPointF origin, double cel
         while (j < text.size() && !IsBlank(text[j])) ++j;
         const QStringView run = text.mid(i, j - i);
         const QPointF at = origin + QPointF(cells * cellPx, 0);
-        if (!wholeLines_ || !drawGlyphs(run, at, cellPx)) painter_.drawText(at, run.toString());
+        if (!wholeLines_ || !drawGlyphs(run, at, cellPx)) {
+            flushGlyphs();
+            painter_.drawText(at, run.toString());
+        }
         cells += CellWidth(run);
         i = j;
     }

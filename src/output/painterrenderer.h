@@ -29,7 +29,9 @@ QFont ReportFont(double pointSize);
 // are the cells (checked on the device), otherwise stretch by stretch between
 // blanks, so that the columns stay under each other whatever the font. In
 // one piece, the characters are drawn as glyphs placed on their cells, each
-// glyph looked up once per document: a fixed-pitch line needs no shaping. The
+// glyph looked up once per document: a fixed-pitch line needs no shaping.
+// The glyphs of consecutive texts go out together as one run (a page of the
+// journal is one), as what a device spends per run is spent once. The
 // narrowed end of a text (PageItem::narrowFrom) is squeezed across only,
 // on the same baseline. A rule is one device pixel wide.
 //
@@ -71,9 +73,13 @@ private:
     void drawText(const PageItem& item);
     // Draws `text` from `origin` (its baseline's left end) cell by cell.
     void drawCells(QStringView text, QPointF origin, double cellPx);
-    // The same in one piece as a glyph run; false when a character has no
-    // glyph in the font (drawing the text lets Qt find it in another).
+    // The same in one piece, as glyphs added to the run drawn by
+    // flushGlyphs(); false, adding none, when a character has no glyph in
+    // the font (drawing the text lets Qt find it in another).
     bool drawGlyphs(QStringView text, QPointF origin, double cellPx);
+    // Draws the glyphs gathered so far; before anything else is drawn, the
+    // painter's transform or font changes, and at the end of a page.
+    void flushGlyphs();
 
     QPagedPaintDevice& device_;
     QPainter painter_;
@@ -85,8 +91,10 @@ private:
     bool wholeLines_ = false;
     QRawFont rawFont_;  // the report font at pointSize_ on the device
     // Glyph index per UTF-16 unit, kUnknownGlyph until looked up; the same
-    // at every size of the font.
+    // at every size of the font. Beside it the unit's cells, once known.
     std::vector<quint32> glyphs_;
+    std::vector<quint8> glyphCells_;
+    // The run being gathered: glyphs and their places on the device.
     QList<quint32> runGlyphs_;
     QList<QPointF> runPositions_;
     QString error_;

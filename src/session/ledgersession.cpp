@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
+#include <system_error>
 #include <utility>
 
 namespace tallimo {
@@ -149,15 +151,47 @@ Result<void, ReadFailure> LedgerSession::readInto(const QString& path, bool keep
     if (read->clean()) {
         // Only a file that read without a word may become the backup: the
         // backup is what a damaged file is recovered from.
-        const Result<void> backup = MakeBackupCopy(path, folders_.backup());
-        if (!backup)
-            prompter_.ask(Msg(QStringLiteral("バックアップファイルを更新できませんでした") + kCrLf +
-                                  backup.message(),
-                              MessageIcon::Exclamation));
+        startBackup(path);
     } else {
         showReadWarnings(path, read->warnings);
     }
     return {};
+}
+
+void LedgerSession::startBackup(const QString& path) {
+    settleBackup();
+    const quint64 run = ++backupRun_;
+    const auto copy = [this, path, folder = folders_.backup(), run] {
+        Result<void> made = MakeBackupCopy(path, folder);
+        QMetaObject::invokeMethod(
+            this,
+            [this, run] {
+                if (run == backupRun_) settleBackup();
+            },
+            Qt::QueuedConnection);
+        return made;
+    };
+    try {
+        backup_ = std::async(std::launch::async, copy);
+    } catch (const std::system_error&) {
+        // No thread to be had: the copy is made here and now.
+        std::promise<Result<void>> made;
+        made.set_value(MakeBackupCopy(path, folders_.backup()));
+        backup_ = made.get_future();
+    }
+}
+
+void LedgerSession::settleBackup() {
+    if (!backup_.valid()) return;
+    const Result<void> made = backup_.get();
+    if (!made)
+        prompter_.ask(Msg(
+            QStringLiteral("バックアップファイルを更新できませんでした") + kCrLf + made.message(),
+            MessageIcon::Exclamation));
+}
+
+LedgerSession::~LedgerSession() {
+    if (backup_.valid()) backup_.wait();
 }
 
 void LedgerSession::showReadWarnings(const QString& path, const QStringList& warnings) {
@@ -196,6 +230,7 @@ void LedgerSession::reportReadFault(const QString& path, const ReadFailure& fail
 
 std::optional<QString> LedgerSession::pathForWriting(const QString& name, QString* written,
                                                      bool keepReplaced) {
+    settleBackup();
     const QString clean = CleanLedgerFileName(name);
     if (written) *written = clean;
     const QString path = QDir(folders_.data()).filePath(clean);
@@ -242,6 +277,7 @@ bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QStr
 }
 
 bool LedgerSession::promptSave() {
+    settleBackup();
     if (state_ != EditState::Modified) return true;
     if (fileName_.isEmpty()) fileName_ = kUntitledName;
     const MessageAnswer answer =
@@ -348,6 +384,7 @@ bool LedgerSession::saveLedger() {
 }
 
 void LedgerSession::openLedger(bool keepBalances) {
+    settleBackup();
     book_.nextYearFile.clear();
     const EditState before = state_;
     setState(EditState::Loading);
@@ -465,6 +502,7 @@ bool LedgerSession::deleteSelectedFile(const QString& selected) {
                            MessageButtons::YesNo, title);
     question.noByDefault = true;
     if (prompter_.ask(question) != MessageAnswer::Yes) return false;
+    settleBackup();
     if (!QFile::remove(QDir(folders_.data()).filePath(selected))) {
         prompter_.ask(Msg(selected + QStringLiteral(" を削除できませんでした"), MessageIcon::Error,
                           MessageButtons::Ok, title));

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <future>
 #include <optional>
 
 namespace tallimo {
@@ -88,6 +89,8 @@ class LedgerSession : public QObject {
     Q_OBJECT
 public:
     LedgerSession(Folders folders, Prompter& prompter, LedgerDialogs& dialogs);
+    // Waits for a backup copy still being made.
+    ~LedgerSession() override;
 
     const AccountBook& book() const { return book_; }
     const Folders& folders() const { return folders_; }
@@ -161,6 +164,13 @@ public:
     // Opens the file named in the file-name field, recovering from the backup
     // or creating a new file as needed.
     void openLedger(bool keepBalances = false);
+    // The backup copy of a file that was opened is made beside the work the
+    // user waits for (a large book takes a while to copy and sync), and
+    // reported on this object's thread once made, a failure with the message
+    // an open has always given. Whatever could replace or remove the opened
+    // file, or read its backup, first waits here for the copy to be whole;
+    // so does the save question, which comes before every ending.
+    void settleBackup();
 
     // For the operations beside the session (the year-end, the conversion):
     // its questions and dialogs, writing a book under a name as saving does,
@@ -211,6 +221,7 @@ private:
     void resetHistory(bool saved);
     QString pathFor(const QString& name) const;
     Result<void, ReadFailure> readInto(const QString& path, bool keepBalances);
+    void startBackup(const QString& path);
     void showReadWarnings(const QString& path, const QStringList& warnings);
     void reportChartFault(const QString& path, const ReadFailure& failure);
     void reportReadFault(const QString& path, const ReadFailure& failure);
@@ -247,6 +258,10 @@ private:
     EditHistory history_;
     DayOrder order_;
     bool nextYearOutOfStep_ = false;
+    // The backup copy being made, and which one it is (a report that comes
+    // in after a later copy started is not that copy's).
+    std::future<Result<void>> backup_;
+    quint64 backupRun_ = 0;
 };
 
 }  // namespace tallimo

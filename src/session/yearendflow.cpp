@@ -140,6 +140,9 @@ Message YearEndConfirmation() {
 
 YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
                                 const YearEndEnvironment& env) {
+    // Settling a year-end cut short may put another file in place of the
+    // open one: its backup copy is made whole first.
+    session.settleBackup();
     Prompter& prompter = session.prompter();
     prompter.ask(Msg(QStringLiteral("次年度ファイルの名称を決定します"), MessageIcon::None));
 

@@ -5,8 +5,51 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <vector>
+
+#include <unistd.h>
 
 namespace tallimo {
+
+std::variant<std::monostate, ReadError, WriteError> CopyFileContent(QFileDevice& from,
+                                                                    QFileDevice& to) {
+    const int in = from.handle(), out = to.handle();
+    if (in < 0 || out < 0) return ReadError{EBADF};
+    if (::lseek(in, 0, SEEK_SET) != 0) return ReadError{errno};
+    bool copied = false;
+    for (;;) {
+        errno = 0;
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t(1) << 30, 0);
+        if (n == 0 && copied) return {};
+        if (n > 0) {
+            copied = true;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        // Nothing copied yet: the kernel may not copy between these two
+        // (another file system, an older kernel, a file that only reads as
+        // empty), so the plain way decides, from the start.
+        if (!copied) break;
+        return WriteError{errno};
+    }
+    if (::lseek(in, 0, SEEK_SET) != 0 || ::lseek(out, 0, SEEK_SET) != 0 || ::ftruncate(out, 0) != 0)
+        return WriteError{errno};
+    std::vector<char> buffer(std::size_t(1) << 20);
+    for (;;) {
+        errno = 0;
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return ReadError{errno};
+        if (n == 0) return {};
+        for (ssize_t written = 0; written < n;) {
+            errno = 0;
+            const ssize_t w = ::write(out, buffer.data() + written, std::size_t(n - written));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return WriteError{errno};
+            written += w;
+        }
+    }
+}
 
 Result<void> ReplaceFileAtomically(const QString& path, const ContentWriter& write,
                                    const DescribeWriteFailure& describe) {

@@ -30,6 +30,17 @@ using ContentWriter = std::function<ContentOutcome(QFileDevice& file)>;
 // without one, the reason alone is the message.
 using DescribeWriteFailure = std::function<QString(const QString& reason)>;
 
+// Copies `from`, from its start, into `to`: inside the kernel where the two
+// files allow it (no pass through this process's memory), else through a
+// buffer. Either file is read or written through its descriptor, so `to`
+// is to be unbuffered. A failed read gives ReadError, any other failure
+// WriteError, each with errno taken right after the failing call.
+struct ReadError {
+    int errnoAtFailure = 0;
+};
+std::variant<std::monostate, ReadError, WriteError> CopyFileContent(QFileDevice& from,
+                                                                    QFileDevice& to);
+
 Result<void> ReplaceFileAtomically(const QString& path, const ContentWriter& write,
                                    const DescribeWriteFailure& describe = {});
 Result<void> ReplaceFileAtomically(const QString& path, QByteArrayView bytes,

@@ -20,14 +20,11 @@ Result<void> ReplaceWithCopy(const QString& source, const QString& target) {
     return ReplaceFileAtomically(
         target,
         [&in, &source](QFileDevice& out) -> ContentOutcome {
-            while (!in.atEnd()) {
-                const QByteArray block = in.read(1 << 20);
-                if (block.isEmpty() && in.error() != QFileDevice::NoError)
-                    return Failure{QStringLiteral("「%1」を読めません（%2）。")
-                                       .arg(FileNameOf(source), in.errorString())};
-                errno = 0;
-                if (out.write(block) != block.size()) return WriteError{errno};
-            }
+            const auto copied = CopyFileContent(in, out);
+            if (const auto* read = std::get_if<ReadError>(&copied))
+                return Failure{QStringLiteral("「%1」を読めません（%2）。")
+                                   .arg(FileNameOf(source), qt_error_string(read->errnoAtFailure))};
+            if (const auto* written = std::get_if<WriteError>(&copied)) return *written;
             return {};
         },
         [&source](const QString& reason) {

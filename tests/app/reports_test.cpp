@@ -1,6 +1,7 @@
 // The report commands of the main window: the consumption-tax window, the
 // print dialog and the CSV export, driven under the offscreen platform with
 // the system's printers and the desktop put in by the test.
+#include "output/reports.h"
 #include "app/main/mainwindow.h"
 #include "app/print/printdialog.h"
 #include "app/print/printjob.h"
@@ -11,6 +12,7 @@
 #include "session/printerchoice.h"
 #include "support/book.h"
 #include "support/desk.h"
+#include "support/posting.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +21,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -456,6 +462,45 @@ TEST(PrintJob, ACancelledOrFailingJobIsDiscarded) {
         EXPECT_EQ(RunJob(failing, pages(2), 2, &parent), JobOutcome::Failed);
         EXPECT_TRUE(failing.discarded);
     }
+}
+
+// The system printer's path (QPrinter, here writing its PDF output) draws the
+// pages as the PDF file does: the same text in the same places.
+TEST(PrintJob, ThePrinterPathDrawsWhatThePdfFileDraws) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    QTemporaryDir dir;
+    Journal journal;
+    for (int i = 0; i < 70; ++i)
+        journal << test::Posting().amount(1000 + i).tekiyou(QStringLiteral("売上　%1").arg(i));
+    const auto compose = [&](PageRenderer& r) {
+        return ComposeJournal(journal, QStringLiteral("商店2024"), WholeJournalPeriod(journal), r);
+    };
+    const auto text = [](const QString& path) {
+        QProcess tool;
+        tool.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        EXPECT_TRUE(tool.waitForFinished(30000));
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    };
+
+    const QString file = dir.filePath(QStringLiteral("file.pdf"));
+    PdfFileRenderer pdf(file);
+    ASSERT_TRUE(RunPrintJob(pdf, compose)) << pdf.errorString().toStdString();
+
+    const QString printed = dir.filePath(QStringLiteral("printer.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setPageMargins(
+        QMarginsF(kPdfSideMarginMm, kPdfTopMarginMm, kPdfSideMarginMm, kPdfTopMarginMm),
+        QPageLayout::Millimeter);
+    PrinterRenderer device(printer);
+    ASSERT_TRUE(RunPrintJob(device, compose)) << device.errorString().toStdString();
+
+    const QString expected = text(file);
+    EXPECT_TRUE(expected.contains(QStringLiteral("1069")));  // the last posting
+    EXPECT_EQ(text(printed), expected);
 }
 
 }  // namespace

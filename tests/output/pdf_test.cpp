@@ -116,6 +116,36 @@ TEST_F(PdfTest, JournalPagesOnA4WithTheFontEmbedded) {
         << fonts->toStdString();
 }
 
+// The text of a page goes out as one run: what the PDF writer spends on each
+// drawn text (its own text object with colour and font set again) is spent
+// once a page, not once a line.
+TEST_F(PdfTest, PageTextGoesOutAsOneTextObject) {
+    const QString path = dir_.filePath(QStringLiteral("仕訳.pdf"));
+    const Journal journal = Sales(61);
+    PdfFileRenderer pdf(path);
+    ASSERT_TRUE(RunPrintJob(pdf, [&](PageRenderer& r) {
+        return ComposeJournal(journal, QStringLiteral("商店2024"), WholeJournalPeriod(journal), r);
+    })) << pdf.errorString().toStdString();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QList<qsizetype> textObjects;  // per stream that shows glyphs
+    for (qsizetype at = bytes.indexOf("stream\n"); at >= 0; at = bytes.indexOf("stream\n", at)) {
+        at += 7;
+        const qsizetype end = bytes.indexOf("endstream", at);
+        ASSERT_GT(end, at);
+        // qUncompress takes the zlib data after its expected size, which
+        // it grows past when short.
+        QByteArray packed(4, 0);
+        packed += bytes.mid(at, end - at);
+        const QByteArray content = qUncompress(packed);
+        if (content.contains(" Tj\n")) textObjects.append(content.count("BT\n"));
+        at = end + 9;
+    }
+    EXPECT_EQ(textObjects, (QList<qsizetype>{1, 1}));
+}
+
 TEST_F(PdfTest, WideTrialBalanceFiguresStaySeparate) {
     // An opening balance of 12345678 and a debit of 199999999.8 on cash.
     AccountBook book;

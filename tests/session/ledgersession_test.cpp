@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 
 namespace tallimo {
 namespace {
@@ -84,6 +87,7 @@ TEST(Session, SaveSaveAsOpenAndDelete) {
     f.writeFile(QStringLiteral("商店2024"), 1);
     f.session.setFileName(QStringLiteral("商店2024"));
     f.session.openLedger();
+    f.session.settleBackup();
     EXPECT_TRUE(QFileInfo::exists(f.home.backup(QStringLiteral("商店2024"))));
     f.addPosting(QStringLiteral("2024/05/01"), QStringLiteral("500"));
 
@@ -249,6 +253,7 @@ TEST(Session, DamagedFileIsRecoveredFromItsBackup) {
     f.writeFile(QStringLiteral("商店2024"), 3);
     f.session.setFileName(QStringLiteral("商店2024"));
     f.session.openLedger();  // makes the backup
+    f.session.settleBackup();
     const QByteArray good = ReadBytes(f.home.data(QStringLiteral("商店2024")));
     QFile damaged(f.home.data(QStringLiteral("商店2024")));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
@@ -308,6 +313,7 @@ TEST(Session, MissingChartLeavesTheFileAndItsBackupAlone) {
         f.writeFile(QStringLiteral("商店2024"), 2);
         f.session.setFileName(QStringLiteral("商店2024"));
         f.session.openLedger();  // the backup holds two postings
+        f.session.settleBackup();
         f.writeFile(QStringLiteral("商店2024"), 3);
         const QByteArray file = ReadBytes(f.home.data(QStringLiteral("商店2024")));
         const QByteArray backup = ReadBytes(f.home.backup(QStringLiteral("商店2024")));
@@ -344,6 +350,7 @@ TEST(Session, WarningsAreShownAndTheBackupIsNotRefreshedFromTheFile) {
     f.writeFile(QStringLiteral("商店2024"), 3);
     f.session.setFileName(QStringLiteral("商店2024"));
     f.session.openLedger();
+    f.session.settleBackup();
     EXPECT_TRUE(f.prompter.asked.isEmpty());
     const QByteArray good = ReadBytes(f.home.backup(QStringLiteral("商店2024")));
     ASSERT_EQ(good, ReadBytes(f.home.data(QStringLiteral("商店2024"))));
@@ -365,6 +372,49 @@ TEST(Session, WarningsAreShownAndTheBackupIsNotRefreshedFromTheFile) {
         << f.prompter.last().text.toStdString();
     EXPECT_EQ(f.session.book().journal.size(), 3);
     EXPECT_EQ(ReadBytes(f.home.backup(QStringLiteral("商店2024"))), good);
+}
+
+// The backup copy of an opened file is made aside, and a copy that fails is
+// reported as an open always reported it: once the copy ends (from the event
+// loop, nothing else asked), and at the latest before a save could replace
+// the file it was being copied from.
+TEST(Session, FailedBackupCopyIsReportedOnceItEndsOrBeforeTheNextSave) {
+    for (const bool byTheEventLoop : {true, false}) {
+        SCOPED_TRACE(byTheEventLoop ? "event loop" : "save");
+        Fixture f;
+        f.writeFile(QStringLiteral("商店2024"), 2);
+        // A folder where the copy goes cannot be replaced by it.
+        ASSERT_TRUE(QDir().mkpath(f.home.backup(QStringLiteral("商店2024/中身"))));
+        f.session.setFileName(QStringLiteral("商店2024"));
+        f.session.openLedger();
+        EXPECT_EQ(f.session.book().journal.size(), 2);
+        if (byTheEventLoop) {
+            const QDeadlineTimer deadline(10'000);
+            while (f.prompter.asked.isEmpty() && !deadline.hasExpired()) {
+                QCoreApplication::processEvents();
+                QThread::msleep(1);
+            }
+        } else {
+            f.addPosting(QStringLiteral("2024/05/01"), QStringLiteral("500"));
+            EXPECT_TRUE(f.session.saveLedger());
+        }
+        ASSERT_EQ(f.prompter.asked.size(), byTheEventLoop ? 1 : 2)
+            << f.prompter.texts().join(u'|').toStdString();
+        const Message& said = f.prompter.asked.first();
+        EXPECT_EQ(said.icon, MessageIcon::Exclamation);
+        EXPECT_TRUE(said.text.startsWith(
+            QStringLiteral("バックアップファイルを更新できませんでした") + kCrLf))
+            << said.text.toStdString();
+        EXPECT_EQ(said.title, kMainCaption);
+        if (!byTheEventLoop) {
+            EXPECT_EQ(f.prompter.last().text, QStringLiteral("商店2024 を保存しました"));
+        }
+        // Told once: a later ending says nothing more.
+        const qsizetype told = f.prompter.asked.size();
+        f.session.settleBackup();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.prompter.asked.size(), told);
+    }
 }
 
 // A last-file name that is empty or names a folder is no file at all: "無題"

@@ -769,5 +769,31 @@ TEST_F(LedgerFileTest, BackupCopyReplacesTheOldOne) {
     EXPECT_EQ(contents(QStringLiteral("Bak/株式会社テスト2024")), QByteArray("new\r\n"));
 }
 
+// A large file is copied whole and exactly: within one file system (where the
+// kernel copies it) and onto another one (where it passes through a buffer,
+// more than one bufferful here), over a longer old backup.
+TEST_F(LedgerFileTest, BackupCopyOfALargeFileIsExactOnAnyFileSystem) {
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < (3 << 20); ++i) bytes += QByteArray::number(i * 7919) + "\r\n";
+    bytes += "end";
+    write(bytes);
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/tallimo-test-XXXXXX"));
+    for (const QString& bak :
+         {QDir(dir.path()).filePath(QStringLiteral("Bak")), elsewhere.path()}) {
+        if (bak.isEmpty()) continue;  // no /dev/shm
+        SCOPED_TRACE(bak.toStdString());
+        ASSERT_TRUE(QDir().mkpath(bak));
+        const QString copy = QDir(bak).filePath(QStringLiteral("株式会社テスト2024"));
+        QFile old(copy);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(bytes + bytes);
+        old.close();
+        ASSERT_TRUE(MakeBackupCopy(path(), bak).ok());
+        QFile made(copy);
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(made.readAll() == bytes);
+    }
+}
+
 }  // namespace
 }  // namespace tallimo

@@ -240,10 +240,10 @@ QRect TrialBalanceSheet::groupAmountRect(int group, int column, int widen) {
     return OnScreen(GroupAmountPlace(group, column), widen);
 }
 
-QRect TrialBalanceSheet::commandRect(int imageIndex, int widen) {
-    if (imageIndex != kYearEndImage && imageIndex != kTaxImage) return {};
+QRect TrialBalanceSheet::commandRect(Command command, int widen) {
+    if (command != Command::YearEnd && command != Command::Tax) return {};
     const SheetPlace place =
-        ButtonPlace(imageIndex == kYearEndImage ? SheetButton::YearEnd : SheetButton::Tax);
+        ButtonPlace(command == Command::YearEnd ? SheetButton::YearEnd : SheetButton::Tax);
     // The buttons stand right of both halves: they move by all eight amount
     // columns.
     return TwipRect(place.left, place.top, place.width, place.height).translated(8 * widen, 0);
@@ -416,7 +416,7 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
 
     // The year-end button's caption; the screen holds the buttons.
     p.setPen(Qt::black);
-    const QRect yearEnd = commandRect(kYearEndImage, w);
+    const QRect yearEnd = commandRect(Command::YearEnd, w);
     // The caption shares the first heading's row, which is free on the right.
     p.drawText(QRect(yearEnd.left() - 200, OnScreen(HeadingPlace(0), w).top(), 194,
                      RoundedPx(kSheetRowTwips)),

@@ -42,37 +42,38 @@ void TrialBalanceController::resetCutOff() {
     recompute();
 }
 
+std::optional<QString> TrialBalanceController::ask(
+    const std::optional<MaintenanceQuestion>& question) {
+    if (!question) return std::nullopt;
+    if (question->refusal) {
+        prompter_.ask(*question->refusal);
+        return std::nullopt;
+    }
+    return prompter_.input(question->prompt, question->title, question->defaultText);
+}
+
 void TrialBalanceController::renameAccount(int slot) {
-    const QString before = session_.book().chart.accounts[size_t(slot)].KamoName;
-    changeChart(editlabel::Rename(slot, before),
-                [&](AccountBook& book) { return RenameAccount(book, slot, maintenanceDialogs()); });
+    const AccountBook& book = session_.book();
+    if (const std::optional<QString> answer = ask(RenameQuestion(book, slot))) {
+        const QString before = book.chart.accounts[size_t(slot)].KamoName;
+        apply(editlabel::Rename(slot, before), ApplyRename(book, slot, *answer));
+    }
 }
 
 void TrialBalanceController::changeOpeningBalance(int slot) {
-    const QString name = session_.book().chart.accounts[size_t(slot)].KamoName;
-    changeChart(editlabel::OpeningBalance(slot, name), [&](AccountBook& book) {
-        return ChangeOpeningBalance(book, slot, maintenanceDialogs());
-    });
-}
-
-MaintenanceDialogs TrialBalanceController::maintenanceDialogs() {
-    return {[this](const Message& m) { return prompter_.ask(m); },
-            [this](const QString& p, const QString& t, const QString& d) {
-                return prompter_.input(p, t, d);
-            }};
-}
-
-void TrialBalanceController::changeChart(
-    const QString& label, const std::function<MaintenanceOutcome(AccountBook&)>& change) {
-    // The operation works on a copy (its journal shared, never written), and
-    // the chart it leaves becomes one step of the session.
-    AccountBook changed = session_.book();
-    const MaintenanceOutcome outcome = change(changed);
-    if (outcome.setModified) {
-        BookEdit edit{label};
-        edit.chart = std::move(changed.chart);
-        session_.apply(std::move(edit));
+    const AccountBook& book = session_.book();
+    if (const std::optional<QString> answer = ask(OpeningBalanceQuestion(book, slot))) {
+        const QString name = book.chart.accounts[size_t(slot)].KamoName;
+        apply(editlabel::OpeningBalance(slot, name), ApplyOpeningBalance(book, slot, *answer));
     }
+}
+
+void TrialBalanceController::apply(const QString& label, MaintenanceStep step) {
+    if (step.refusal) prompter_.ask(*step.refusal);
+    if (!step.chart) return;
+    BookEdit edit{label};
+    edit.chart = std::move(step.chart);
+    session_.apply(std::move(edit));
 }
 
 bool TrialBalanceController::eventFilter(QObject* watched, QEvent* event) {

@@ -7,7 +7,7 @@
 #include "ledger/trialbalance.h"
 
 #include <QObject>
-#include <functional>
+#include <optional>
 
 class QLineEdit;
 
@@ -37,11 +37,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A rename or an opening balance: the operation runs on a copy of the
-    // book, and the chart it leaves becomes one step of the session.
-    void changeChart(const QString& label,
-                     const std::function<MaintenanceOutcome(AccountBook&)>& change);
-    MaintenanceDialogs maintenanceDialogs();
+    // The input box of the question, or its refusal shown instead (nullopt).
+    std::optional<QString> ask(const std::optional<MaintenanceQuestion>& question);
+    // The chart an answer leaves becomes one step of the session, which
+    // shows it on every screen; a refused answer is told.
+    void apply(const QString& label, MaintenanceStep step);
 
     LedgerSession& session_;
     Prompter& prompter_;

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <array>
 
+class QPainter;
+
 namespace tallimo {
 
 class TrialBalanceSheet : public QWidget {
@@ -107,6 +109,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The parts of a paint, in their order.
+    void paintHeadingsAndRules(QPainter& p) const;
+    void paintGroupRows(QPainter& p) const;
+    void paintAccountRows(QPainter& p) const;
+    void paintNoteAndCaption(QPainter& p) const;
     struct Row {
         QString name;
         QString zenKuri, karikata, kashikata, zan;

@@ -72,7 +72,7 @@ void OpenFromFileList(Desk& desk) {
     const auto found = list->findItems(desk.kBookName, Qt::MatchExactly);
     if (found.isEmpty()) return;
     list->setCurrentItem(found.first());
-    desk.window->fileListCommand(0);
+    desk.window->fileListCommand(FileListAction::Open);
 }
 
 void BM_OpenMillionPostings(benchmark::State& state) {

@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,33 +48,97 @@ std::optional<QString> ParsePeriodDate(const std::optional<QString>& text, const
     return std::nullopt;
 }
 
-// The report as the desktop program prints it: the file name in the page
-// header is FILE's own name, the period is adjusted as the print dialog
+// The options that do not go with the report, as a usage error's text.
+std::optional<QString> OptionProblem(const Arguments& args, Report report) {
+    const bool sheet = report == Report::TrialBalance || report == Report::Tax;
+    if ((args.operands.size() == 3) != (report == Report::Ledger))
+        return report == Report::Ledger ? QStringLiteral("print ledger には勘定科目番号が必要です")
+                                        : QStringLiteral("print の引数の数が違います");
+    if (args.cutoff && (!sheet || report == Report::Monthly))
+        return QStringLiteral("--cutoff は print trial-balance と print tax でだけ使えます");
+    if ((args.from || args.to) && (sheet || report == Report::Monthly))
+        return QStringLiteral("--from と --to は仕訳日記帳と総勘定元帳でだけ使えます");
+    if (report == Report::TrialBalance && !args.pdf)
+        return QStringLiteral("試算表はテキストでは出力できません。--pdf を指定してください");
+    return std::nullopt;
+}
+
+// The figures a sheet prints, computed before any page exists so that a sum
+// out of range is told first.
+struct SheetFigures {
+    std::optional<TrialBalance> trialBalance;
+    std::optional<TaxSummary> tax;
+    std::optional<MonthlyTrend> trend;
+};
+
+Result<SheetFigures> ComputeFigures(const AccountBook& book, Report report, const QString& cutoff) {
+    SheetFigures figures;
+    if (report == Report::Monthly) {
+        Result<MonthlyTrend> computed = ComputeMonthlyTrend(book);
+        if (!computed) return computed.failure();
+        figures.trend = std::move(*computed);
+    } else if (report == Report::TrialBalance) {
+        Result<TrialBalance> computed = RecomputeTrialBalance(book, cutoff);
+        if (!computed) return computed.failure();
+        figures.trialBalance = std::move(*computed);
+    } else if (report == Report::Tax) {
+        Result<TaxSummary> computed = SummariseTax(book.journal, cutoff);
+        if (!computed) return computed.failure();
+        figures.tax = std::move(*computed);
+    }
+    return figures;
+}
+
+// Writes the composed pages into the PDF file of --pdf, or as text to the
+// standard output.
+int WritePages(const Arguments& args, Report report,
+               const std::function<Composition(PageSink&, double)>& compose) {
+    std::unique_ptr<PageRenderer> renderer;
+    std::optional<StdoutDevice> out;
+    if (args.pdf) {
+        // The PDF writer builds every page in a buffer of a few hundred KiB
+        // and frees it; kept in the heap rather than mapped and returned each
+        // time, a long journal is written half again as fast.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        renderer = std::make_unique<PdfFileRenderer>(*args.pdf);
+    } else {
+        out.emplace(!args.cp932);
+        renderer = std::make_unique<TextPageRenderer>(*out, args.cp932);
+    }
+    renderer->setLandscape(report == Report::Monthly);
+    const Composition printed = RunPrintJob(*renderer, [&](PageRenderer& device) {
+        return compose(device, device.printableWidthMm());
+    });
+    if (!printed) {
+        PrintError(printed.message());
+        return kFailure;
+    }
+    if (out && !out->finish() && Done(printed)) {
+        PrintError(QStringLiteral("出力を書き込めませんでした"));
+        return kFailure;
+    }
+    if (!Done(printed)) {
+        const QString reason = renderer->errorString();
+        PrintError(reason.isEmpty() ? QStringLiteral("印刷できませんでした") : reason);
+        return kFailure;
+    }
+    return kOk;
+}
 
 }  // namespace
 
+// The report as the desktop program prints it: the file name in the page
+// header is FILE's own name, the period is adjusted as the print dialog
+// adjusts it.
 int PrintCommand(const Arguments& args, const QString& cutoffArg) {
     const QStringList& op = args.operands;
     if (op.size() < 2 || op.size() > 3)
         return UsageError(QStringLiteral("print の引数の数が違います"));
     const std::optional<Report> report = ParseReport(op[0]);
     if (!report) return UsageError(QStringLiteral("不明な帳票です: %1").arg(op[0]));
-    const bool sheet = *report == Report::TrialBalance || *report == Report::Tax;
-    if ((op.size() == 3) != (*report == Report::Ledger))
-        return UsageError(*report == Report::Ledger
-                              ? QStringLiteral("print ledger には勘定科目番号が必要です")
-                              : QStringLiteral("print の引数の数が違います"));
-    if (args.cutoff && !sheet)
-        return UsageError(
-            QStringLiteral("--cutoff は print trial-balance と print tax でだけ使えます"));
-    if (args.cutoff && *report == Report::Monthly)
-        return UsageError(
-            QStringLiteral("--cutoff は print trial-balance と print tax でだけ使えます"));
-    if ((args.from || args.to) && (sheet || *report == Report::Monthly))
-        return UsageError(QStringLiteral("--from と --to は仕訳日記帳と総勘定元帳でだけ使えます"));
-    if (*report == Report::TrialBalance && !args.pdf)
-        return UsageError(
-            QStringLiteral("試算表はテキストでは出力できません。--pdf を指定してください"));
+    if (const std::optional<QString> problem = OptionProblem(args, *report))
+        return UsageError(*problem);
     QDate from, to;
     if (const auto error = ParsePeriodDate(args.from, u"--from", from)) return UsageError(*error);
     if (const auto error = ParsePeriodDate(args.to, u"--to", to)) return UsageError(*error);
@@ -101,32 +166,10 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
     const QString fileName = QFileInfo(path).fileName();
     const PrintPeriod period = AdjustPrintPeriod(book.journal, from, to);
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
-
-    // The figures first: a sum out of range is told before any page exists.
-    std::optional<TrialBalance> figures;
-    std::optional<TaxSummary> taxTotals;
-    std::optional<MonthlyTrend> trend;
-    if (*report == Report::Monthly) {
-        Result<MonthlyTrend> computed = ComputeMonthlyTrend(book);
-        if (!computed) {
-            PrintError(computed.message());
-            return kFailure;
-        }
-        trend = std::move(*computed);
-    } else if (*report == Report::TrialBalance) {
-        Result<TrialBalance> computed = RecomputeTrialBalance(book, cutoff);
-        if (!computed) {
-            PrintError(computed.message());
-            return kFailure;
-        }
-        figures = std::move(*computed);
-    } else if (*report == Report::Tax) {
-        Result<TaxSummary> computed = SummariseTax(book.journal, cutoff);
-        if (!computed) {
-            PrintError(computed.message());
-            return kFailure;
-        }
-        taxTotals = std::move(*computed);
+    const Result<SheetFigures> figures = ComputeFigures(book, *report, cutoff);
+    if (!figures) {
+        PrintError(figures.message());
+        return kFailure;
     }
     const auto compose = [&](PageSink& sink, double printableWidthMm) -> Composition {
         switch (*report) {
@@ -137,13 +180,13 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
             case Report::Ledgers:
                 return ComposeAllLedgers(book, fileName, period, sink, printableWidthMm);
             case Report::TrialBalance:
-                return ComposeTrialBalance(book, *figures, fileName, cutoff, printableWidthMm,
-                                           sink);
+                return ComposeTrialBalance(book, *figures->trialBalance, fileName, cutoff,
+                                           printableWidthMm, sink);
             case Report::Tax:
-                return ComposeTaxSheet(*taxTotals, fileName, cutoff, sink);
+                return ComposeTaxSheet(*figures->tax, fileName, cutoff, sink);
             case Report::Monthly:
-                return ComposeMonthlyTrend(*trend, fileName, WholeJournalPeriod(book.journal),
-                                           sink);
+                return ComposeMonthlyTrend(*figures->trend, fileName,
+                                           WholeJournalPeriod(book.journal), sink);
         }
         return Composed::Stopped;
     };
@@ -158,38 +201,7 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
         PrintError(kNothingToPrint);
         return kFailure;
     }
-
-    std::unique_ptr<PageRenderer> renderer;
-    std::optional<StdoutDevice> out;
-    if (args.pdf) {
-        // The PDF writer builds every page in a buffer of a few hundred KiB
-        // and frees it; kept in the heap rather than mapped and returned each
-        // time, a long journal is written half again as fast.
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        renderer = std::make_unique<PdfFileRenderer>(*args.pdf);
-    } else {
-        out.emplace(!args.cp932);
-        renderer = std::make_unique<TextPageRenderer>(*out, args.cp932);
-    }
-    renderer->setLandscape(*report == Report::Monthly);
-    const Composition printed = RunPrintJob(*renderer, [&](PageRenderer& device) {
-        return compose(device, device.printableWidthMm());
-    });
-    if (!printed) {
-        PrintError(printed.message());
-        return kFailure;
-    }
-    if (out && !out->finish() && Done(printed)) {
-        PrintError(QStringLiteral("出力を書き込めませんでした"));
-        return kFailure;
-    }
-    if (!Done(printed)) {
-        const QString reason = renderer->errorString();
-        PrintError(reason.isEmpty() ? QStringLiteral("印刷できませんでした") : reason);
-        return kFailure;
-    }
-    return kOk;
+    return WritePages(args, *report, compose);
 }
 
 }  // namespace tallimo

@@ -74,30 +74,21 @@ Message TooLongBalance(const QString& answer) {
             MessageIcon::Exclamation, MessageButtons::Ok, kOpeningBalanceTitle};
 }
 
-struct ApplyResult {
-    MaintenanceOutcome outcome;
-    std::optional<Message> refusal;
-};
+}  // namespace
 
-// Applies an input-box answer to a slot that may be renamed. An empty answer
-// changes nothing; a single " " or "　" empties the name without refilling
-// the lists, but the book is modified all the same. Line breaks and other
-// control characters become spaces. A name holding a character that code
-// page 932 cannot hold is refused and nothing changes.
-ApplyResult ApplyRename(AccountBook& book, int slot, const QString& typed) {
-    ApplyResult result;
-    MaintenanceOutcome& out = result.outcome;
-    if (!ValidSlot(slot) || IsFixedName(book.type, slot) || typed.isEmpty()) return result;
-    Account& account = book.chart.accounts[slot];
+// An empty answer changes nothing; a single " " or "　" empties the name.
+// A name holding a character that code page 932 cannot hold is refused.
+MaintenanceStep ApplyRename(const AccountBook& book, int slot, const QString& typed) {
+    MaintenanceStep step;
+    if (!ValidSlot(slot) || IsFixedName(book.type, slot) || typed.isEmpty()) return step;
+    ChartOfAccounts chart = book.chart;
+    Account& account = chart.accounts[slot];
     if (typed == QStringLiteral(" ") || typed == QString(kIdeographicSpace)) {
-        // Emptying a name leaves the lists alone (they keep the old name until
-        // their next refill), but it is a change the file must keep.
         account.KamoName.clear();
-        out.sheetChanged = out.setModified = true;
-        return result;
+        step.chart = std::move(chart);
+        return step;
     }
     const QString answer = ReplaceControlCharacters(typed);
-    const QString name = CleanAccountName(answer);
     // A surrogate pair cut in half at the limit would be named as half a
     // character; look at the whole pair.
     const qsizetype checked = (answer.size() > kMaxAccountNameLength &&
@@ -106,52 +97,39 @@ ApplyResult ApplyRename(AccountBook& book, int slot, const QString& typed) {
                                   : kMaxAccountNameLength;
     const QString bad = cp932::firstUnencodable(QStringView(answer).left(checked));
     if (!bad.isEmpty()) {
-        result.refusal = Message{cp932::unencodableMessage(bad), MessageIcon::Exclamation,
-                                 MessageButtons::Ok, kRenameTitle};
-        return result;
+        step.refusal = Message{cp932::unencodableMessage(bad), MessageIcon::Exclamation,
+                               MessageButtons::Ok, kRenameTitle};
+        return step;
     }
-    account.KamoName = name;
-    out.sheetChanged = out.refillLists = out.setModified = true;
-    return result;
+    account.KamoName = CleanAccountName(answer);
+    step.chart = std::move(chart);
+    return step;
 }
 
-ApplyResult ApplyOpeningBalance(AccountBook& book, int slot, const QString& answer) {
-    ApplyResult result;
-    if (!ValidSlot(slot) || answer.isEmpty()) return result;
+MaintenanceStep ApplyOpeningBalance(const AccountBook& book, int slot, const QString& answer) {
+    MaintenanceStep step;
+    if (!ValidSlot(slot) || answer.isEmpty()) return step;
     const std::optional<QString> balance = OpeningBalanceText(answer);
     if (!balance) {
-        result.refusal = TooLongBalance(answer);
-        return result;
+        step.refusal = TooLongBalance(answer);
+        return step;
     }
-    book.chart.accounts[slot].ZenKuri = *balance;
-    MaintenanceOutcome& out = result.outcome;
-    out.sheetChanged = out.refillLists = out.setModified = out.recompute = true;
-    return result;
+    ChartOfAccounts chart = book.chart;
+    chart.accounts[slot].ZenKuri = *balance;
+    step.chart = std::move(chart);
+    return step;
 }
 
-}  // namespace
-
-MaintenanceOutcome RenameAccount(AccountBook& book, int slot, const MaintenanceDialogs& dialogs) {
-    if (!ValidSlot(slot)) return {};
-    if (const std::optional<Message> refused = FixedNameMessage(book, slot)) {
-        dialogs.ask(*refused);
-        return {};
-    }
-    const QString answer =
-        dialogs.input(RenamePrompt(book, slot), kRenameTitle, book.chart.accounts[slot].KamoName);
-    const ApplyResult result = ApplyRename(book, slot, answer);
-    if (result.refusal) dialogs.ask(*result.refusal);
-    return result.outcome;
+std::optional<MaintenanceQuestion> RenameQuestion(const AccountBook& book, int slot) {
+    if (!ValidSlot(slot)) return std::nullopt;
+    return MaintenanceQuestion{FixedNameMessage(book, slot), RenamePrompt(book, slot), kRenameTitle,
+                               book.chart.accounts[slot].KamoName};
 }
 
-MaintenanceOutcome ChangeOpeningBalance(AccountBook& book, int slot,
-                                        const MaintenanceDialogs& dialogs) {
-    if (!ValidSlot(slot)) return {};
-    const QString answer = dialogs.input(OpeningBalancePrompt(book, slot), kOpeningBalanceTitle,
-                                         book.chart.accounts[slot].ZenKuri);
-    const ApplyResult result = ApplyOpeningBalance(book, slot, answer);
-    if (result.refusal) dialogs.ask(*result.refusal);
-    return result.outcome;
+std::optional<MaintenanceQuestion> OpeningBalanceQuestion(const AccountBook& book, int slot) {
+    if (!ValidSlot(slot)) return std::nullopt;
+    return MaintenanceQuestion{std::nullopt, OpeningBalancePrompt(book, slot), kOpeningBalanceTitle,
+                               book.chart.accounts[slot].ZenKuri};
 }
 
 }  // namespace tallimo

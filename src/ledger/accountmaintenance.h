@@ -1,13 +1,13 @@
 // Renaming an account and changing its opening balance from the trial-balance
-// sheet. The core asks through callbacks and tells the caller what else has
-// to happen (refill the account lists, mark the book modified, recompute).
+// sheet, as plans: the core says what to ask (or the refusal to show
+// instead) and what the answer makes of the chart. The caller asks through
+// its Prompter and makes the new chart one step of the session.
 #pragma once
 
 #include "model/book.h"
 #include "model/message.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace tallimo {
@@ -21,30 +21,33 @@ inline constexpr int kMaxAccountNameLength = 9;
 // longer answer is refused, never cut.
 inline constexpr int kMaxOpeningBalanceInput = 10;
 
-// The boxes the operations show. input returns an empty text on cancel.
-struct MaintenanceDialogs {
-    std::function<MessageAnswer(const Message&)> ask;
-    std::function<QString(const QString& prompt, const QString& title, const QString& defaultText)>
-        input;
+// What an edit asks: the input box, or a refusal shown instead of it.
+struct MaintenanceQuestion {
+    std::optional<Message> refusal;  // shown instead of the box; nothing changes
+    QString prompt, title, defaultText;
 };
 
-// What the caller does after an operation, in this order: refresh the sheet,
-// refill the account lists, mark the book modified, recompute the figures.
-struct MaintenanceOutcome {
-    bool sheetChanged = false;  // a name or an opening balance was written
-    bool refillLists = false;
-    bool setModified = false;
-    bool recompute = false;
-    friend bool operator==(const MaintenanceOutcome&, const MaintenanceOutcome&) = default;
+// What an answer leads to: the chart as it is to become, or nothing when the
+// answer changes nothing; a refused answer changes nothing and has its
+// refusal to show.
+struct MaintenanceStep {
+    std::optional<ChartOfAccounts> chart;
+    std::optional<Message> refusal;
 };
 
 // Whether the slot's name is fixed in books of the type (79 and 85; for
 // sole proprietors also 19, 38 and 39).
 bool IsFixedName(BusinessType type, int slot);
 
-// Line breaks and other control characters in the answer become spaces.
-MaintenanceOutcome RenameAccount(AccountBook& book, int slot, const MaintenanceDialogs& dialogs);
-MaintenanceOutcome ChangeOpeningBalance(AccountBook& book, int slot,
-                                        const MaintenanceDialogs& dialogs);
+// The question of each edit; nullopt for a slot outside the chart, where
+// nothing is asked.
+std::optional<MaintenanceQuestion> RenameQuestion(const AccountBook& book, int slot);
+std::optional<MaintenanceQuestion> OpeningBalanceQuestion(const AccountBook& book, int slot);
+
+// The answer applied to a copy of the book's chart; an empty answer (the box
+// cancelled) changes nothing. Line breaks and other control characters in a
+// name become spaces.
+MaintenanceStep ApplyRename(const AccountBook& book, int slot, const QString& answer);
+MaintenanceStep ApplyOpeningBalance(const AccountBook& book, int slot, const QString& answer);
 
 }  // namespace tallimo

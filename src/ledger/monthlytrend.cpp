@@ -59,64 +59,90 @@ bool IsZeroText(const QString& text) {
     return text.isEmpty() || FixedAmount::parse(text).isZero();
 }
 
-MonthlyTrend Computed(const AccountBook& book) {
-    MonthlyTrend trend;
-    // One pass over the journal: each posting into its month's sums. The
-    // journal is in date order, but a month before the first one seen is
-    // still put in its place.
-    std::vector<PostingSums> perMonth;
+// The postings' sums of each month from the earliest to the latest.
+struct MonthSums {
     int firstMonth = 0;
-    for (const QString& line : book.journal) {
+    std::vector<PostingSums> months;
+};
+
+// One pass over the journal: each posting into its month's sums. The journal
+// is in date order, but a month before the first one seen is still put in
+// its place.
+MonthSums SumsPerMonth(const Journal& journal) {
+    MonthSums sums;
+    std::vector<PostingSums>& perMonth = sums.months;
+    for (const QString& line : journal) {
         const QStringView view(line);
         const int key = LineDayKey(view);
         if (key < 0) continue;
         const int month = MonthNumber(key);
         if (perMonth.empty()) {
-            firstMonth = month;
+            sums.firstMonth = month;
             perMonth.resize(1);
-        } else if (month < firstMonth) {
-            perMonth.insert(perMonth.begin(), static_cast<size_t>(firstMonth - month),
+        } else if (month < sums.firstMonth) {
+            perMonth.insert(perMonth.begin(), static_cast<size_t>(sums.firstMonth - month),
                             PostingSums());
-            firstMonth = month;
-        } else if (month - firstMonth >= int(perMonth.size())) {
-            perMonth.resize(static_cast<size_t>(month - firstMonth + 1));
+            sums.firstMonth = month;
+        } else if (month - sums.firstMonth >= int(perMonth.size())) {
+            perMonth.resize(static_cast<size_t>(month - sums.firstMonth + 1));
         }
-        perMonth[static_cast<size_t>(month - firstMonth)].add(
+        perMonth[static_cast<size_t>(month - sums.firstMonth)].add(
             LineKarikataNo(view), LineKashikataNo(view), LineKingaku(view));
     }
+    return sums;
+}
+
+// A row's caption and opening balance, before any month is added.
+MonthlyTrendRow StartedRow(const AccountBook& book, const TrialBalance& before,
+                           const RowSource& source) {
+    const ChartOfAccounts& chart = book.chart;
+    MonthlyTrendRow row;
+    row.group = source.group;
+    row.index = source.index;
+    row.balance = source.balance;
+    if (source.group) {
+        row.caption = TrimBlanks(chart.groups[size_t(source.index)].Goukei);
+    } else {
+        QString name = TrimBlanks(chart.accounts[size_t(source.index)].KamoName);
+        if (name.isEmpty()) name = QStringLiteral(" -");
+        row.caption = KamoNo(source.index) + name;
+    }
+    if (source.balance) row.opening = OpeningIn(book, before, source);
+    return row;
+}
+
+// Whether the row is left out: hidden, or an account whose figures are all 0
+// or empty.
+bool LeftOut(const ChartOfAccounts& chart, const RowSource& source, const MonthlyTrendRow& row) {
+    const bool visible = source.group ? chart.groups[size_t(source.index)].Visible
+                                      : chart.accounts[size_t(source.index)].Visible;
+    if (!visible) return true;
+    return !source.group && IsZeroText(row.opening) && IsZeroText(row.total) &&
+           std::all_of(row.months.begin(), row.months.end(), IsZeroText);
+}
+
+MonthlyTrend Computed(const AccountBook& book) {
+    MonthlyTrend trend;
+    const MonthSums sums = SumsPerMonth(book.journal);
     // Without a posting there are no months; the rows still show the opening
     // balances.
-    const int monthCount = int(perMonth.size());
+    const int monthCount = int(sums.months.size());
 
     const std::vector<RowSource> order = RowOrder();
-    const ChartOfAccounts& chart = book.chart;
     // Before every posting: the balances the first month's changes start from.
     PostingSums running;
     const TrialBalance before = TrialBalanceFromSums(book, running);
     std::vector<FixedAmount> previous(order.size()), sumOfChanges(order.size());
-    for (size_t r = 0; r < order.size(); ++r) previous[r] = BalanceIn(before, order[r]);
-
     std::vector<MonthlyTrendRow> rows(order.size());
     for (size_t r = 0; r < order.size(); ++r) {
-        const RowSource& source = order[r];
-        MonthlyTrendRow& row = rows[r];
-        row.group = source.group;
-        row.index = source.index;
-        row.balance = source.balance;
-        if (source.group) {
-            row.caption = TrimBlanks(chart.groups[size_t(source.index)].Goukei);
-        } else {
-            QString name = TrimBlanks(chart.accounts[size_t(source.index)].KamoName);
-            if (name.isEmpty()) name = QStringLiteral(" -");
-            row.caption = KamoNo(source.index) + name;
-        }
-        if (source.balance) row.opening = OpeningIn(book, before, source);
-        row.months.reserve(monthCount);
+        previous[r] = BalanceIn(before, order[r]);
+        rows[r] = StartedRow(book, before, order[r]);
+        rows[r].months.reserve(monthCount);
     }
 
     for (int m = 0; m < monthCount; ++m) {
-        trend.months.append(FirstDayOf(firstMonth + m));
-        running += perMonth[size_t(m)];
+        trend.months.append(FirstDayOf(sums.firstMonth + m));
+        running += sums.months[size_t(m)];
         const TrialBalance tb = TrialBalanceFromSums(book, running);
         for (size_t r = 0; r < order.size(); ++r) {
             const FixedAmount balance = BalanceIn(tb, order[r]);
@@ -133,15 +159,8 @@ MonthlyTrend Computed(const AccountBook& book) {
 
     for (size_t r = 0; r < order.size(); ++r) {
         MonthlyTrendRow& row = rows[r];
-        const RowSource& source = order[r];
-        row.total = PlainNumberText(source.balance ? previous[r] : sumOfChanges[r]);
-        const bool visible = source.group ? chart.groups[size_t(source.index)].Visible
-                                          : chart.accounts[size_t(source.index)].Visible;
-        if (!visible) continue;
-        if (!source.group && IsZeroText(row.opening) && IsZeroText(row.total) &&
-            std::all_of(row.months.begin(), row.months.end(), IsZeroText))
-            continue;
-        trend.rows.append(std::move(row));
+        row.total = PlainNumberText(order[r].balance ? previous[r] : sumOfChanges[r]);
+        if (!LeftOut(book.chart, order[r], row)) trend.rows.append(std::move(row));
     }
     return trend;
 }

@@ -54,6 +54,61 @@ PostingSums SumPostings(const Journal& journal, QStringView cutOffDate) {
     return sums;
 }
 
+// The result rows 5 to 12 from the sections' balances, and the retained
+// earnings on the liabilities side. Throws AmountOverflow.
+void PutResultRows(TrialBalance& tb, const AccountBook& book) {
+    const auto& accounts = book.chart.accounts;
+    auto Z = [&](int n) { return Val(accounts[n].ZenKuri); };
+    auto D = [&](int n) { return Val(tb.Karikata[n]); };
+    auto C = [&](int n) { return Val(tb.Kashikata[n]); };
+    auto B = [&](int n) { return Val(tb.Zan[n]); };
+    auto zanG = [&](int row) { return Val(tb.ZanG[row]); };
+
+    // A profit line stands on the credit side, a loss on the debit side.
+    for (int row = 5; row <= 9; ++row) {
+        const FixedAmount value = zanG(row);
+        if (value < FixedAmount()) {
+            Put(tb.KarikataG[row], Abs(value));
+        } else {
+            Put(tb.KashikataG[row], value);
+        }
+    }
+
+    tb.ZenKuriG[11] = tb.ZenKuriG[9];
+    tb.KarikataG[11] = tb.KarikataG[9];
+    tb.KashikataG[11] = tb.KashikataG[9];
+    tb.ZanG[11] = tb.ZanG[9];
+
+    // The year's result and the amount brought forward belong to the
+    // liabilities side, so that rows 0 and 1 agree in a balanced book.
+    constexpr int r = kRetainedEarningsSlot;
+    Put(tb.ZenKuriG[1], (Val(tb.ZenKuriG[1]) + Val(tb.ZenKuriG[11])) + Z(r));
+    Put(tb.KarikataG[1], (Val(tb.KarikataG[1]) + Val(tb.KarikataG[11])) + D(r));
+    Put(tb.KashikataG[1], (Val(tb.KashikataG[1]) + Val(tb.KashikataG[11])) + C(r));
+    Put(tb.ZanG[1], (Val(tb.ZanG[1]) + Val(tb.ZanG[11])) + B(r));
+
+    Put(tb.ZenKuriG[10], Z(r));
+    Put(tb.KarikataG[10], D(r));
+    Put(tb.KashikataG[10], C(r));
+    Put(tb.ZanG[10], B(r));
+
+    Put(tb.ZenKuriG[12], Val(tb.ZenKuriG[9]) + Val(tb.ZenKuriG[10]));
+    Put(tb.KarikataG[12], Val(tb.KarikataG[9]) + Val(tb.KarikataG[10]));
+    Put(tb.KashikataG[12], Val(tb.KashikataG[9]) + Val(tb.KashikataG[10]));
+    Put(tb.ZanG[12], Val(tb.ZanG[9]) + Val(tb.ZanG[10]));
+
+    if (book.type == BusinessType::Corporate) {
+        // The retained-earnings row of the balance sheet shows the balance
+        // carried forward including the year's result; row 11 then shows the
+        // result only in its debit or credit cell.
+        tb.Karikata[r] = tb.KarikataG[12];
+        tb.Kashikata[r] = tb.KashikataG[12];
+        tb.Zan[r] = tb.ZanG[12];
+        tb.ZenKuriG[10].clear();
+        tb.ZanG[11] = QStringLiteral(")");
+    }
+}
+
 }  // namespace
 
 PostingSums& PostingSums::operator+=(const PostingSums& other) {
@@ -122,49 +177,7 @@ TrialBalance TrialBalanceFromSums(const AccountBook& book, const PostingSums& su
     Put(tb.ZanG[8], (zanG(7) + B(82)) - B(83));
     Put(tb.ZanG[9], zanG(8) - B(84));
 
-    // A profit line stands on the credit side, a loss on the debit side.
-    for (int row = 5; row <= 9; ++row) {
-        const FixedAmount value = zanG(row);
-        if (value < FixedAmount()) {
-            Put(tb.KarikataG[row], Abs(value));
-        } else {
-            Put(tb.KashikataG[row], value);
-        }
-    }
-
-    tb.ZenKuriG[11] = tb.ZenKuriG[9];
-    tb.KarikataG[11] = tb.KarikataG[9];
-    tb.KashikataG[11] = tb.KashikataG[9];
-    tb.ZanG[11] = tb.ZanG[9];
-
-    // The year's result and the amount brought forward belong to the
-    // liabilities side, so that rows 0 and 1 agree in a balanced book.
-    constexpr int r = kRetainedEarningsSlot;
-    Put(tb.ZenKuriG[1], (Val(tb.ZenKuriG[1]) + Val(tb.ZenKuriG[11])) + Z(r));
-    Put(tb.KarikataG[1], (Val(tb.KarikataG[1]) + Val(tb.KarikataG[11])) + D(r));
-    Put(tb.KashikataG[1], (Val(tb.KashikataG[1]) + Val(tb.KashikataG[11])) + C(r));
-    Put(tb.ZanG[1], (Val(tb.ZanG[1]) + Val(tb.ZanG[11])) + B(r));
-
-    Put(tb.ZenKuriG[10], Z(r));
-    Put(tb.KarikataG[10], D(r));
-    Put(tb.KashikataG[10], C(r));
-    Put(tb.ZanG[10], B(r));
-
-    Put(tb.ZenKuriG[12], Val(tb.ZenKuriG[9]) + Val(tb.ZenKuriG[10]));
-    Put(tb.KarikataG[12], Val(tb.KarikataG[9]) + Val(tb.KarikataG[10]));
-    Put(tb.KashikataG[12], Val(tb.KashikataG[9]) + Val(tb.KashikataG[10]));
-    Put(tb.ZanG[12], Val(tb.ZanG[9]) + Val(tb.ZanG[10]));
-
-    if (book.type == BusinessType::Corporate) {
-        // The retained-earnings row of the balance sheet shows the balance
-        // carried forward including the year's result; row 11 then shows the
-        // result only in its debit or credit cell.
-        tb.Karikata[r] = tb.KarikataG[12];
-        tb.Kashikata[r] = tb.KashikataG[12];
-        tb.Zan[r] = tb.ZanG[12];
-        tb.ZenKuriG[10].clear();
-        tb.ZanG[11] = QStringLiteral(")");
-    }
+    PutResultRows(tb, book);
     return tb;
 }
 

@@ -69,7 +69,9 @@ std::optional<AppSettings> ParseSettings(QByteArrayView bytes) {
     if (auto l = line(2)) s.reservedLine = ReplaceControlCharacters(*l);
     // The number is kept as stored, so that it is written back unchanged.
     if (auto l = line(3)) s.listLineSpacing = (*l == kMissing) ? 1 : int(ReadNumber(*l, 0, 255));
-    if (auto l = line(4)) s.windowState = (*l == kMissing) ? 2 : int(ReadNumber(*l, -32768, 32767));
+    if (auto l = line(4))
+        s.windowState = (*l == kMissing) ? WindowState::Maximised
+                                         : WindowState(int(ReadNumber(*l, -32768, 32767)));
     if (auto l = line(5)) s.windowWidth = ReadPlacement(*l, 10000);
     if (auto l = line(6)) s.windowHeight = ReadPlacement(*l, 6300);
     if (auto l = line(7)) s.windowLeft = ReadPlacement(*l, 0);
@@ -100,7 +102,7 @@ Result<void> WriteSettings(const QString& path, const AppSettings& s) {
         return fail(ControlCharacterMessage(QStringLiteral("設定ファイルの2行目")));
     QStringList lines;
     lines << (s.lastFileName.isEmpty() ? kUntitledName : s.lastFileName) << s.reservedLine
-          << QString::number(s.listLineSpacing) << QString::number(s.windowState)
+          << QString::number(s.listLineSpacing) << QString::number(int(s.windowState))
           << QString::number(s.windowWidth.value_or(0))
           << QString::number(s.windowHeight.value_or(0))
           << QString::number(s.windowLeft.value_or(0)) << QString::number(s.windowTop.value_or(0));

@@ -12,13 +12,18 @@ namespace tallimo {
 
 inline const QString kUntitledName = QStringLiteral("無題");
 
+// How the window was left. The stored number is kept as it was read, so
+// other values than these three may stand here and are written back as
+// they came.
+enum class WindowState : int { Normal = 0, Minimised = 1, Maximised = 2 };
+
 struct AppSettings {
     QString lastFileName = kUntitledName;
     QString reservedLine;
     // 0 or 1 in use; any other stored number (up to 255) is kept as it is and
     // the lists cap what they make of it.
     int listLineSpacing = 1;
-    int windowState = 2;  // 0 normal, 1 minimised, 2 maximised
+    WindowState windowState = WindowState::Maximised;
     // Twips; unset when the file had "*****" or there was no file.
     std::optional<int> windowWidth, windowHeight, windowLeft, windowTop;
 };

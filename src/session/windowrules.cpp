@@ -52,7 +52,8 @@ Placement PlacementFor(const AppSettings& s, bool startedWithArguments) {
         p.maximised = false;
         return p;
     }
-    if (s.windowState != 0) return p;  // minimised and maximised both open maximised
+    // Minimised and maximised (and any other number) both open maximised.
+    if (s.windowState != WindowState::Normal) return p;
     p.maximised = false;
     if (s.windowWidth && s.windowHeight && s.windowLeft && s.windowTop)
         p.normalGeometry =

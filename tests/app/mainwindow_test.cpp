@@ -43,7 +43,7 @@ TEST(MainWindow, FirstStartLeadsThroughTypeAndNameToAnOpenFile) {
     EXPECT_EQ(w.fileNameField()->text(), QStringLiteral("テスト会2024"));
     EXPECT_TRUE(QFileInfo::exists(t.home.data(QStringLiteral("テスト会2024"))));
     EXPECT_EQ(t.session.editState(), EditState::Unchanged);
-    EXPECT_EQ(w.settings().windowState, 2);
+    EXPECT_EQ(w.settings().windowState, WindowState::Maximised);
     EXPECT_TRUE(PlacementFor(w.settings(), false).maximised);
     // The non-profit list ends with slot 85 as its 83rd item.
     ASSERT_EQ(w.accountSelector()->count(), 83);
@@ -273,7 +273,7 @@ TEST(MainWindow, ClosingAsksToSaveAndWritesTheSettings) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->lastFileName, QStringLiteral("商店2024"));
     EXPECT_EQ(s->listLineSpacing, 0);
-    EXPECT_EQ(s->windowState, 0);
+    EXPECT_EQ(s->windowState, WindowState::Normal);
     EXPECT_EQ(s->windowWidth, w.width() * 15);
 }
 
@@ -311,7 +311,7 @@ TEST(MainWindow, StartedWithArgumentsKeepsThePlacementRead) {
     w.resize(900, 700);
     EXPECT_TRUE(w.close());
     const auto s = ReadSettings(t.home.folders.settings);
-    EXPECT_EQ(s->windowState, 0);
+    EXPECT_EQ(s->windowState, WindowState::Normal);
     EXPECT_EQ(s->windowWidth, 1200 * 15);
 }
 
@@ -329,7 +329,7 @@ TEST(MainWindow, FileListPanelOpensAFile) {
     ASSERT_EQ(w.fileList()->count(), 2);
     w.fileList()->setCurrentItem(
         w.fileList()->findItems(QStringLiteral("別会社2025"), Qt::MatchExactly).first());
-    w.fileListCommand(0);
+    w.fileListCommand(FileListAction::Open);
     EXPECT_FALSE(w.fileListPanel()->isVisible());
     EXPECT_TRUE(w.toolbarStrip()->isEnabled());
     EXPECT_EQ(w.fileNameField()->text(), QStringLiteral("別会社2025"));
@@ -339,7 +339,7 @@ TEST(MainWindow, FileListPanelOpensAFile) {
 
 TEST(MainWindow, StartUpPlacementAndCutOffSteps) {
     AppSettings s;
-    s.windowState = 0;
+    s.windowState = WindowState::Normal;
     s.windowWidth = 15000;
     s.windowHeight = 9000;
     s.windowLeft = 300;
@@ -347,7 +347,7 @@ TEST(MainWindow, StartUpPlacementAndCutOffSteps) {
     const Placement normal = PlacementFor(s, false);
     EXPECT_FALSE(normal.maximised);
     EXPECT_EQ(normal.normalGeometry, QRect(20, 10, 1000, 600));
-    s.windowState = 1;  // a window left minimised opens maximised
+    s.windowState = WindowState::Minimised;  // a window left minimised opens maximised
     EXPECT_TRUE(PlacementFor(s, false).maximised);
 
     EXPECT_EQ(StepCutOff(u"2024/03/31", DateStep::MonthEarlier), QStringLiteral("2024/02/29"));

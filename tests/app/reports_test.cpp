@@ -81,7 +81,7 @@ struct ReportDesk : test::Desk {
                                    Line("2025/03/31", "5500", 61, u"備品", 0, u"課仕10(80%)")}),
             {1200, 800});
         start();
-        commands = &ReportCommands::of(*window, session, prompter);
+        commands = &window->reportCommands();
         commands->systemPrinters = [this] { return printers; };
         commands->defaultPrinter = [] { return QString(); };
         commands->desktopFolder = [this] { return home.home + QStringLiteral("/Desktop"); };
@@ -155,13 +155,13 @@ TEST(TaxWindow, OpensFromTheSheetWithItsCutOff) {
             EXPECT_FALSE(tax->box(21)->isVisibleTo(tax));
             tax->close();
         }});
-        d.commands->summariseTax();
+        d.window->action(Command::Tax)->trigger();
     }
     // A cut-off that is no date is refused before anything is counted.
     d.window->cutOffBox()->setText(QStringLiteral("2024/09/31"));
     {
         ModalScript script({});
-        d.commands->summariseTax();
+        d.window->action(Command::Tax)->trigger();
         EXPECT_EQ(script.unexpected, 0);
     }
     EXPECT_TRUE(d.prompter.last().text.contains(QStringLiteral("2024/09/31")));
@@ -180,7 +180,7 @@ TEST(PrintDialog, WithoutPrintersTheMessageComesFirstAndOnlyThePdfEntryIsListed)
             EXPECT_FALSE(dialog->propertiesButton()->isEnabled());
             dialog->cancelButton()->click();
         }});
-        d.commands->print();
+        d.window->action(Command::Print)->trigger();
     }
     ASSERT_EQ(d.prompter.asked.size(), 1);
     EXPECT_EQ(d.prompter.last().title, QStringLiteral("印刷"));
@@ -198,7 +198,7 @@ TEST(PrintDialog, RemembersTheChoiceAndMakesItCurrentEvenOnCancel) {
             Q_EMIT dialog->printerList()->activated(0);
             dialog->close();  // the close box is "キャンセル"
         }});
-        d.commands->print();
+        d.window->action(Command::Print)->trigger();
     }
     EXPECT_EQ(ReadPrinterChoice(d.choiceFile()), QStringLiteral("Office"));
     EXPECT_EQ(d.commands->currentPrinter(), QStringLiteral("Office"));
@@ -246,7 +246,7 @@ TEST(PrintDialog, PeriodIsFilledKeptStepsAndComesBackWhenRefused) {
                 dialog->cancelButton()->click();
             },
         });
-        d.commands->print();
+        d.window->action(Command::Print)->trigger();
     }
     ASSERT_EQ(d.prompter.asked.size(), 1);
     EXPECT_EQ(d.prompter.last().text,
@@ -264,7 +264,7 @@ TEST(PrintDialog, PeriodIsFilledKeptStepsAndComesBackWhenRefused) {
         EXPECT_EQ(dialog->periodEnd()->text(), QStringLiteral("2024/12/31"));
         dialog->cancelButton()->click();
     }});
-    d.commands->print();
+    d.window->action(Command::Print)->trigger();
 }
 
 TEST(CsvExportCommand, WritesTheScreenShownOntoTheDesktop) {
@@ -273,7 +273,7 @@ TEST(CsvExportCommand, WritesTheScreenShownOntoTheDesktop) {
     d.window->accountSelector()->setCurrentIndex(0);
     d.prompter.answers.push_back(MessageAnswer::Yes);
     d.prompter.answers.push_back(MessageAnswer::Yes);  // Shift_JIS
-    d.commands->exportCsv();
+    d.window->action(Command::Csv)->trigger();
     ASSERT_EQ(d.opened.size(), 1);
     // The code chosen is remembered beside the settings.
     EXPECT_EQ(ReadCsvEncodingChoice(CsvEncodingChoicePath(d.session.folders().appData)),
@@ -293,7 +293,7 @@ TEST(CsvExportCommand, TheMonthlyTrendGoesOutAsTheToolWritesIt) {
     d.window->screenSelector()->setCurrentIndex(3);
     d.prompter.answers.push_back(MessageAnswer::Yes);
     d.prompter.answers.push_back(MessageAnswer::No);  // UTF-8
-    d.commands->exportCsv();
+    d.window->action(Command::Csv)->trigger();
     ASSERT_EQ(d.opened.size(), 1);
     EXPECT_EQ(d.opened[0], d.home.home + QStringLiteral("/Desktop/商店2024-月次推移表.csv"));
     const QString csv = QString::fromUtf8(test::ReadBytes(d.opened[0]).mid(3));
@@ -332,7 +332,7 @@ TEST(PrintCommand, ThePdfEntryWritesTheReportOnTheDesktopAndOpensIt) {
                 dialog->allAccountsBox()->setChecked(c.allAccounts);
                 dialog->startButton()->click();
             }});
-            d.commands->print();
+            d.window->action(Command::Print)->trigger();
         }
         const QString pdf = d.home.home + QStringLiteral("/Desktop/") + QString::fromUtf16(c.file);
         EXPECT_EQ(d.opened, QStringList{pdf});
@@ -349,7 +349,7 @@ TEST(PrintCommand, ThePdfEntryWritesTheReportOnTheDesktopAndOpensIt) {
             tax->printButton()->click();
             tax->close();
         }});
-        d.commands->summariseTax();
+        d.window->action(Command::Tax)->trigger();
     }
     const QString sheet =
         d.home.home + QStringLiteral("/Desktop/商店2024-消費税関係計算-20250331.pdf");
@@ -366,7 +366,7 @@ TEST(PrintCommand, ThePdfEntryWritesTheReportOnTheDesktopAndOpensIt) {
         d.opened.clear();
         d.prompter.answers.push_back(answer);
         ModalScript script({[](QWidget* w) { AsPrintDialog(w)->startButton()->click(); }});
-        d.commands->print();
+        d.window->action(Command::Print)->trigger();
         EXPECT_EQ(d.prompter.last().buttons, MessageButtons::YesNo);
         EXPECT_TRUE(d.prompter.last().text.contains(u"上書き"));
         EXPECT_EQ(test::ReadBytes(journal).size() > 4, answer == MessageAnswer::Yes);
@@ -378,7 +378,7 @@ TEST(PrintCommand, APrinterThatIsGoneStopsTheJobWithTheFailureMessage) {
     ReportDesk d;
     d.printers = {QStringLiteral("Tallimo-NoSuchPrinter")};
     ModalScript script({[](QWidget* w) { AsPrintDialog(w)->startButton()->click(); }});
-    d.commands->print();
+    d.window->action(Command::Print)->trigger();
     ASSERT_EQ(d.prompter.asked.size(), 1);
     EXPECT_TRUE(d.prompter.last().text.startsWith(QStringLiteral(
         "ご指定のプリンタは何らかの原因で正しく印刷できません\r\n印刷を中止します")));
@@ -398,7 +398,7 @@ TEST(PrintCommand, NothingToPrintIsSaidAndNothingReachesThePrinter) {
         dialog->toBox()->setText(QStringLiteral("2024/05/31"));
         dialog->startButton()->click();
     }});
-    d.commands->print();
+    d.window->action(Command::Print)->trigger();
     ASSERT_EQ(d.prompter.asked.size(), 1);
     EXPECT_EQ(d.prompter.last().text, QStringLiteral("印刷する仕訳がありません"));
     EXPECT_EQ(d.prompter.last().title, QStringLiteral("印刷"));

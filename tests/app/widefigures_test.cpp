@@ -97,7 +97,7 @@ TEST(WideFigures, TrialBalanceSheetKeepsThemReadable) {
     bar->setValue(bar->maximum());
     EXPECT_EQ(sheet.geometry().right() + 1, screen.scrollBar()->x());
     EXPECT_EQ(screen.taxButton()->geometry(),
-              TrialBalanceSheet::commandRect(11, widen).translated(sheet.x(), 0));
+              TrialBalanceSheet::commandRect(Command::Tax, widen).translated(sheet.x(), 0));
 
     // Figures that fit again give the design layout back.
     sheet.setFigures(AccountBook{}, RecomputeTrialBalance(AccountBook{}, u"").value());

@@ -43,7 +43,7 @@ TEST(FitOntoScreens, TheWindowComesUpOnTheScreen) {
     // Far below and right of any screen, and larger than one.
     AppSettings s;
     s.lastFileName = QStringLiteral("商店2024");
-    s.windowState = 0;
+    s.windowState = WindowState::Normal;
     s.windowWidth = 15 * 5000;
     s.windowHeight = 15 * 4000;
     s.windowLeft = 15 * 900000;

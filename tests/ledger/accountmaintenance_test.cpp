@@ -5,29 +5,14 @@
 namespace tallimo {
 namespace {
 
-// Answers the input box with a fixed text and records what was shown.
-struct FakeDialogs {
-    QString answer;
-    QList<Message> messages;
-    QStringList prompts, titles, defaults;
-
-    MaintenanceDialogs dialogs() {
-        return {[this](const Message& m) {
-                    messages.append(m);
-                    return MessageAnswer::Ok;
-                },
-                [this](const QString& prompt, const QString& title, const QString& def) {
-                    prompts.append(prompt);
-                    titles.append(title);
-                    defaults.append(def);
-                    return answer;
-                }};
-    }
-};
-
-const MaintenanceOutcome kNothing{};
-const MaintenanceOutcome kRenamed{true, true, true, false};
-const MaintenanceOutcome kBalanceChanged{true, true, true, true};
+// The name or opening balance an answer leaves in the slot: the new chart's,
+// or the book's own when the answer changed nothing.
+QString NameAfter(const AccountBook& book, const MaintenanceStep& step, int slot) {
+    return (step.chart ? *step.chart : book.chart).accounts[size_t(slot)].KamoName;
+}
+QString BalanceAfter(const AccountBook& book, const MaintenanceStep& step, int slot) {
+    return (step.chart ? *step.chart : book.chart).accounts[size_t(slot)].ZenKuri;
+}
 
 TEST(RenameAccount, FixedSlotsAreRefusedWithoutAsking) {
     struct Case {
@@ -47,88 +32,87 @@ TEST(RenameAccount, FixedSlotsAreRefusedWithoutAsking) {
         AccountBook book;
         book.type = c.type;
         book.chart.accounts[c.slot].KamoName = QStringLiteral("科目");
-        FakeDialogs fake;
-        fake.answer = QStringLiteral("新名称");
-        const MaintenanceOutcome out = RenameAccount(book, c.slot, fake.dialogs());
+        const std::optional<MaintenanceQuestion> question = RenameQuestion(book, c.slot);
+        ASSERT_TRUE(question);
+        // Even an answer given regardless leaves a fixed name alone.
+        const MaintenanceStep step = ApplyRename(book, c.slot, QStringLiteral("新名称"));
         if (c.fixed) {
-            EXPECT_EQ(out, kNothing);
-            EXPECT_TRUE(fake.prompts.isEmpty());
-            ASSERT_EQ(fake.messages.size(), 1);
-            EXPECT_EQ(fake.messages[0].text,
+            ASSERT_TRUE(question->refusal);
+            EXPECT_EQ(question->refusal->text,
                       KamoNo(c.slot) + QStringLiteral("科目 の名称は変更できません"));
-            EXPECT_EQ(fake.messages[0].icon, MessageIcon::Exclamation);
-            EXPECT_EQ(fake.messages[0].buttons, MessageButtons::Ok);
-            EXPECT_EQ(fake.messages[0].title, kMainCaption);
-            EXPECT_EQ(book.chart.accounts[c.slot].KamoName, QStringLiteral("科目"));
+            EXPECT_EQ(question->refusal->icon, MessageIcon::Exclamation);
+            EXPECT_EQ(question->refusal->buttons, MessageButtons::Ok);
+            EXPECT_EQ(question->refusal->title, kMainCaption);
+            EXPECT_FALSE(step.chart);
         } else {
-            EXPECT_EQ(out, kRenamed);
-            EXPECT_TRUE(fake.messages.isEmpty());
-            EXPECT_EQ(book.chart.accounts[c.slot].KamoName, QStringLiteral("新名称"));
+            EXPECT_FALSE(question->refusal);
+            ASSERT_TRUE(step.chart);
+            EXPECT_EQ(NameAfter(book, step, c.slot), QStringLiteral("新名称"));
         }
+        EXPECT_FALSE(step.refusal);
+        // The book itself is never written: the session applies the chart.
+        EXPECT_EQ(book.chart.accounts[c.slot].KamoName, QStringLiteral("科目"));
     }
+    EXPECT_FALSE(RenameQuestion(AccountBook{}, kSlotCount));
+    EXPECT_FALSE(OpeningBalanceQuestion(AccountBook{}, -1));
 }
 
 TEST(RenameAccount, AsksWithThePromptTitleAndCurrentName) {
     AccountBook book;
-    FakeDialogs fake;
-    RenameAccount(book, 8, fake.dialogs());
-    ASSERT_EQ(fake.prompts.size(), 1);
-    EXPECT_EQ(fake.prompts[0],
+    const std::optional<MaintenanceQuestion> question = RenameQuestion(book, 8);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->prompt,
               QStringLiteral("勘定科目No.08売掛金 の名称を変更します（最大９文字）\r\n"
                              "※勘定科目名称を消去するにはスペース1文字を入力して\r\n"
                              "　[OK]を押して下さい"));
-    EXPECT_EQ(fake.titles[0], QStringLiteral("勘定科目名称変更"));
-    EXPECT_EQ(fake.defaults[0], QStringLiteral("売掛金"));
+    EXPECT_EQ(question->title, QStringLiteral("勘定科目名称変更"));
+    EXPECT_EQ(question->defaultText, QStringLiteral("売掛金"));
 }
 
 TEST(RenameAccount, AnswersBecomeNames) {
     struct Case {
         const char16_t* answer;
         const char16_t* stored;
-        MaintenanceOutcome outcome;
+        bool changed;
     };
     const Case cases[] = {
-        {u"", u"売掛金", kNothing},                                      // cancelled
-        {u"一二三四五六七八九十壱弐", u"一二三四五六七八九", kRenamed},  // 12 -> 9
-        {u"　　", u"　　", kRenamed},                                    // two spaces are a name
-        {u"売上\"戻", u"売上，戻", kRenamed},
-        {u"雑費'", u"雑費，", kRenamed},
-        {u"a,b、c’d", u"a，b，c，d", kRenamed},
-        {u"12345678\"9", u"12345678，", kRenamed},  // cut before replacing
-        // A single space empties the name: the lists stay, but the file changed.
-        {u" ", u"", MaintenanceOutcome{true, false, true, false}},
-        {u"　", u"", MaintenanceOutcome{true, false, true, false}},
+        {u"", u"売掛金", false},                                     // cancelled
+        {u"一二三四五六七八九十壱弐", u"一二三四五六七八九", true},  // 12 -> 9
+        {u"　　", u"　　", true},                                    // two spaces are a name
+        {u"売上\"戻", u"売上，戻", true},
+        {u"雑費'", u"雑費，", true},
+        {u"a,b、c’d", u"a，b，c，d", true},
+        {u"12345678\"9", u"12345678，", true},  // cut before replacing
+        // A single space empties the name.
+        {u" ", u"", true},
+        {u"　", u"", true},
         // Pasted line breaks and tabs would split the name's line in the file.
-        {u"売上\n戻", u"売上 戻", kRenamed},
-        {u"\r\n雑費\t\u2028", u" 雑費  ", kRenamed},
+        {u"売上\n戻", u"売上 戻", true},
+        {u"\r\n雑費\t\u2028", u" 雑費  ", true},
     };
     for (const Case& c : cases) {
         const QString answer = QString::fromUtf16(c.answer);
         SCOPED_TRACE(answer.toStdString());
-        AccountBook book;
-        FakeDialogs fake;
-        fake.answer = answer;
-        EXPECT_EQ(RenameAccount(book, 8, fake.dialogs()), c.outcome);
-        EXPECT_EQ(book.chart.accounts[8].KamoName, QString::fromUtf16(c.stored));
-        EXPECT_TRUE(fake.messages.isEmpty());
+        const AccountBook book;
+        const MaintenanceStep step = ApplyRename(book, 8, answer);
+        EXPECT_EQ(step.chart.has_value(), c.changed);
+        EXPECT_EQ(NameAfter(book, step, 8), QString::fromUtf16(c.stored));
+        EXPECT_FALSE(step.refusal);
     }
 }
 
 TEST(RenameAccount, CharacterOutsideCodePage932IsRefused) {
-    AccountBook book;
-    FakeDialogs fake;
-    fake.answer = QStringLiteral("売上😀");
-    EXPECT_EQ(RenameAccount(book, 8, fake.dialogs()), kNothing);
-    EXPECT_EQ(book.chart.accounts[8].KamoName, QStringLiteral("売掛金"));
-    ASSERT_EQ(fake.messages.size(), 1);
-    EXPECT_TRUE(fake.messages[0].text.contains(QStringLiteral("😀")));
-    EXPECT_EQ(fake.messages[0].icon, MessageIcon::Exclamation);
+    const AccountBook book;
+    const MaintenanceStep refused = ApplyRename(book, 8, QStringLiteral("売上😀"));
+    EXPECT_FALSE(refused.chart);
+    ASSERT_TRUE(refused.refusal);
+    EXPECT_TRUE(refused.refusal->text.contains(QStringLiteral("😀")));
+    EXPECT_EQ(refused.refusal->icon, MessageIcon::Exclamation);
 
     // Beyond the ninth character it would be cut off anyway.
-    fake.messages.clear();
-    fake.answer = QStringLiteral("一二三四五六七八九😀");
-    EXPECT_EQ(RenameAccount(book, 8, fake.dialogs()), kRenamed);
-    EXPECT_TRUE(fake.messages.isEmpty());
+    const MaintenanceStep cut = ApplyRename(book, 8, QStringLiteral("一二三四五六七八九😀"));
+    EXPECT_TRUE(cut.chart);
+    EXPECT_FALSE(cut.refusal);
 }
 
 TEST(ChangeOpeningBalance, AnswersBecomeNumbers) {
@@ -156,10 +140,9 @@ TEST(ChangeOpeningBalance, AnswersBecomeNumbers) {
         SCOPED_TRACE(answer.toStdString());
         AccountBook book;
         book.chart.accounts[0].ZenKuri = QStringLiteral("100");
-        FakeDialogs fake;
-        fake.answer = answer;
-        EXPECT_EQ(ChangeOpeningBalance(book, 0, fake.dialogs()), kBalanceChanged);
-        EXPECT_EQ(book.chart.accounts[0].ZenKuri, QString::fromUtf16(c.stored));
+        const MaintenanceStep step = ApplyOpeningBalance(book, 0, answer);
+        ASSERT_TRUE(step.chart);
+        EXPECT_EQ(BalanceAfter(book, step, 0), QString::fromUtf16(c.stored));
     }
 }
 
@@ -169,30 +152,31 @@ TEST(ChangeOpeningBalance, FigureTooLongIsRefusedNotCut) {
         SCOPED_TRACE(answer.toStdString());
         AccountBook book;
         book.chart.accounts[0].ZenKuri = QStringLiteral("100");
-        FakeDialogs fake;
-        fake.answer = answer;
-        EXPECT_EQ(ChangeOpeningBalance(book, 0, fake.dialogs()), kNothing);
-        EXPECT_EQ(book.chart.accounts[0].ZenKuri, QStringLiteral("100"));
-        ASSERT_EQ(fake.messages.size(), 1);
-        EXPECT_TRUE(fake.messages[0].text.startsWith(QStringLiteral("「") + answer +
-                                                     QStringLiteral("」は長すぎます")));
-        EXPECT_EQ(fake.messages[0].icon, MessageIcon::Exclamation);
-        EXPECT_EQ(fake.messages[0].title, kOpeningBalanceTitle);
+        const MaintenanceStep step = ApplyOpeningBalance(book, 0, answer);
+        EXPECT_FALSE(step.chart);
+        ASSERT_TRUE(step.refusal);
+        EXPECT_TRUE(step.refusal->text.startsWith(QStringLiteral("「") + answer +
+                                                  QStringLiteral("」は長すぎます")));
+        EXPECT_EQ(step.refusal->icon, MessageIcon::Exclamation);
+        EXPECT_EQ(step.refusal->title, kOpeningBalanceTitle);
     }
 }
 
 TEST(ChangeOpeningBalance, PromptAndCancel) {
     AccountBook book;
     book.chart.accounts[85].ZenKuri = QStringLiteral("-300");
-    FakeDialogs fake;  // answers empty: cancelled
     // The fixed-name slots still take an opening balance.
-    EXPECT_EQ(ChangeOpeningBalance(book, 85, fake.dialogs()), kNothing);
-    EXPECT_EQ(book.chart.accounts[85].ZenKuri, QStringLiteral("-300"));
-    ASSERT_EQ(fake.prompts.size(), 1);
-    EXPECT_EQ(fake.prompts[0],
+    const std::optional<MaintenanceQuestion> question = OpeningBalanceQuestion(book, 85);
+    ASSERT_TRUE(question);
+    EXPECT_FALSE(question->refusal);
+    EXPECT_EQ(question->prompt,
               QStringLiteral("勘定科目No.85繰越利益剰余金 の前期繰越額を変更します"));
-    EXPECT_EQ(fake.titles[0], QStringLiteral("前期繰越額変更"));
-    EXPECT_EQ(fake.defaults[0], QStringLiteral("-300"));
+    EXPECT_EQ(question->title, QStringLiteral("前期繰越額変更"));
+    EXPECT_EQ(question->defaultText, QStringLiteral("-300"));
+    // An empty answer is the box cancelled.
+    const MaintenanceStep cancelled = ApplyOpeningBalance(book, 85, QString());
+    EXPECT_FALSE(cancelled.chart);
+    EXPECT_FALSE(cancelled.refusal);
 }
 
 }  // namespace

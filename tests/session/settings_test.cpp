@@ -60,7 +60,7 @@ TEST(Settings, ReadAppliesMinimumsAndMissingValues) {
         SCOPED_TRACE(c.lines.join(u'|').toStdString());
         EXPECT_EQ(s->lastFileName, QStringLiteral("会社2024"));
         EXPECT_EQ(s->listLineSpacing, c.spacing);
-        EXPECT_EQ(s->windowState, c.state);
+        EXPECT_EQ(int(s->windowState), c.state);
         EXPECT_EQ(s->windowWidth, c.width);
         EXPECT_EQ(s->windowHeight, c.height);
         EXPECT_EQ(s->windowLeft, c.left);
@@ -75,7 +75,7 @@ TEST(Settings, ShortFileKeepsDefaultsForMissingLines) {
     EXPECT_EQ(s->lastFileName, QStringLiteral("ＡＢ2023"));
     EXPECT_EQ(s->reservedLine, QStringLiteral("r"));
     EXPECT_EQ(s->listLineSpacing, 0);
-    EXPECT_EQ(s->windowState, 2);
+    EXPECT_EQ(s->windowState, WindowState::Maximised);
     EXPECT_FALSE(s->windowWidth);
     EXPECT_FALSE(ReadSettings(dir.filePath(QStringLiteral("missing.ini"))));
 }
@@ -97,7 +97,7 @@ TEST(Settings, WritesTwentyTwoCp932Lines) {
     s.lastFileName = QStringLiteral("山田商店2024");
     s.reservedLine = QStringLiteral("keep");
     s.listLineSpacing = 0;
-    s.windowState = 2;
+    s.windowState = WindowState::Maximised;
     s.windowWidth = 20000;
     s.windowHeight = 12000;
     s.windowLeft = -120;  // written as the window had it; raised only when read

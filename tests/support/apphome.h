@@ -102,7 +102,7 @@ inline void WriteStartSettings(const TempHome& home, const QString& lastFile, in
                                int height) {
     AppSettings s;
     s.lastFileName = lastFile;
-    s.windowState = 0;
+    s.windowState = WindowState::Normal;
     s.windowWidth = width * 15;
     s.windowHeight = height * 15;
     s.windowLeft = s.windowTop = 0;

@@ -188,6 +188,22 @@ void EntryBar::buildFields() {
                 [this, combo](const QString& text) { offerAccounts(combo, text); });
     }
 
+    buildTaxAndRecord();
+
+    setTabOrder(day_, debit_);
+    setTabOrder(debit_, credit_);
+    setTabOrder(credit_, tekiyou_);
+    setTabOrder(tekiyou_, kingaku_);
+    // With the tax switch on, the category is one Tab from the amount and
+    // one Enter before the record button; switched off, the selector is
+    // skipped and the amount leads to the button.
+    setTabOrder(kingaku_, taxSelector_);
+    setTabOrder(taxSelector_, record_);
+    setTabOrder(record_, taxSwitch_);
+    taxSelector_->installEventFilter(this);
+}
+
+void EntryBar::buildTaxAndRecord() {
     taxSwitch_ = new QCheckBox(QStringLiteral("消費税区分"), this);
     const QRect sw = kTaxSwitch.rect();
     const int swHeight = std::max(sw.height(), taxSwitch_->sizeHint().height());
@@ -218,18 +234,6 @@ void EntryBar::buildFields() {
                            [this] { Q_EMIT recordRequested(EntryMode::Normal); });
     recordMenu_->addAction(QStringLiteral("修正記帳"), this,
                            [this] { Q_EMIT recordRequested(EntryMode::Correction); });
-
-    setTabOrder(day_, debit_);
-    setTabOrder(debit_, credit_);
-    setTabOrder(credit_, tekiyou_);
-    setTabOrder(tekiyou_, kingaku_);
-    // With the tax switch on, the category is one Tab from the amount and
-    // one Enter before the record button; switched off, the selector is
-    // skipped and the amount leads to the button.
-    setTabOrder(kingaku_, taxSelector_);
-    setTabOrder(taxSelector_, record_);
-    setTabOrder(record_, taxSwitch_);
-    taxSelector_->installEventFilter(this);
 }
 
 void EntryBar::buildButtons() {
@@ -426,87 +430,140 @@ void EntryBar::popUpRecordMenu() {
         recordMenu_->setActiveAction(recordMenu_->actions().first());
 }
 
+bool EntryBar::isField(QObject* o) const {
+    return o == day_ || o == debit_ || o == credit_ || o == tekiyou_ || o == kingaku_ ||
+           o == debit_->lineEdit() || o == credit_->lineEdit();
+}
+
+bool EntryBar::takeOfferedAccount(QObject* watched) {
+    for (QComboBox* combo : {debit_, credit_}) {
+        QAbstractItemView* offers = combo->completer()->popup();
+        if (watched != offers) continue;
+        // Enter takes the account chosen in the list, if any, and goes on
+        // to the next field as it does without the list.
+        const QModelIndex chosen = offers->currentIndex();
+        offers->hide();
+        if (chosen.isValid()) {
+            const int item = int(accountItems_.indexOf(chosen.data().toString()));
+            if (item >= 0) combo->setCurrentIndex(item);
+        }
+        focusField(combo == debit_ ? EntryFocus::Credit : EntryFocus::Tekiyou);
+        return true;
+    }
+    return false;
+}
+
+bool EntryBar::taxSelectorKeyPress(QKeyEvent* key) {
+    if (IsEnter(key)) {
+        record_->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    // A digit picks the rate of the same kind, a character the category
+    // that starts with it.
+    if (key->text().size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const int picked = TaxCategoryForKey(OfferedTaxTags(taxSelector_->count()),
+                                             taxSelector_->currentIndex(), key->text().front());
+        if (picked >= 0) taxSelector_->setCurrentIndex(picked);
+        if (picked >= 0 || key->text().front().isDigit()) return true;
+    }
+    return false;
+}
+
+bool EntryBar::fieldKeyPress(QObject* watched, QKeyEvent* key) {
+    if (watched == record_ && IsMenuKey(key)) {
+        popUpRecordMenu();
+        return true;
+    }
+    if (IsEnter(key)) {
+        // The accounts offered below a field go when it is left.
+        for (QComboBox* combo : {debit_, credit_}) combo->completer()->popup()->hide();
+        if (watched == record_) {
+            if (record_->isEnabled()) {
+                // Shift+Enter is the keyboard's way to the correction.
+                if (key->modifiers() & Qt::ShiftModifier) {
+                    Q_EMIT recordRequested(EntryMode::Correction);
+                } else {
+                    record_->click();
+                }
+            }
+        } else if (watched == day_) {
+            focusField(EntryFocus::Debit);
+        } else if (watched == debit_ || watched == debit_->lineEdit()) {
+            focusField(EntryFocus::Credit);
+        } else if (watched == credit_ || watched == credit_->lineEdit()) {
+            focusField(EntryFocus::Tekiyou);
+        } else if (watched == tekiyou_) {
+            focusField(EntryFocus::Kingaku);
+        } else if (watched == kingaku_ && record_->isEnabled()) {
+            focusField(EntryFocus::RecordButton);
+        }
+        return true;
+    }
+    if (watched == day_) {
+        if (const auto step = DateStepForKey(key->key(), key->modifiers())) {
+            if (const auto text = StepEntryDate(day_->text(), dateReference(), *step)) {
+                day_->setText(*text);
+                day_->selectAll();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EntryBar::fieldFocusOut(QObject* watched) {
+    // A field the focus was only passing through, because the rules of
+    // the field left before sent it back there, has nothing to put right.
+    // The field stays the one entered while its rules run, so that the
+    // window coming back from their message box enters no other field.
+    if (watched != entered_) return false;
+    if (watched == day_) {
+        // Refused, the date field has taken the focus back with its text
+        // selected; the line edit's own focus-out would unselect it.
+        if (!leaveDay()) return true;
+    } else if (watched == debit_ || watched == credit_) {
+        // Refused, the field has taken the focus back.
+        if (!leaveAccount(watched == debit_ ? EntrySide::Debit : EntrySide::Credit)) return true;
+    }
+    entered_ = nullptr;
+    return false;
+}
+
+bool EntryBar::mouseRelease(QObject* watched, QMouseEvent* mouse) {
+    auto* widget = static_cast<QWidget*>(watched);
+    const bool inside = widget->rect().contains(mouse->position().toPoint());
+    if (watched == record_ && inside && mouse->button() == Qt::RightButton) {
+        // Taking the focus first runs the rules of the field being left;
+        // a date refused there keeps the focus, and the menu stays shut.
+        record_->setFocus(Qt::MouseFocusReason);
+        if (record_->hasFocus()) recordMenu_->popup(mouse->globalPosition().toPoint());
+        return true;
+    }
+    const auto it = std::find_if(buttons_.begin(), buttons_.end(),
+                                 [watched](const QObject* b) { return b == watched; });
+    if (it != buttons_.end() && inside) {
+        const int index = int(it - buttons_.begin());
+        Q_EMIT imageButtonReleased();
+        if (index == kQuickEntryButton) {
+            Q_EMIT quickEntryReleased(mouse->button());
+        } else {
+            Q_EMIT journalButtonReleased(JournalButton(index));
+        }
+        // The button's own release handling is only its look; it has no
+        // click of its own here.
+    }
+    return false;
+}
+
 bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent*>(event))) {
-        for (QComboBox* combo : {debit_, credit_}) {
-            QAbstractItemView* offers = combo->completer()->popup();
-            if (watched != offers) continue;
-            // Enter takes the account chosen in the list, if any, and goes on
-            // to the next field as it does without the list.
-            const QModelIndex chosen = offers->currentIndex();
-            offers->hide();
-            if (chosen.isValid()) {
-                const int item = int(accountItems_.indexOf(chosen.data().toString()));
-                if (item >= 0) combo->setCurrentIndex(item);
-            }
-            focusField(combo == debit_ ? EntryFocus::Credit : EntryFocus::Tekiyou);
-            return true;
-        }
-    }
-    if (watched == taxSelector_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (IsEnter(key)) {
-            record_->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        // A digit picks the rate of the same kind, a character the category
-        // that starts with it.
-        if (key->text().size() == 1 &&
-            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const int picked = TaxCategoryForKey(OfferedTaxTags(taxSelector_->count()),
-                                                 taxSelector_->currentIndex(), key->text().front());
-            if (picked >= 0) taxSelector_->setCurrentIndex(picked);
-            if (picked >= 0 || key->text().front().isDigit()) return true;
-        }
-    }
-    const auto isField = [&](QObject* o) {
-        return o == day_ || o == debit_ || o == credit_ || o == tekiyou_ || o == kingaku_ ||
-               o == debit_->lineEdit() || o == credit_->lineEdit();
-    };
-
-    if (event->type() == QEvent::KeyPress && (isField(watched) || watched == record_)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == record_ && IsMenuKey(key)) {
-            popUpRecordMenu();
-            return true;
-        }
-        if (IsEnter(key)) {
-            // The accounts offered below a field go when it is left.
-            for (QComboBox* combo : {debit_, credit_}) combo->completer()->popup()->hide();
-            if (watched == record_) {
-                if (record_->isEnabled()) {
-                    // Shift+Enter is the keyboard's way to the correction.
-                    if (key->modifiers() & Qt::ShiftModifier) {
-                        Q_EMIT recordRequested(EntryMode::Correction);
-                    } else {
-                        record_->click();
-                    }
-                }
-            } else if (watched == day_) {
-                focusField(EntryFocus::Debit);
-            } else if (watched == debit_ || watched == debit_->lineEdit()) {
-                focusField(EntryFocus::Credit);
-            } else if (watched == credit_ || watched == credit_->lineEdit()) {
-                focusField(EntryFocus::Tekiyou);
-            } else if (watched == tekiyou_) {
-                focusField(EntryFocus::Kingaku);
-            } else if (watched == kingaku_ && record_->isEnabled()) {
-                focusField(EntryFocus::RecordButton);
-            }
-            return true;
-        }
-        if (watched == day_) {
-            if (const auto step = DateStepForKey(key->key(), key->modifiers())) {
-                if (const auto text = StepEntryDate(day_->text(), dateReference(), *step)) {
-                    day_->setText(*text);
-                    day_->selectAll();
-                }
-                return true;
-            }
-        }
-        return false;
-    }
-
+    if (event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent*>(event)) &&
+        takeOfferedAccount(watched))
+        return true;
+    if (event->type() == QEvent::KeyPress && watched == taxSelector_ &&
+        taxSelectorKeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (event->type() == QEvent::KeyPress && (isField(watched) || watched == record_))
+        return fieldKeyPress(watched, static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::FocusIn &&
         (watched == day_ || watched == debit_ || watched == credit_)) {
         // Coming back from a message box or a drop-down list is not entering;
@@ -515,63 +572,22 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
             entered_ = static_cast<QWidget*>(watched);
         return false;
     }
-    if (event->type() == QEvent::FocusOut && LeavesField(static_cast<QFocusEvent*>(event))) {
-        // A field the focus was only passing through, because the rules of
-        // the field left before sent it back there, has nothing to put right.
-        // The field stays the one entered while its rules run, so that the
-        // window coming back from their message box enters no other field.
-        if (watched != entered_) return false;
-        if (watched == day_) {
-            // Refused, the date field has taken the focus back with its text
-            // selected; the line edit's own focus-out would unselect it.
-            if (!leaveDay()) return true;
-        } else if (watched == debit_ || watched == credit_) {
-            // Refused, the field has taken the focus back.
-            if (!leaveAccount(watched == debit_ ? EntrySide::Debit : EntrySide::Credit))
-                return true;
-        }
-        entered_ = nullptr;
-        return false;
-    }
-
+    if (event->type() == QEvent::FocusOut && LeavesField(static_cast<QFocusEvent*>(event)))
+        return fieldFocusOut(watched);
     if (watched == record_ && event->type() == QEvent::ContextMenu &&
         static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
         popUpRecordMenu();
         return true;
     }
-
     if (event->type() == QEvent::MouseButtonPress && watched == record_ &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !record_->hasFocus()) {
         // The press could not take the focus: the field being left refused its
         // text and kept it. Recording now would only refuse it a second time.
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        auto* widget = static_cast<QWidget*>(watched);
-        const bool inside = widget->rect().contains(mouse->position().toPoint());
-        if (watched == record_ && inside && mouse->button() == Qt::RightButton) {
-            // Taking the focus first runs the rules of the field being left;
-            // a date refused there keeps the focus, and the menu stays shut.
-            record_->setFocus(Qt::MouseFocusReason);
-            if (record_->hasFocus()) recordMenu_->popup(mouse->globalPosition().toPoint());
-            return true;
-        }
-        const auto it = std::find_if(buttons_.begin(), buttons_.end(),
-                                     [watched](const QObject* b) { return b == watched; });
-        if (it != buttons_.end() && inside) {
-            const int index = int(it - buttons_.begin());
-            Q_EMIT imageButtonReleased();
-            if (index == kQuickEntryButton) {
-                Q_EMIT quickEntryReleased(mouse->button());
-            } else {
-                Q_EMIT journalButtonReleased(JournalButton(index));
-            }
-            // The button's own release handling is only its look; it has no
-            // click of its own here.
-            return false;
-        }
-    }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        mouseRelease(watched, static_cast<QMouseEvent*>(event)))
+        return true;
     return QFrame::eventFilter(watched, event);
 }
 

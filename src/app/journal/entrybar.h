@@ -18,9 +18,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 
 namespace tallimo {
@@ -98,7 +100,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The parts of eventFilter; true for an event they consumed.
+    bool isField(QObject* o) const;
+    // Enter in the accounts offered below an account field.
+    bool takeOfferedAccount(QObject* watched);
+    bool fieldKeyPress(QObject* watched, QKeyEvent* key);
+    // Enter and the category keys in the tax selector.
+    bool taxSelectorKeyPress(QKeyEvent* key);
+    // A field left: its rules; true when they refused and kept the focus.
+    bool fieldFocusOut(QObject* watched);
+    bool mouseRelease(QObject* watched, QMouseEvent* mouse);
     void buildFields();
+    void buildTaxAndRecord();  // the tax switch and selector, the record button and its menu
     void buildButtons();
     // False when the date was refused and the field has the focus again.
     bool leaveDay();

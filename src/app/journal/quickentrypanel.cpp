@@ -38,14 +38,16 @@ QuickEntryPanel::QuickEntryPanel(QWidget* parent) : QFrame(parent) {
     title_->setMouseTracking(true);
     title_->installEventFilter(this);
 
-    delete_ = new ImageButton(kDeleteButton, ButtonIcon(ButtonPicture::Delete), QString(), this);
+    delete_ = new ImageButton(0, ButtonIcon(ButtonPicture::Delete), QString(), this);
     delete_->setGeometry(Px(4080), 0, Px(720), Px(720));
-    close_ = new ImageButton(kCloseButton, ButtonIcon(ButtonPicture::Close),
-                             QStringLiteral("閉じる"), this);
+    close_ = new ImageButton(1, ButtonIcon(ButtonPicture::Close), QStringLiteral("閉じる"), this);
     close_->setGeometry(Px(7080), 0, Px(720), Px(720));
-    for (ImageButton* b : {delete_, close_}) {
-        connect(b, &ImageButton::clicked, this, [this, b] { Q_EMIT commandClicked(b->index()); });
-        connect(b, &ImageButton::hovered, this, [this, b] { Q_EMIT imageButtonHovered(b); });
+    for (const auto& [button, command] :
+         {std::pair{delete_, Command::DeleteQuickEntry}, {close_, Command::CloseQuickEntry}}) {
+        connect(button, &ImageButton::clicked, this,
+                [this, c = command] { Q_EMIT commandClicked(c); });
+        connect(button, &ImageButton::hovered, this,
+                [this, b = button] { Q_EMIT imageButtonHovered(b); });
     }
 
     names_ = new QListWidget(this);
@@ -153,7 +155,7 @@ bool QuickEntryPanel::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (key == Qt::Key_Escape) {
-            Q_EMIT commandClicked(kCloseButton);
+            Q_EMIT commandClicked(Command::CloseQuickEntry);
             return true;
         }
     }

@@ -7,6 +7,8 @@
 // shows from under it.
 #pragma once
 
+#include "app/widgets/command.h"
+
 #include <QFrame>
 #include <QList>
 #include <QPointer>
@@ -23,8 +25,6 @@ class ImageButton;
 class QuickEntryPanel : public QFrame {
     Q_OBJECT
 public:
-    // Image1 members on the panel.
-    static constexpr int kCloseButton = 20, kDeleteButton = 21;
     static constexpr int kWidth = 521, kHeight = 292;  // 7815 x 4380 twips
 
     explicit QuickEntryPanel(QWidget* parent = nullptr);
@@ -46,8 +46,9 @@ public:
 
 Q_SIGNALS:
     void applyRequested();  // double-click on a name, Enter in the list, or the OK button
-    // Image1 20 or 21 clicked.
-    void commandClicked(int imageIndex);
+    // One of the two picture buttons clicked (Command::CloseQuickEntry or
+    // Command::DeleteQuickEntry), or Escape in the list.
+    void commandClicked(tallimo::Command command);
     void imageButtonHovered(ImageButton* button);
     // The pointer moved over the panel or its list, off the buttons.
     void pointerMoved();

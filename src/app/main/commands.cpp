@@ -67,7 +67,11 @@ QString CommandInfo::toolTip() const {
     for (const QKeySequence& key : shortcuts())
         keyTexts.append(key.toString(QKeySequence::NativeText));
     if (keyTexts.isEmpty()) return tip;
-    return tip + QStringLiteral(" (") + keyTexts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return WithKeys(tip, keyTexts.join(QStringLiteral(", ")));
+}
+
+QString WithKeys(const QString& tip, const QString& keys) {
+    return tip + QStringLiteral(" (") + keys + QLatin1Char(')');
 }
 
 std::span<const CommandInfo> AllCommands() {

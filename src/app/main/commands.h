@@ -1,10 +1,11 @@
 // The commands of the toolbar, the trial-balance sheet and the quick-entry
 // panel. Each is one action of the main window (MainWindow::action): its
 // button and its keys trigger the action, and the main window runs it. A new
-// command is one value here, one line in the table in commands.cpp and one
-// case in MainWindow::run.
+// command is one value in app/widgets/command.h, one line in the table in
+// commands.cpp and one case in MainWindow::run.
 #pragma once
 
+#include "app/widgets/command.h"
 #include "app/widgets/imagebutton.h"
 
 #include <QKeyCombination>
@@ -15,24 +16,6 @@
 #include <span>
 
 namespace tallimo {
-
-enum class Command {
-    New,
-    Open,
-    Save,
-    Csv,
-    Print,
-    Companion,
-    Web,
-    Help,
-    YearEnd,
-    Tax,
-    CloseQuickEntry,
-    DeleteQuickEntry,
-    Undo,
-    Redo,
-};
-inline constexpr int kCommandCount = int(Command::Redo) + 1;
 
 struct CommandInfo {
     Command command;
@@ -46,6 +29,9 @@ struct CommandInfo {
     // "保存 (Ctrl+S)": the text followed by the keys that do the same.
     QString toolTip() const;
 };
+
+// "保存 (Ctrl+S)": a tool tip followed by the keys that do the same.
+QString WithKeys(const QString& tip, const QString& keys);
 
 // Every command, in the order of the enumeration.
 std::span<const CommandInfo> AllCommands();

@@ -2,47 +2,35 @@
 
 #include "app/journal/entrybar.h"
 #include "app/journal/journalcontroller.h"
+#include "app/journal/journalstatus.h"
 #include "app/journal/linelist.h"
 #include "app/journal/linelistmodel.h"
 #include "app/journal/quickentrypanel.h"
+#include "app/ledger/ledgerscreen.h"
 #include "app/main/commandkeyguard.h"
 #include "app/monthly/monthlycontroller.h"
 #include "app/monthly/monthlyscreen.h"
 #include "app/platform/desktop.h"
-#include "app/print/reportcommands.h"
+#include "app/trialbalance/trialbalancecontroller.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
 #include "app/widgets/accessiblenames.h"
 #include "app/widgets/figurefield.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/imagebutton.h"
-#include "app/widgets/keys.h"
-#include "entry/accountfield.h"
-#include "entry/entrydate.h"
-#include "ledger/generalledger.h"
-#include "model/date.h"
-#include "model/text.h"
 #include "output/reports.h"
 #include "session/recovery.h"
 #include "session/yearendflow.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
-#include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
-#include <QTimer>
 #include <QWheelEvent>
-#include <optional>
 
 #ifndef TALLIMO_VERSION_MAJOR
 #define TALLIMO_VERSION_MAJOR 1
@@ -60,7 +48,6 @@ constexpr int kBandTop = Px(960), kBandHeight = Px(495);
 constexpr int kRowTop = Px(1080);
 constexpr int kControlHeight = 22;
 constexpr int kListTop = kStripHeight + 26;  // below the strip and the column heading
-constexpr int kFileListWidth = 340, kFileListHeight = 420;
 
 const QColor kScreenColour(236, 236, 228);
 const QColor kStripColour(64, 64, 64);
@@ -80,55 +67,6 @@ constexpr ToolbarButton kToolbar[] = {
     {Command::Redo, 4560, 720},  {Command::Companion, 6360, 1230}, {Command::Web, 10440, 720},
     {Command::Help, 11160, 720},
 };
-
-// The quick-entry panel names its buttons by number.
-std::optional<Command> CommandOfButton(int number) {
-    switch (number) {
-        case QuickEntryPanel::kCloseButton:
-            return Command::CloseQuickEntry;
-        case QuickEntryPanel::kDeleteButton:
-            return Command::DeleteQuickEntry;
-        default:
-            return std::nullopt;
-    }
-}
-
-constexpr QKeyCombination kSaveAsKey(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_S);
-// The business-type conversion: Ctrl+Shift with the slash key, which reports
-// "?" when Shift is held.
-constexpr QKeyCombination kConvertKeys[] = {
-    QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Slash),
-    QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Question)};
-// Reads the posting the delivery-slip program left; that program relays the
-// same key.
-constexpr QKeyCombination kHandOffKey(Qt::ShiftModifier, Qt::Key_F12);
-constexpr QKeyCombination kScreenKeys[] = {
-    QKeyCombination(Qt::ControlModifier, Qt::Key_1),
-    QKeyCombination(Qt::ControlModifier, Qt::Key_2),
-    QKeyCombination(Qt::ControlModifier, Qt::Key_3),
-    QKeyCombination(Qt::ControlModifier, Qt::Key_4),
-};
-
-// The journal screen's keys: in the list, the line buttons' keys; anywhere on
-// the screen, the search and the pattern button's two mouse buttons.
-constexpr std::pair<JournalButton, QKeyCombination> kListKeys[] = {
-    {JournalButton::Copy, QKeyCombination(Qt::ControlModifier, Qt::Key_C)},
-    {JournalButton::Delete, QKeyCombination(Qt::NoModifier, Qt::Key_Delete)},
-    {JournalButton::MoveUp, QKeyCombination(Qt::AltModifier, Qt::Key_Up)},
-    {JournalButton::MoveDown, QKeyCombination(Qt::AltModifier, Qt::Key_Down)},
-};
-constexpr QKeyCombination kSearchKey(Qt::ControlModifier, Qt::Key_F);
-constexpr QKeyCombination kPatternsKey(Qt::ControlModifier, Qt::Key_T);
-constexpr QKeyCombination kRegisterPatternKey(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_T);
-
-QString KeyText(QKeyCombination key) {
-    return QKeySequence(key).toString(QKeySequence::NativeText);
-}
-
-// "保存 (Ctrl+S)": a tool tip followed by the key that does the same.
-QString WithKey(const QString& tip, const QString& keys) {
-    return tip + QStringLiteral(" (") + keys + QLatin1Char(')');
-}
 
 void Fill(QWidget* w, const QColor& colour) {
     QPalette pal = w->palette();
@@ -150,6 +88,7 @@ MainWindow::MainWindow(LedgerSession& session, Prompter& prompter, QWidget* pare
     buildToolbar();
     buildFileListPanel();
     buildCommandKeys();
+    reports_ = new ReportCommands(this, session_, prompter_);
     showHistory();
     keyGuard_ = std::make_unique<CommandKeyGuard>(this, commandKeys_);
     qApp->installEventFilter(keyGuard_.get());
@@ -191,25 +130,27 @@ void MainWindow::buildToolbar() {
     for (const ToolbarButton& b : kToolbar) {
         auto* button = new ImageButton(action(b.command), toolbar_);
         button->setGeometry(Px(b.leftTwips), Px(240), Px(b.widthTwips), Px(720));
-        connect(button, &ImageButton::hovered, this, [this, button] { showHoverFrame(0, button); });
+        connect(button, &ImageButton::hovered, this,
+                [this, button] { showHoverFrame(HoverFrame::Toolbar, button); });
         toolbarButtons_.append(button);
     }
+    buildSecondRow();
+}
 
+void MainWindow::buildSecondRow() {
     screenSelector_ = new NamedComboBox(toolbar_);
     screenSelector_->setAccessibleName(QStringLiteral("画面"));
     screenSelector_->addItems(
         {kJournalScreenName, kLedgerScreenName, kTrialBalanceScreenName, kMonthlyTrendScreenName});
     connect(screenSelector_, &QComboBox::currentIndexChanged, this, &MainWindow::showScreen);
 
-    accountSelector_ = new NamedComboBox(toolbar_);
-    accountSelector_->setAccessibleName(QStringLiteral("勘定科目"));
-    accountSelector_->setMaxVisibleItems(30);
-    connect(accountSelector_, &QComboBox::currentIndexChanged, this, [this] { buildLedger(); });
+    accountSelector_ = new AccountSelector(toolbar_);
+    ledgerScreen_->followSelector(accountSelector_);
 
     cutOffLabel_ = new QLabel(QStringLiteral("期　　首　　～"), toolbar_);
     cutOff_ = new QLineEdit(toolbar_);
     MakeFigureField(cutOff_);
-    cutOff_->installEventFilter(this);
+    trialController_ = new TrialBalanceController(session_, prompter_, trialScreen_, cutOff_, this);
 
     fileNameLabel_ = new QLabel(QStringLiteral("ファイル名称："), toolbar_);
     fileName_ = new QLineEdit(kUntitledName, toolbar_);
@@ -228,126 +169,77 @@ void MainWindow::buildToolbar() {
 
 void MainWindow::buildScreens() {
     auto* journalScreen = new QWidget(this);
-    auto* ledgerScreen = new QWidget(this);
+    ledgerScreen_ = new LedgerScreen(session_, prompter_, this);
     trialScreen_ = new TrialBalanceScreen(this);
     monthlyScreen_ = new MonthlyScreen(this);
     // Below the toolbar strip, which stands over every screen.
     monthlyScreen_->setContentsMargins(0, kStripHeight, 0, 0);
     monthlyController_ = new MonthlyController(*monthlyScreen_, session_, prompter_, this);
-    screens_ = {journalScreen, ledgerScreen, trialScreen_, monthlyScreen_};
+    screens_ = {journalScreen, ledgerScreen_, trialScreen_, monthlyScreen_};
     for (QWidget* s : screens_) {
         Fill(s, kScreenColour);
         watchForHoverHide(s);
     }
+    buildJournalScreen(journalScreen);
 
-    journalHeading_ = new QLabel(kJournalHeading, journalScreen);
-    ledgerHeading_ = new QLabel(kLedgerHeading, ledgerScreen);
-    journal_ = new LineList(journalScreen);
-    ledger_ = new LineList(ledgerScreen);
-    journalModel_ = new LineListModel(this);
-    ledgerModel_ = new LineListModel(this);
-    journal_->setModel(journalModel_);
-    ledger_->setModel(ledgerModel_);
-    NameAfterCaption(journal_, kJournalScreenName.mid(1).chopped(1));
-    NameAfterCaption(ledger_, kLedgerScreenName.mid(1).chopped(1));
-    journalModel_->setLines(&session_.book().journal);
-    ledgerModel_->setLines(&ledgerLines_);
-    journalStatus_ = new QLabel(journalScreen);
-    ledgerStatus_ = new QLabel(ledgerScreen);
-    for (QLabel* status : {journalStatus_, ledgerStatus_}) {
-        status->setIndent(8);
-        status->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
-    // A posting recorded into a million is not worth a million additions.
-    connect(
-        journalModel_, &LineListModel::rowsInserted, this,
-        [this](const QModelIndex&, int first, int last) { addToJournalTotal(first, last, false); });
-    connect(
-        journalModel_, &LineListModel::rowsAboutToBeRemoved, this,
-        [this](const QModelIndex&, int first, int last) { addToJournalTotal(first, last, true); });
-    connect(journalModel_, &LineListModel::dataChanged, this,
-            [this] { scheduleJournalStatus(true); });
-    connect(journalModel_, &LineListModel::modelReset, this,
-            [this] { scheduleJournalStatus(true); });
+    connect(ledgerScreen_->list(), &LineList::fontToggleRequested, this,
+            &MainWindow::toggleListFontSize);
+    connect(ledgerScreen_, &LedgerScreen::journalLineChosen, journal_, &LineList::selectRow);
 
-    connect(journal_, &LineList::fontToggleRequested, this, &MainWindow::toggleListFontSize);
-    journal_->installEventFilter(this);
-    connect(ledger_, &LineList::fontToggleRequested, this, &MainWindow::toggleListFontSize);
-    connect(journal_, &LineList::contextMenuAt, this,
-            [this](QPoint pos) { listOption_->popup(pos); });
-    // A ledger row leads back to its posting in the journal.
-    connect(ledger_, &LineList::selectedRowChanged, this, [this](int row) {
-        if (row <= 0 || row >= ledgerLines_.size()) return;
-        const qsizetype n = LedgerLineJournalIndex(ledgerLines_[row]);
-        if (n >= 0 && n < session_.book().journal.size()) journal_->selectRow(int(n));
-    });
-
-    // The entry bar has its place at the bottom of the journal screen, the
-    // quick-entry panel stands on it when called.
-    entryBar_ = new EntryBar(prompter_, journalScreen);
-    watchForHoverHide(entryBar_);
-    connect(entryBar_, &EntryBar::imageButtonHovered, this,
-            [this](ImageButton* button) { showHoverFrame(3, button); });
-    connect(entryBar_, &EntryBar::imageButtonReleased, this, &MainWindow::hideHoverFrame);
-    quickEntryPanel_ = new QuickEntryPanel(journalScreen);
-    quickEntryPanel_->alignWith(entryBar_);
-    connect(quickEntryPanel_, &QuickEntryPanel::imageButtonHovered, this,
-            [this](ImageButton* button) { showHoverFrame(2, button); });
-    connect(quickEntryPanel_, &QuickEntryPanel::pointerMoved, this, &MainWindow::hideHoverFrame);
-    connect(quickEntryPanel_, &QuickEntryPanel::commandClicked, this, &MainWindow::triggerButton);
-    journalController_ =
-        new JournalController({&session_, journal_, journalModel_, entryBar_, quickEntryPanel_,
-                               &prompter_, [this] { return session_.taxItems(); }},
-                              this);
     connect(&session_, &LedgerSession::bookEdited, this, &MainWindow::showEditedBook);
     session_.setNextYearListener([this] { OfferNextYearUpdate(session_); });
     connect(&session_, &LedgerSession::historyChanged, this, &MainWindow::showHistory);
 
-    TrialBalanceSheet* sheet = trialScreen_->sheet();
-    connect(sheet, &TrialBalanceSheet::accountNameClicked, this, &MainWindow::renameAccount);
-    connect(sheet, &TrialBalanceSheet::openingBalanceClicked, this,
-            &MainWindow::changeOpeningBalance);
     trialScreen_->setCommands(action(Command::YearEnd), action(Command::Tax));
     for (ImageButton* b : {trialScreen_->yearEndButton(), trialScreen_->taxButton()})
-        connect(b, &ImageButton::hovered, this, [this, b] { showHoverFrame(4, b); });
-    connect(sheet, &TrialBalanceSheet::pointerMoved, this, &MainWindow::hideHoverFrame);
+        connect(b, &ImageButton::hovered, this,
+                [this, b] { showHoverFrame(HoverFrame::TrialBalance, b); });
+    connect(trialScreen_->sheet(), &TrialBalanceSheet::pointerMoved, this,
+            &MainWindow::hideHoverFrame);
     connect(trialScreen_, &TrialBalanceScreen::pointerMoved, this, &MainWindow::hideHoverFrame);
 }
 
+void MainWindow::buildJournalScreen(QWidget* screen) {
+    journalHeading_ = new QLabel(kJournalHeading, screen);
+    journal_ = new LineList(screen);
+    journalModel_ = new LineListModel(this);
+    journal_->setModel(journalModel_);
+    NameAfterCaption(journal_, kJournalScreenName.mid(1).chopped(1));
+    journalModel_->setLines(&session_.book().journal);
+    journalStatus_ = new JournalStatusLine(session_, journalModel_, screen);
+
+    connect(journal_, &LineList::fontToggleRequested, this, &MainWindow::toggleListFontSize);
+    journal_->installEventFilter(this);
+    connect(journal_, &LineList::contextMenuAt, this,
+            [this](QPoint pos) { listOption_->popup(pos); });
+
+    // The entry bar has its place at the bottom of the journal screen, the
+    // quick-entry panel stands on it when called.
+    entryBar_ = new EntryBar(prompter_, screen);
+    watchForHoverHide(entryBar_);
+    connect(entryBar_, &EntryBar::imageButtonHovered, this,
+            [this](ImageButton* button) { showHoverFrame(HoverFrame::EntryBar, button); });
+    connect(entryBar_, &EntryBar::imageButtonReleased, this, &MainWindow::hideHoverFrame);
+    quickEntryPanel_ = new QuickEntryPanel(screen);
+    quickEntryPanel_->alignWith(entryBar_);
+    connect(quickEntryPanel_, &QuickEntryPanel::imageButtonHovered, this,
+            [this](ImageButton* button) { showHoverFrame(HoverFrame::QuickEntry, button); });
+    connect(quickEntryPanel_, &QuickEntryPanel::pointerMoved, this, &MainWindow::hideHoverFrame);
+    connect(quickEntryPanel_, &QuickEntryPanel::commandClicked, this,
+            [this](Command command) { action(command)->trigger(); });
+    journalController_ =
+        new JournalController({&session_, journal_, journalModel_, entryBar_, quickEntryPanel_,
+                               &prompter_, [this] { return session_.taxItems(); }},
+                              this);
+}
+
 void MainWindow::buildFileListPanel() {
-    fileListPanel_ = new QFrame(this);
-    fileListPanel_->setFrameShape(QFrame::Box);
-    fileListPanel_->setLineWidth(2);
-    Fill(fileListPanel_, kStripColour);
-    fileListPanel_->setGeometry(0, 0, kFileListWidth, kFileListHeight);
+    fileListPanel_ = new FileListPanel(this);
     watchForHoverHide(fileListPanel_);
-
-    auto* title = new QLabel(QStringLiteral("　ファイルを開く"), fileListPanel_);
-    title->setGeometry(2, 2, kFileListWidth - 4, 28);
-    title->setFont(UiFont(11));
-    Fill(title, kLightGreen);
-
-    fileList_ = new QListWidget(fileListPanel_);
-    NameAfterLabel(fileList_, title);
-    fileList_->setFont(UiFont(11));
-    fileList_->setGeometry(8, 36, kFileListWidth - 16, kFileListHeight - 36 - 64);
-    watchForHoverHide(fileList_->viewport());
-    fileList_->installEventFilter(this);
-    connect(fileList_, &QListWidget::itemDoubleClicked, this, [this] { fileListCommand(0); });
-
-    const ButtonPicture pictures[] = {ButtonPicture::Open, ButtonPicture::Close,
-                                      ButtonPicture::Delete};
-    const QString tips[] = {WithKey(QStringLiteral("開く"), QStringLiteral("Enter")),
-                            WithKey(QStringLiteral("閉じる"), QStringLiteral("Esc")),
-                            WithKey(QStringLiteral("削除"), QStringLiteral("Delete"))};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new ImageButton(i, ButtonIcon(pictures[i]), tips[i], fileListPanel_);
-        b->setGeometry(kFileListWidth - 8 - (3 - i) * 56, kFileListHeight - 56, 48, 48);
-        connect(b, &ImageButton::clicked, this, [this, i] { fileListCommand(i); });
-        connect(b, &ImageButton::hovered, this, [this, b] { showHoverFrame(1, b); });
-        fileListButtons_[size_t(i)] = b;
-    }
-    fileListPanel_->hide();
+    watchForHoverHide(fileListPanel_->list()->viewport());
+    connect(fileListPanel_, &FileListPanel::actionChosen, this, &MainWindow::fileListCommand);
+    connect(fileListPanel_, &FileListPanel::buttonHovered, this,
+            [this](ImageButton* b) { showHoverFrame(HoverFrame::FileList, b); });
 }
 
 void MainWindow::buildCommands() {
@@ -364,62 +256,6 @@ void MainWindow::buildCommands() {
     }
 }
 
-void MainWindow::triggerButton(int number) {
-    if (const std::optional<Command> command = CommandOfButton(number)) action(*command)->trigger();
-}
-
-void MainWindow::buildCommandKeys() {
-    const auto addKey = [this](QKeyCombination key, auto command) {
-        auto* action = new QAction(this);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, command);
-        addAction(action);
-        commandKeys_.append(action);
-    };
-    addKey(kSaveAsKey, &MainWindow::saveAs);
-    addKey(kHandOffKey, &MainWindow::readHandOffFile);
-    for (QKeyCombination key : kConvertKeys)
-        addKey(key, [this] {
-            if (currentScreen() == Screen::TrialBalance) convertBusinessType();
-        });
-    fileName_->setToolTip(WithKey(fileName_->toolTip(), KeyText(kSaveAsKey)));
-    QStringList screenKeys;
-    for (int i = 0; i < int(std::size(kScreenKeys)); ++i) {
-        addKey(kScreenKeys[i], [this, i] { screenSelector_->setCurrentIndex(i); });
-        screenKeys.append(KeyText(kScreenKeys[i]));
-    }
-    screenSelector_->setToolTip(
-        WithKey(QStringLiteral("画面の切り替え"), screenKeys.join(QStringLiteral(", "))));
-
-    // The journal screen's buttons; their keys act only while it is shown.
-    const auto onJournal = [this](auto command) {
-        return [this, command] {
-            if (currentScreen() == Screen::Journal) command();
-        };
-    };
-    addKey(kSearchKey,
-           onJournal([this] { journalController_->journalButton(JournalButton::Search); }));
-    addKey(kPatternsKey,
-           onJournal([this] { journalController_->quickEntryButton(Qt::LeftButton); }));
-    addKey(kRegisterPatternKey, onJournal([this] { journalController_->registerQuickEntry(); }));
-    for (const auto& [button, key] : kListKeys) {
-        ImageButton* b = entryBar_->imageButton(int(button));
-        b->setToolTip(WithKey(b->toolTip(), KeyText(key)));
-    }
-    ImageButton* search = entryBar_->imageButton(int(JournalButton::Search));
-    search->setToolTip(WithKey(search->toolTip(), KeyText(kSearchKey)));
-    ImageButton* patterns = entryBar_->imageButton(EntryBar::kQuickEntryButton);
-    quickEntryPanel_->nameList()->installEventFilter(this);
-    quickEntryPanel_->closeButton()->setToolTip(
-        WithKey(action(Command::CloseQuickEntry)->toolTip(), QStringLiteral("Esc")));
-    quickEntryPanel_->deleteButton()->setToolTip(
-        WithKey(action(Command::DeleteQuickEntry)->toolTip(), QStringLiteral("Delete")));
-    patterns->setToolTip(
-        WithKey(patterns->toolTip(), KeyText(kPatternsKey) + QStringLiteral(": 引用, ") +
-                                         KeyText(kRegisterPatternKey) + QStringLiteral(": 登録")));
-}
-
 ImageButton* MainWindow::toolbarButton(Command command) const {
     for (ImageButton* b : toolbarButtons_)
         if (b->action() == action(command)) return b;
@@ -429,138 +265,6 @@ ImageButton* MainWindow::toolbarButton(Command command) const {
 void MainWindow::watchForHoverHide(QWidget* widget) {
     widget->setMouseTracking(true);
     widget->installEventFilter(this);
-}
-
-// --- Start-up and shut-down -------------------------------------------------
-
-void MainWindow::startUp(bool startedWithArguments) {
-    startedWithArguments_ = startedWithArguments;
-    session_.setEditState(EditState::Loading);
-    settings_ = AppSettings{};  // maximised, with line spacing, until settings are read
-    screenSelector_->setCurrentIndex(0);
-    showScreen(0);
-    fillAccountLists();
-    CreateDataFolders(session_.folders());
-    const StartSettings start = LoadStartSettings(session_.folders().settings);
-    if (!start.setAsideMessage.isEmpty())
-        prompter_.ask(Message{start.setAsideMessage, MessageIcon::Exclamation, MessageButtons::Ok,
-                              kMainCaption});
-    if (start.settings) {
-        settings_ = *start.settings;
-        fileName_->setText(settings_.lastFileName);
-    }
-    session_.setFileName(fileName_->text());
-    RecoveryStore store = RecoveryStore::in(session_.folders().appData);
-    bool chooseFromList = false;
-    if (OfferRecovery(session_, store)) {
-        // The restored book stays modified until the user saves it.
-    } else if (!start.settings && !session_.dataFileNames().isEmpty()) {
-        // Without settings but with books in the data folder this is a user
-        // coming back (the settings were lost), not a first start: the new
-        // file's steps could end in one of those books being replaced.
-        chooseFromList = true;
-    } else {
-        session_.openLedger(false);
-    }
-    afterBookReplaced();
-    version_->setText(VersionText(TALLIMO_VERSION_MAJOR, TALLIMO_VERSION_MINOR));
-    firstActivationPending_ = true;
-    if (session_.editState() != EditState::Modified) session_.setEditState(EditState::Unchanged);
-    recovery_ = std::make_unique<RecoveryKeeper>(session_, std::move(store));
-    recovery_->watch();
-    rememberLastFile();
-    applyLayout();
-    if (chooseFromList) {
-        openFileListPanel();
-        return;
-    }
-    // The date field is the first stop of the window's tab order: the user
-    // starts typing a posting the moment the window comes up. Its text is
-    // selected now, as the window may come up without a focus event.
-    if (currentScreen() == Screen::Journal) entryBar_->focusField(EntryFocus::Day);
-}
-
-void MainWindow::showAsPlaced() {
-    const Placement placement = PlacementFor(settings_, startedWithArguments_);
-    if (placement.maximised) {
-        showMaximized();
-        return;
-    }
-    QList<QRect> areas;
-    if (placement.normalGeometry) {
-        for (const QScreen* s : QGuiApplication::screens()) areas.append(s->availableGeometry());
-        const QRect fitted = FitOntoScreens(*placement.normalGeometry, areas);
-        resize(fitted.size());
-        move(fitted.topLeft());
-    } else {
-        resize(Px(kDefaultWidthTwips), Px(kDefaultHeightTwips));
-        if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-    }
-    showNormal();
-    // The frame is known once the window is shown: the title bar and the
-    // borders must fit as well.
-    const QRect frame = frameGeometry(), inner = geometry();
-    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
-                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    if (!areas.isEmpty() && !margins.isNull()) {
-        const QRect outer = FitOntoScreens(frame, areas);
-        if (outer != frame) {
-            resize(outer.marginsRemoved(margins).size());
-            move(outer.topLeft());
-        }
-    }
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!session_.promptSave()) {
-        event->ignore();
-        return;
-    }
-    // The user has said what becomes of the changes; nothing is to be offered
-    // at the next start.
-    if (recovery_) recovery_->discard();
-    // A settings file that cannot be written costs only the window placement
-    // and the last file name; the user is told, and the program still ends.
-    if (const Result<void> saved = writeSettings(); !saved)
-        prompter_.ask(
-            Message{saved.message(), MessageIcon::Error, MessageButtons::Ok, kMainCaption});
-    event->accept();
-}
-
-Result<void> MainWindow::writeSettings() {
-    if (!startedWithArguments_ && isVisible() && !isMinimized()) {
-        settings_.windowState = isMaximized() ? 2 : 0;
-        settings_.windowWidth = Twips(width());
-        settings_.windowHeight = Twips(height());
-        settings_.windowLeft = Twips(pos().x());
-        settings_.windowTop = Twips(pos().y());
-    }
-    if (session_.fileName().isEmpty()) session_.setFileName(kUntitledName);
-    settings_.lastFileName = session_.fileName();
-    return WriteSettings(session_.folders().settings, settings_);
-}
-
-void MainWindow::rememberLastFile() {
-    // Written as soon as the open file changes, not only at a normal close:
-    // after an unclean end the next start still finds the user's book.
-    // Only a book on disk: while the start waits in the file list no book is
-    // open, and naming none would make the next start a first start.
-    if (session_.editState() == EditState::Loading || !QFileInfo::exists(session_.filePath()))
-        return;
-    if (QFileInfo::exists(session_.folders().settings) &&
-        settings_.lastFileName == session_.fileName())
-        return;
-    // Its failure is told at the close, where the settings are written again.
-    (void)writeSettings();
-}
-
-void MainWindow::keepForUncleanEnd() {
-    // Before the start is done (a question of the start still open) the
-    // settings hold nothing newer than the file, and the book is not yet the
-    // user's.
-    if (!recovery_ || session_.editState() == EditState::Loading) return;
-    recovery_->writeNow();
-    (void)writeSettings();
 }
 
 // --- Layout -----------------------------------------------------------------
@@ -609,8 +313,8 @@ void MainWindow::applyLayout() {
     const int statusHeight = journalStatus_->sizeHint().height();
     const int listHeight = std::max(0, h - kListTop - entryBar_->height() - statusHeight);
     journal_->resize(w, listHeight);
-    ledger_->setGeometry(0, kListTop, w, listHeight);
-    for (QLabel* status : {journalStatus_, ledgerStatus_})
+    ledgerList()->setGeometry(0, kListTop, w, listHeight);
+    for (QLabel* status : {journalStatus(), ledgerStatus()})
         status->setGeometry(0, kListTop + listHeight, w, statusHeight);
 
     toolbar_->raise();
@@ -618,19 +322,20 @@ void MainWindow::applyLayout() {
     // Laid out anew, the selected lines only scroll into view: selecting them
     // again would refill the entry bar over a posting being typed.
     journal_->applyLineSpacing(settings_.listLineSpacing, /*reselect=*/false);
-    ledger_->applyLineSpacing(settings_.listLineSpacing, /*reselect=*/false);
+    ledgerList()->applyLineSpacing(settings_.listLineSpacing, /*reselect=*/false);
 }
 
 void MainWindow::setListFontSize(double points) {
     journal_->setListFontSize(points);
-    ledger_->setListFontSize(journal_->listFontSize());
+    ledgerList()->setListFontSize(journal_->listFontSize());
     const QFont font = LineList::listFont(journal_->listFontSize());
     // The headings stand directly above their lists, their text where the
     // list draws its lines, so that the columns meet.
     const int textLeft =
         journal_->frameWidth() +
         journal_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, journal_) + 1;
-    for (auto [heading, list] : {std::pair{journalHeading_, journal_}, {ledgerHeading_, ledger_}}) {
+    for (auto [heading, list] :
+         {std::pair{journalHeading_, journal_}, {ledgerScreen_->heading(), ledgerList()}}) {
         heading->setFont(font);
         const int hh = heading->sizeHint().height();
         heading->setGeometry(list->x() + textLeft, list->y() - hh,
@@ -640,7 +345,7 @@ void MainWindow::setListFontSize(double points) {
 
 void MainWindow::applyLineSpacing() {
     journal_->applyLineSpacing(settings_.listLineSpacing);
-    ledger_->applyLineSpacing(settings_.listLineSpacing);
+    ledgerList()->applyLineSpacing(settings_.listLineSpacing);
 }
 
 void MainWindow::toggleListFontSize() {
@@ -679,12 +384,11 @@ void MainWindow::showScreen(int index) {
             if (session_.editState() != EditState::Loading && !browsing) entryBar_->setFocus();
             break;
         case Screen::Ledger:
-            buildLedger();
+            ledgerScreen_->rebuild();
             if (!browsing) accountSelector_->setFocus();
             break;
         case Screen::TrialBalance:
-            cutOff_->setText(LastPostingDay(session_.book().journal));
-            recomputeTrialBalance();
+            trialController_->resetCutOff();
             if (!browsing) cutOff_->setFocus();
             cutOff_->end(false);
             break;
@@ -695,94 +399,34 @@ void MainWindow::showScreen(int index) {
     }
 }
 
-void MainWindow::reportOverflow(const Failure& failure) {
-    prompter_.ask(Message{failure.message, MessageIcon::Error, MessageButtons::Ok, kMainCaption});
+LineList* MainWindow::ledgerList() const {
+    return ledgerScreen_->list();
 }
 
-void MainWindow::recomputeTrialBalance() {
-    if (Result<TrialBalance> figures = RecomputeTrialBalance(session_.book(), cutOff_->text())) {
-        trialBalance_ = std::move(*figures);
-    } else {
-        // No figure rather than a wrong one.
-        trialBalance_ = TrialBalance{};
-        reportOverflow(figures.failure());
-    }
-    trialScreen_->sheet()->setFigures(session_.book(), trialBalance_);
+QLabel* MainWindow::journalStatus() const {
+    return journalStatus_;
 }
 
-void MainWindow::buildLedger() {
-    // Built only while its screen is shown: at start-up and after every change
-    // of the book the journal screen is the one in view, and a million
-    // postings make a ledger worth not building for nothing. The lines of a
-    // ledger no longer shown go with it.
-    if (currentScreen() != Screen::Ledger) {
-        if (!ledgerLines_.isEmpty()) {
-            ledgerModel_->reset([this] { ledgerLines_.clear(); });
-            ledgerStatus_->clear();
-        }
-        return;
-    }
-    const QString item = accountSelector_->currentText();
-    const int slot = std::max(0, AccountNumberOf(item));
-    Result<QStringList> lines = BuildLedger(session_.book(), slot);
-    if (!lines) {
-        ledgerModel_->reset([this] { ledgerLines_.clear(); });
-        ledgerStatus_->clear();
-        reportOverflow(lines.failure());
-        return;
-    }
-    ledgerModel_->reset([&] { ledgerLines_ = std::move(*lines); });
-    const Result<QString> status = LedgerStatusText(ledgerLines_);
-    ledgerStatus_->setText(status ? *status : QString());
-    // A wide balance widens its lines; the list scrolls to their end.
-    ledger_->setMinimumLineCells(LedgerWidthCells(ledgerLines_));
+QLabel* MainWindow::ledgerStatus() const {
+    return ledgerScreen_->status();
 }
 
-void MainWindow::addToJournalTotal(int first, int last, bool removed) {
-    if (journalTotal_) {
-        try {
-            const Journal& journal = session_.book().journal;
-            for (int row = first; row <= last && row < journal.size(); ++row) {
-                const FixedAmount amount = LineKingaku(journal[row]);
-                *journalTotal_ = removed ? *journalTotal_ - amount : *journalTotal_ + amount;
-            }
-        } catch (const AmountOverflow&) {
-            journalTotal_.reset();
-        }
-    }
-    scheduleJournalStatus(!journalTotal_);
+const QStringList& MainWindow::ledgerLines() const {
+    return ledgerScreen_->lines();
 }
 
-void MainWindow::scheduleJournalStatus(bool recount) {
-    if (recount) journalTotal_.reset();
-    if (journalStatusPending_) return;
-    journalStatusPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        journalStatusPending_ = false;
-        const Journal& journal = session_.book().journal;
-        if (!journalTotal_) {
-            const Result<FixedAmount> sum = WithinAmountRange([&] {
-                FixedAmount total;
-                for (const QString& line : journal) total += LineKingaku(line);
-                return total;
-            });
-            if (sum) journalTotal_ = *sum;
-        }
-        // Out of range: no total rather than a wrong one.
-        journalStatus_->setText(journalTotal_ ? JournalStatusText(journal.size(), *journalTotal_)
-                                              : QString());
-    });
+const TrialBalance& MainWindow::trialBalance() const {
+    return trialController_->figures();
+}
+
+QListWidget* MainWindow::fileList() const {
+    return fileListPanel_->list();
 }
 
 void MainWindow::fillAccountLists() {
-    {
-        const QSignalBlocker block(accountSelector_);
-        accountSelector_->clear();
-        accountSelector_->addItems(AccountItems(session_.book().type, session_.book().chart));
-        accountSelector_->setCurrentIndex(0);
-    }
+    accountSelector_->fill(session_.book());
     journalController_->refillAccountLists();
-    buildLedger();
+    ledgerScreen_->rebuild();
 }
 
 void MainWindow::afterBookReplaced() {
@@ -790,11 +434,23 @@ void MainWindow::afterBookReplaced() {
     journalController_->bookReplaced();
     fileName_->setText(session_.fileName());
     fillAccountLists();
-    cutOff_->setText(LastPostingDay(session_.book().journal));
-    recomputeTrialBalance();
+    trialController_->resetCutOff();
     if (isVisible() && !session_.book().journal.isEmpty())
         journal_->selectRow(int(session_.book().journal.size() - 1));
     rememberLastFile();
+}
+
+void MainWindow::showEditedBook(BookParts parts, const BookEdit& edit) {
+    if (parts & BookPart::Chart) fillAccountLists();
+    if (currentScreen() == Screen::TrialBalance) {
+        trialController_->recompute();
+    } else if (currentScreen() == Screen::Ledger && (parts & BookPart::Journal)) {
+        ledgerScreen_->rebuild();
+    } else if (currentScreen() == Screen::Monthly &&
+               (parts & (BookPart::Journal | BookPart::Chart))) {
+        monthlyController_->refresh();
+    }
+    if (undoing_) journalController_->showUndoneStep(edit);
 }
 
 // --- Commands ---------------------------------------------------------------
@@ -826,14 +482,14 @@ void MainWindow::run(Command command) {
             journalController_->deleteQuickEntry();
             break;
         case Command::Csv:
-            ReportCommands::of(*this, session_, prompter_).exportCsv();
+            reports_->exportCsv(reportRequest());
             break;
         case Command::Print:
-            ReportCommands::of(*this, session_, prompter_).print();
+            reports_->print(reportRequest());
             break;
         case Command::Tax:
-            if (currentScreen() == Screen::TrialBalance)
-                ReportCommands::of(*this, session_, prompter_).summariseTax();
+            if (currentScreen() == Screen::TrialBalance && !reports_->summariseTax(reportRequest()))
+                cutOff_->setFocus();
             break;
         case Command::Companion:
             StartDeliveryCompanion(session_.folders().program, TALLIMO_VERSION_MAJOR,
@@ -854,6 +510,29 @@ void MainWindow::run(Command command) {
     }
 }
 
+ReportRequest MainWindow::reportRequest() const {
+    ReportRequest request;
+    request.screen = currentScreen();
+    request.screenItemText = screenSelector_->currentText();
+    request.fileName = fileName_->text();
+    request.accountText = accountSelector_->currentText();
+    request.cutOff = cutOff_->text();
+    switch (request.screen) {
+        case Screen::Journal:
+            break;
+        case Screen::Ledger:
+            request.ledgerLines = ledgerLines();
+            break;
+        case Screen::TrialBalance:
+            request.figures = trialBalance();
+            break;
+        case Screen::Monthly:
+            request.trend = monthlyController_->trend();
+            break;
+    }
+    return request;
+}
+
 void MainWindow::saveAs() {
     fileName_->hide();
     session_.saveAs();
@@ -863,18 +542,14 @@ void MainWindow::saveAs() {
 }
 
 void MainWindow::openFileListPanel() {
-    fileList_->clear();
-    fileList_->addItems(session_.dataFileNames());
     // The keyboard starts on the open file, selected, so Enter has a file.
-    const QList<QListWidgetItem*> open =
-        fileList_->findItems(session_.fileName(), Qt::MatchExactly);
-    fileList_->setCurrentRow(open.isEmpty() ? 0 : fileList_->row(open.first()));
+    fileListPanel_->showNames(session_.dataFileNames(), session_.fileName());
     fileListPanel_->show();
     fileListPanel_->raise();
     toolbar_->setEnabled(false);
     for (QWidget* s : screens_) s->setEnabled(false);
     for (QAction* a : std::as_const(commandKeys_)) a->setEnabled(false);
-    fileList_->setFocus();
+    fileList()->setFocus();
 }
 
 void MainWindow::closeFileListPanel() {
@@ -886,70 +561,28 @@ void MainWindow::closeFileListPanel() {
     if (currentScreen() == Screen::Journal) entryBar_->setFocus();
 }
 
-void MainWindow::fileListCommand(int index) {
+void MainWindow::fileListCommand(FileListAction action) {
     hideHoverFrame();
-    const QListWidgetItem* item = fileList_->currentItem();
-    const QString selected = item && item->isSelected() ? item->text() : QString();
-    if (index == 0) {
-        if (session_.openSelectedFile(selected) == LedgerSession::OpenOutcome::Opened)
-            afterBookReplaced();
-    } else if (index == 2) {
-        session_.deleteSelectedFile(selected);
+    const QString selected = fileListPanel_->selectedName();
+    switch (action) {
+        case FileListAction::Open:
+            if (session_.openSelectedFile(selected) == LedgerSession::OpenOutcome::Opened)
+                afterBookReplaced();
+            break;
+        case FileListAction::Delete:
+            session_.deleteSelectedFile(selected);
+            break;
+        case FileListAction::Close:
+            break;
     }
     closeFileListPanel();
-}
-
-void MainWindow::renameAccount(int slot) {
-    const QString before = session_.book().chart.accounts[size_t(slot)].KamoName;
-    changeChart(editlabel::Rename(slot, before),
-                [&](AccountBook& book) { return RenameAccount(book, slot, maintenanceDialogs()); });
-}
-
-void MainWindow::changeOpeningBalance(int slot) {
-    const QString name = session_.book().chart.accounts[size_t(slot)].KamoName;
-    changeChart(editlabel::OpeningBalance(slot, name), [&](AccountBook& book) {
-        return ChangeOpeningBalance(book, slot, maintenanceDialogs());
-    });
-}
-
-MaintenanceDialogs MainWindow::maintenanceDialogs() {
-    return {[this](const Message& m) { return prompter_.ask(m); },
-            [this](const QString& p, const QString& t, const QString& d) {
-                return prompter_.input(p, t, d);
-            }};
-}
-
-void MainWindow::changeChart(const QString& label,
-                             const std::function<MaintenanceOutcome(AccountBook&)>& change) {
-    // The operation works on a copy (its journal shared, never written), and
-    // the chart it leaves becomes one step of the session.
-    AccountBook changed = session_.book();
-    const MaintenanceOutcome outcome = change(changed);
-    if (outcome.setModified) {
-        BookEdit edit{label};
-        edit.chart = std::move(changed.chart);
-        session_.apply(std::move(edit));
-    }
-}
-
-void MainWindow::showEditedBook(BookParts parts, const BookEdit& edit) {
-    if (parts & BookPart::Chart) fillAccountLists();
-    if (currentScreen() == Screen::TrialBalance) {
-        recomputeTrialBalance();
-    } else if (currentScreen() == Screen::Ledger && (parts & BookPart::Journal)) {
-        buildLedger();
-    } else if (currentScreen() == Screen::Monthly &&
-               (parts & (BookPart::Journal | BookPart::Chart))) {
-        monthlyController_->refresh();
-    }
-    if (undoing_) journalController_->showUndoneStep(edit);
 }
 
 void MainWindow::showHistory() {
     const EditHistory& history = session_.history();
     QAction* undo = action(Command::Undo);
     QAction* redo = action(Command::Redo);
-    const bool listUp = !fileListPanel_->isHidden();
+    const bool listUp = fileListPanel_ && !fileListPanel_->isHidden();
     undo->setEnabled(history.canUndo() && !listUp);
     redo->setEnabled(history.canRedo() && !listUp);
     undo->setText(UndoText(history.undoLabel()));
@@ -960,8 +593,8 @@ void MainWindow::showHistory() {
             texts.append(key.toString(QKeySequence::NativeText));
         return texts.join(QStringLiteral(", "));
     };
-    undo->setToolTip(WithKey(undo->text(), keys(undo)));
-    redo->setToolTip(WithKey(redo->text(), keys(redo)));
+    undo->setToolTip(WithKeys(undo->text(), keys(undo)));
+    redo->setToolTip(WithKeys(redo->text(), keys(redo)));
 }
 
 void MainWindow::undoOrRedo(bool undo) {
@@ -993,7 +626,7 @@ void MainWindow::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void MainWindow::showHoverFrame(int frame, ImageButton* button) {
+void MainWindow::showHoverFrame(HoverFrame frame, ImageButton* button) {
     if (highlighted_ == button && shownHoverFrame_ == frame) return;
     hideHoverFrame();
     shownHoverFrame_ = frame;
@@ -1004,84 +637,7 @@ void MainWindow::showHoverFrame(int frame, ImageButton* button) {
 void MainWindow::hideHoverFrame() {
     if (highlighted_) highlighted_->setHighlighted(false);
     highlighted_ = nullptr;
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cutOff_) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (const auto step = DateStepForKey(key->key(), key->modifiers())) {
-                if (const auto stepped = StepCutOff(cutOff_->text(), *step))
-                    cutOff_->setText(*stepped);
-                return true;
-            }
-        } else if (event->type() == QEvent::KeyRelease) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            // One recomputation when a held key is let go, not one per repeat.
-            if (!key->isAutoRepeat() && ParseDate(cutOff_->text())) recomputeTrialBalance();
-        }
-        return false;
-    }
-    if (watched == journal_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QKeyCombination pressed = key->keyCombination();
-        for (const auto& [button, listKey] : kListKeys) {
-            if (pressed == listKey) {
-                journalController_->journalButton(button);
-                return true;
-            }
-        }
-        if (IsMenuKey(key)) {
-            const QRect line = journal_->visualRect(journal_->currentIndex());
-            listOption_->popup(
-                journal_->viewport()->mapToGlobal(line.isValid() ? line.bottomLeft() : QPoint()));
-            return true;
-        }
-        return false;
-    }
-    if (quickEntryPanel_ && watched == quickEntryPanel_->nameList() &&
-        event->type() == QEvent::KeyPress) {
-        // The panel's two image buttons from the keyboard.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Delete || key == Qt::Key_Escape) {
-            action(key == Qt::Key_Delete ? Command::DeleteQuickEntry : Command::CloseQuickEntry)
-                ->trigger();
-            return true;
-        }
-        return false;
-    }
-    if (watched == fileList_ && event->type() == QEvent::KeyPress) {
-        // The panel's three buttons from the keyboard.
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                fileListCommand(0);
-                return true;
-            case Qt::Key_Escape:
-                fileListCommand(1);
-                return true;
-            case Qt::Key_Delete:
-                fileListCommand(2);
-                return true;
-            default:
-                return false;
-        }
-    }
-    if (watched == fileName_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (IsEnter(key) || key->key() == Qt::Key_Space) {
-            saveAs();
-            return true;
-        }
-        return false;
-    }
-    if (watched == fileName_ && event->type() == QEvent::MouseButtonPress) {
-        // After the press has been handled: the dialog is modal.
-        QTimer::singleShot(0, this, &MainWindow::saveAs);
-        return true;
-    }
-    if (event->type() == QEvent::MouseMove) hideHoverFrame();
-    return QWidget::eventFilter(watched, event);
+    shownHoverFrame_ = HoverFrame::None;
 }
 
 }  // namespace tallimo

@@ -1,29 +1,32 @@
 // The main window: the toolbar strip with its second row, the four screens
 // in one place, the file-list panel, and the start-up and shut-down of the
-// program around them.
+// program around them. Each screen has its own controller (journal, ledger,
+// trial balance, monthly trend); the window routes the commands and keys to
+// them. Start-up and shut-down are in windowstart.cpp, the keys in
+// windowkeys.cpp.
 #pragma once
 
+#include "app/dialogs/filelistpanel.h"
+#include "app/ledger/accountselector.h"
 #include "app/main/commands.h"
-#include "ledger/accountmaintenance.h"
+#include "app/print/reportcommands.h"
 #include "ledger/trialbalance.h"
 #include "session/ledgersession.h"
 #include "session/outsidecommands.h"
 #include "session/settings.h"
 #include "session/windowrules.h"
 
-#include <QFrame>
 #include <QStringList>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QAction;
 class QListWidget;
+class QKeyEvent;
 class QMenu;
 
 namespace tallimo {
@@ -32,13 +35,19 @@ class CommandKeyGuard;
 class EntryBar;
 class ImageButton;
 class JournalController;
+class JournalStatusLine;
+class LedgerScreen;
 class LineList;
 class LineListModel;
 class MonthlyController;
 class MonthlyScreen;
 class QuickEntryPanel;
 class RecoveryKeeper;
+class TrialBalanceController;
 class TrialBalanceScreen;
+
+// Which group of picture buttons shows the hover frame; one at a time.
+enum class HoverFrame { None, Toolbar, FileList, QuickEntry, EntryBar, TrialBalance };
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -59,31 +68,36 @@ public:
 
     // The parts a user works with, for the tests and the next features.
     QComboBox* screenSelector() const { return screenSelector_; }
-    QComboBox* accountSelector() const { return accountSelector_; }
+    AccountSelector* accountSelector() const { return accountSelector_; }
     QLineEdit* cutOffBox() const { return cutOff_; }
     QLineEdit* fileNameField() const { return fileName_; }
     LineList* journalList() const { return journal_; }
-    LineList* ledgerList() const { return ledger_; }
+    LineList* ledgerList() const;
     QWidget* screenPanel(int index) const { return screens_[size_t(index)]; }
+    LedgerScreen* ledgerScreen() const { return ledgerScreen_; }
     TrialBalanceScreen* trialBalanceScreen() const { return trialScreen_; }
+    TrialBalanceController* trialBalanceController() const { return trialController_; }
     MonthlyScreen* monthlyScreen() const { return monthlyScreen_; }
     MonthlyController* monthlyController() const { return monthlyController_; }
+    ReportCommands& reportCommands() const { return *reports_; }
+    // What the report commands are given: the screen shown and what it shows.
+    ReportRequest reportRequest() const;
     EntryBar* entryBar() const { return entryBar_; }
     QuickEntryPanel* quickEntryPanel() const { return quickEntryPanel_; }
     JournalController* journalController() const { return journalController_; }
     QWidget* toolbarStrip() const { return toolbar_; }
-    QFrame* fileListPanel() const { return fileListPanel_; }
-    QListWidget* fileList() const { return fileList_; }
+    FileListPanel* fileListPanel() const { return fileListPanel_; }
+    QListWidget* fileList() const;
     // The action of each command, which its button and its keys trigger,
     // and the toolbar's button for a command (nullptr for the others).
     QAction* action(Command command) const { return actions_[size_t(command)]; }
     ImageButton* toolbarButton(Command command) const;
-    const QStringList& ledgerLines() const { return ledgerLines_; }
+    const QStringList& ledgerLines() const;
     // The lines under the journal and ledger lists: the postings and their
     // total, the account's totals and balance.
-    QLabel* journalStatus() const { return journalStatus_; }
-    QLabel* ledgerStatus() const { return ledgerStatus_; }
-    const TrialBalance& trialBalance() const { return trialBalance_; }
+    QLabel* journalStatus() const;
+    QLabel* ledgerStatus() const;
+    const TrialBalance& trialBalance() const;
     // The screen the selector shows.
     Screen currentScreen() const;
     const AppSettings& settings() const { return settings_; }
@@ -92,21 +106,12 @@ public:
 
     // Commands.
     void showScreen(int index);
-    void fileListCommand(int index);  // 0 open, 1 close, 2 delete
-    void saveAs();                    // a click on the file-name field
-    void recomputeTrialBalance();
-    void buildLedger();
-    // Soon after the journal changed: its status line. Recorded and deleted
-    // postings move the kept total; any other change has the journal counted
-    // again, once for a burst of edits.
-    void scheduleJournalStatus(bool recount);
-    void addToJournalTotal(int first, int last, bool removed);
+    void fileListCommand(FileListAction action);
+    void saveAs();  // a click on the file-name field
     void toggleListFontSize();
     void toggleLineSpacing();
     void handleActivation();
-    void renameAccount(int slot);
-    void changeOpeningBalance(int slot);
-    // The sheet's year-end button and the conversion key (yearendcommands.cpp).
+    // The year-end button and the conversion key (yearendcommands.cpp).
     void carryForwardYear();
     void convertBusinessType();
     // A text that arrived on the per-user socket; the hand-off of postings
@@ -131,13 +136,17 @@ protected:
 
 private:
     void buildToolbar();
+    void buildSecondRow();
     void buildScreens();
+    void buildJournalScreen(QWidget* screen);
     void buildFileListPanel();
     void buildCommands();
     void run(Command command);
-    // The quick-entry panel reports its buttons by number.
-    void triggerButton(int number);
-    void buildCommandKeys();
+    void buildCommandKeys();  // windowkeys.cpp
+    // The keys of the journal list and the file-name field (windowkeys.cpp);
+    // false for an event they leave alone.
+    bool filterJournalKey(QKeyEvent* key);
+    bool filterFileNameEvent(QEvent* event);
     void applyLayout();
     void layoutSecondRow();
     void setListFontSize(double points);
@@ -146,22 +155,16 @@ private:
     void afterBookReplaced();
     void openFileListPanel();
     void closeFileListPanel();
-    void showHoverFrame(int frame, ImageButton* button);
+    void showHoverFrame(HoverFrame frame, ImageButton* button);
     void hideHoverFrame();
     void watchForHoverHide(QWidget* widget);
-    // A rename or an opening balance: the operation runs on a copy of the
-    // book, and the chart it leaves becomes one step of the session.
-    void changeChart(const QString& label,
-                     const std::function<MaintenanceOutcome(AccountBook&)>& change);
-    MaintenanceDialogs maintenanceDialogs();
     // After every change, undo and redo: the screens show the book as it is.
     void showEditedBook(BookParts parts, const BookEdit& edit);
     // The undo and redo commands name the steps they would take.
     void showHistory();
     void undoOrRedo(bool undo);
-    void reportOverflow(const Failure& failure);
-    Result<void> writeSettings();
-    void rememberLastFile();
+    Result<void> writeSettings();  // windowstart.cpp
+    void rememberLastFile();       // windowstart.cpp
 
     LedgerSession& session_;
     Prompter& prompter_;
@@ -170,14 +173,14 @@ private:
     std::unique_ptr<RecoveryKeeper> recovery_;
     bool startedWithArguments_ = false;
     bool firstActivationPending_ = false;
-    int shownHoverFrame_ = 0;
+    HoverFrame shownHoverFrame_ = HoverFrame::None;
     ImageButton* highlighted_ = nullptr;
 
     QWidget* toolbar_ = nullptr;
     QLabel* version_ = nullptr;
     QLabel* band_ = nullptr;
     QComboBox* screenSelector_ = nullptr;
-    QComboBox* accountSelector_ = nullptr;
+    AccountSelector* accountSelector_ = nullptr;
     QLabel* cutOffLabel_ = nullptr;
     QLineEdit* cutOff_ = nullptr;
     QLabel* fileNameLabel_ = nullptr;
@@ -191,30 +194,21 @@ private:
 
     std::array<QWidget*, 4> screens_{};
     QLabel* journalHeading_ = nullptr;
-    QLabel* ledgerHeading_ = nullptr;
     LineList* journal_ = nullptr;
-    LineList* ledger_ = nullptr;
     LineListModel* journalModel_ = nullptr;
-    LineListModel* ledgerModel_ = nullptr;
-    QLabel* journalStatus_ = nullptr;
-    QLabel* ledgerStatus_ = nullptr;
-    bool journalStatusPending_ = false;
-    // The total of the journal's amounts while it is known.
-    std::optional<FixedAmount> journalTotal_;
+    JournalStatusLine* journalStatus_ = nullptr;
     EntryBar* entryBar_ = nullptr;
     QuickEntryPanel* quickEntryPanel_ = nullptr;
     JournalController* journalController_ = nullptr;
+    LedgerScreen* ledgerScreen_ = nullptr;
     TrialBalanceScreen* trialScreen_ = nullptr;
+    TrialBalanceController* trialController_ = nullptr;
     MonthlyScreen* monthlyScreen_ = nullptr;
     MonthlyController* monthlyController_ = nullptr;
+    ReportCommands* reports_ = nullptr;
     QMenu* listOption_ = nullptr;
 
-    QFrame* fileListPanel_ = nullptr;
-    QListWidget* fileList_ = nullptr;
-    std::array<ImageButton*, 3> fileListButtons_{};
-
-    QStringList ledgerLines_;
-    TrialBalance trialBalance_;
+    FileListPanel* fileListPanel_ = nullptr;
     // An undo or redo is being carried out (the journal shows its line).
     bool undoing_ = false;
 };

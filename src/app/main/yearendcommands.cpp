@@ -2,6 +2,7 @@
 // the work; the window asks first, shows the wait cursor and shows the book
 // that is open afterwards.
 #include "app/main/mainwindow.h"
+#include "app/trialbalance/trialbalancecontroller.h"
 #include "app/widgets/waitcursor.h"
 #include "session/yearendflow.h"
 
@@ -18,7 +19,7 @@ void MainWindow::carryForwardYear() {
     environment.busy = [&wait] { wait.emplace(); };
     environment.replaced = [this] { afterBookReplaced(); };
     environment.startProgram = desktop_.start;
-    CarryForwardYear(session_, trialBalance_, environment);
+    CarryForwardYear(session_, trialController_->figures(), environment);
     fileName_->setText(session_.fileName());
 }
 
@@ -27,7 +28,7 @@ void MainWindow::convertBusinessType() {
     // an account the new type does not have.
     ConvertBusinessType(session_, [this] {
         fillAccountLists();
-        recomputeTrialBalance();
+        trialController_->recompute();
     });
 }
 

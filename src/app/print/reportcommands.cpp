@@ -1,7 +1,5 @@
 #include "app/print/reportcommands.h"
 
-#include "app/main/mainwindow.h"
-#include "app/monthly/monthlycontroller.h"
 #include "app/monthly/trendchart.h"
 #include "app/platform/desktop.h"
 #include "app/print/printdialog.h"
@@ -13,24 +11,16 @@
 #include "session/printerchoice.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace tallimo {
 
-ReportCommands& ReportCommands::of(MainWindow& window, LedgerSession& session, Prompter& prompter) {
-    if (auto* made = window.findChild<ReportCommands*>(QString(), Qt::FindDirectChildrenOnly))
-        return *made;
-    return *new ReportCommands(window, session, prompter);
-}
-
-ReportCommands::ReportCommands(MainWindow& window, LedgerSession& session, Prompter& prompter)
-    : QObject(&window),
+ReportCommands::ReportCommands(QWidget* window, LedgerSession& session, Prompter& prompter)
+    : QObject(window),
       systemPrinters([] { return QPrinterInfo::availablePrinterNames(); }),
       defaultPrinter([] { return QPrinterInfo::defaultPrinterName(); }),
       desktopFolder([] { return DesktopFolder(); }),
@@ -46,20 +36,19 @@ QString ReportCommands::currentPrinter() {
     return *current_;
 }
 
-void ReportCommands::print() {
-    const Screen screen = window_.currentScreen();
+void ReportCommands::print(const ReportRequest& request) {
+    const Screen screen = request.screen;
     const Journal& journal = session_.book().journal;
     if (!dialog_) {
         dialog_ = new PrintDialog(
             prompter_,
             PrinterChoicePath(session_.folders().appData, QCoreApplication::applicationFilePath()),
-            &window_);
+            window_);
         connect(dialog_, &PrintDialog::propertiesRequested, this, &ReportCommands::showProperties);
     }
     if (!dialog_->printersLoaded()) dialog_->loadPrinters(systemPrinters(), currentPrinter());
     // The monthly trend runs to the last posting, whatever the sheet's cut-off.
-    const QString periodEnd =
-        screen == Screen::Monthly ? LastPostingDay(journal) : window_.cutOffBox()->text();
+    const QString periodEnd = screen == Screen::Monthly ? LastPostingDay(journal) : request.cutOff;
     dialog_->prepare(screen, journal, periodEnd, QDate::currentDate());
 
     PeriodCheck period;
@@ -76,46 +65,47 @@ void ReportCommands::print() {
         prompter_.ask(*period.message);
         dialog_->focusStartDate();
     }
-    printCurrentScreen(screen, period, dialog_->allAccounts());
+    printCurrentScreen(request, period, dialog_->allAccounts());
 }
 
-void ReportCommands::printCurrentScreen(Screen screen, const PeriodCheck& period,
+void ReportCommands::printCurrentScreen(const ReportRequest& request, const PeriodCheck& period,
                                         bool allAccounts) {
     const AccountBook& book = session_.book();
-    const QString fileName = window_.fileNameField()->text();
-    const QString item = window_.screenSelector()->currentText();
+    const QString& fileName = request.fileName;
     const PrintPeriod printed{period.from, period.to};
-    const QString periodPart = PdfPeriodPart(period.from, period.to);
-    switch (screen) {
+    JobName name{fileName, request.screenItemText, {}, PdfPeriodPart(period.from, period.to)};
+    switch (request.screen) {
         case Screen::Journal:
-            runJob(item, {}, periodPart, [&](PageSink& sink, double printableWidthMm) {
+            runJob(name, [&](PageSink& sink, double printableWidthMm) {
                 return ComposeJournal(book.journal, fileName, printed, sink, printableWidthMm);
             });
             return;
         case Screen::Ledger:
             if (allAccounts) {
-                runJob(item, {}, periodPart, [&](PageSink& sink, double printableWidthMm) {
+                runJob(name, [&](PageSink& sink, double printableWidthMm) {
                     return ComposeAllLedgers(book, fileName, printed, sink, printableWidthMm);
                 });
             } else {
-                const QString account = window_.accountSelector()->currentText();
-                const int slot = std::max(0, AccountNumberOf(account));
-                runJob(item, account, periodPart, [&](PageSink& sink, double printableWidthMm) {
+                name.accountText = request.accountText;
+                const int slot = std::max(0, AccountNumberOf(request.accountText));
+                runJob(name, [&](PageSink& sink, double printableWidthMm) {
                     return ComposeLedger(book, slot, fileName, printed, sink, printableWidthMm);
                 });
             }
             return;
         case Screen::TrialBalance: {
-            const QString cutOff = sheetCutOff(window_.cutOffBox()->text());
-            runJob(item, {}, PdfPeriodPart(cutOff), [&](PageSink& sink, double printableWidthMm) {
-                return ComposeTrialBalance(book, window_.trialBalance(), fileName, cutOff,
+            const QString cutOff = sheetCutOff(request.cutOff);
+            name.periodPart = PdfPeriodPart(cutOff);
+            runJob(name, [&](PageSink& sink, double printableWidthMm) {
+                return ComposeTrialBalance(book, request.figures, fileName, cutOff,
                                            printableWidthMm, sink);
             });
             return;
         }
         case Screen::Monthly: {
-            const MonthlyTrend& trend = window_.monthlyController()->trend();
+            const MonthlyTrend& trend = request.trend;
             const PrintPeriod whole = WholeJournalPeriod(book.journal);
+            name.periodPart = PdfPeriodPart(whole.from, whole.to);
             // Across the paper, with the screen's chart on the first page.
             const auto setUp = [&trend](PainterPageRenderer& renderer) {
                 renderer.setLandscape(true);
@@ -124,7 +114,7 @@ void ReportCommands::printCurrentScreen(Screen screen, const PeriodCheck& period
                 };
             };
             runJob(
-                item, {}, PdfPeriodPart(whole.from, whole.to),
+                name,
                 [&](PageSink& sink, double) {
                     return ComposeMonthlyTrend(trend, fileName, whole, sink, /*chart=*/true);
                 },
@@ -138,17 +128,16 @@ QString ReportCommands::sheetCutOff(const QString& box) const {
     return box.trimmed().isEmpty() ? LastPostingDay(session_.book().journal) : box.trimmed();
 }
 
-void ReportCommands::printTaxSheet(const TaxSummary& summary, const QString& cutOff) {
-    const QString fileName = window_.fileNameField()->text();
+void ReportCommands::printTaxSheet(const TaxSummary& summary, const QString& fileName,
+                                   const QString& cutOff) {
     const QString printed = sheetCutOff(cutOff);
     runJob(
-        QStringLiteral("【　消費税関係計算　】"), {}, PdfPeriodPart(printed),
+        {fileName, QStringLiteral("【　消費税関係計算　】"), {}, PdfPeriodPart(printed)},
         [&](PageSink& sink, double) { return ComposeTaxSheet(summary, fileName, printed, sink); });
 }
 
-void ReportCommands::runJob(const QString& screenItemText, const QString& accountText,
-                            const QString& periodPart, const Composer& compose,
-                            const std::function<void(PainterPageRenderer&)>& setUp) {
+void ReportCommands::runJob(const JobName& name, const Composer& compose,
+                            const DeviceSetUp& setUp) {
     // A ledger of many postings can overflow while it is built.
     const Result<int> pages = CountPages(compose);
     if (!pages) {
@@ -163,31 +152,35 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
     }
     // Over the tax window when the sheet is printed from it.
     QWidget* over = QApplication::activeModalWidget();
-    if (!over) over = &window_;
-    const QString name = currentPrinter();
-    if (name != kPdfPrinterEntry) {
-        // A printer removed since it was chosen: a QPrinter made for it would
-        // silently print on the default printer instead.
-        if (QPrinterInfo::printerInfo(name).isNull()) {
-            prompter_.ask(
-                PrintFailureMessage(QStringLiteral("プリンタ「%1」が見つかりません").arg(name)));
-            return;
-        }
-        QPrinter& device = printer(name);
-        // The job's name in the printer's queue: the PDF file's name.
-        device.setDocName(QFileInfo(PdfFileName({}, window_.fileNameField()->text(), screenItemText,
-                                                accountText, periodPart))
-                              .completeBaseName());
-        PrinterRenderer renderer(device);
-        if (setUp) setUp(renderer);
-        if (RunJob(renderer, compose, *pages, over) == JobOutcome::Failed)
-            prompter_.ask(PrintFailureMessage(renderer.errorString()));
+    if (!over) over = window_;
+    const QString printerName = currentPrinter();
+    if (printerName == kPdfPrinterEntry) {
+        writePdf(name, compose, setUp, *pages, over);
         return;
     }
+    // A printer removed since it was chosen: a QPrinter made for it would
+    // silently print on the default printer instead.
+    if (QPrinterInfo::printerInfo(printerName).isNull()) {
+        prompter_.ask(
+            PrintFailureMessage(QStringLiteral("プリンタ「%1」が見つかりません").arg(printerName)));
+        return;
+    }
+    QPrinter& device = printer(printerName);
+    // The job's name in the printer's queue: the PDF file's name.
+    device.setDocName(QFileInfo(PdfFileName({}, name.fileName, name.screenItemText,
+                                            name.accountText, name.periodPart))
+                          .completeBaseName());
+    PrinterRenderer renderer(device);
+    if (setUp) setUp(renderer);
+    if (RunJob(renderer, compose, *pages, over) == JobOutcome::Failed)
+        prompter_.ask(PrintFailureMessage(renderer.errorString()));
+}
 
+void ReportCommands::writePdf(const JobName& name, const Composer& compose,
+                              const DeviceSetUp& setUp, int pages, QWidget* over) {
     const QString desktop = desktopFolder();
-    const QString path = PdfFileName(desktop, window_.fileNameField()->text(), screenItemText,
-                                     accountText, periodPart);
+    const QString path =
+        PdfFileName(desktop, name.fileName, name.screenItemText, name.accountText, name.periodPart);
     if (const Result<void> made =
             desktop.isEmpty()
                 ? Result<void>(Failure{QStringLiteral("デスクトップのフォルダが分かりません")})
@@ -200,7 +193,7 @@ void ReportCommands::runJob(const QString& screenItemText, const QString& accoun
         return;
     PdfFileRenderer renderer(path);
     if (setUp) setUp(renderer);
-    switch (RunJob(renderer, compose, *pages, over)) {
+    switch (RunJob(renderer, compose, pages, over)) {
         case JobOutcome::Done:
             if (!open(path))
                 prompter_.ask(Message{
@@ -232,51 +225,52 @@ void ReportCommands::showProperties(const QString& name) {
     properties.exec();
 }
 
-void ReportCommands::exportCsv() {
+void ReportCommands::exportCsv(const ReportRequest& request) {
     const AccountBook& book = session_.book();
-    const Screen screen = window_.currentScreen();
-    CsvExportRequest request;
-    request.desktopFolder = desktopFolder();
-    request.ledgerFileName = window_.fileNameField()->text();
-    request.screenItemText = window_.screenSelector()->currentText();
-    request.ledgerAccountText = window_.accountSelector()->currentText();
-    request.records = [this, &book, screen] {
-        switch (screen) {
+    CsvExportRequest csv;
+    csv.desktopFolder = desktopFolder();
+    csv.ledgerFileName = request.fileName;
+    csv.screenItemText = request.screenItemText;
+    csv.ledgerAccountText = request.accountText;
+    csv.records = [&book, &request] {
+        switch (request.screen) {
             case Screen::Journal:
                 return JournalCsv(book.journal);
             case Screen::Ledger:
-                return LedgerCsv(window_.ledgerLines());
+                return LedgerCsv(request.ledgerLines);
             case Screen::Monthly:
-                return MonthlyTrendCsv(window_.monthlyController()->trend());
+                return MonthlyTrendCsv(request.trend);
             case Screen::TrialBalance:
                 break;
         }
-        return TrialBalanceCsv(book, window_.trialBalance());
+        return TrialBalanceCsv(book, request.figures);
     };
-    request.open = open;
-    request.encodingChoicePath = CsvEncodingChoicePath(session_.folders().appData);
-    ExportCsv(request, prompter_);
+    csv.open = open;
+    csv.encodingChoicePath = CsvEncodingChoicePath(session_.folders().appData);
+    ExportCsv(csv, prompter_);
 }
 
-void ReportCommands::summariseTax() {
+bool ReportCommands::summariseTax(const ReportRequest& request) {
     const Journal& journal = session_.book().journal;
-    if (journal.isEmpty()) return;
-    const QString cutOff = window_.cutOffBox()->text();
+    if (journal.isEmpty()) return true;
+    const QString cutOff = request.cutOff;
     if (const std::optional<Message> problem = TaxCutOffProblem(cutOff)) {
         prompter_.ask(*problem);
-        window_.cutOffBox()->setFocus();
-        return;
+        return false;
     }
     const Result<TaxSummary> summary = SummariseTax(journal, cutOff);
     if (!summary) {
         prompter_.ask(
             Message{summary.message(), MessageIcon::Error, MessageButtons::Ok, kMainCaption});
-        return;
+        return true;
     }
-    TaxWindow taxWindow(*summary, &window_);
+    TaxWindow taxWindow(*summary, window_);
     connect(&taxWindow, &TaxWindow::printRequested, this,
-            [this, &taxWindow, cutOff] { printTaxSheet(taxWindow.summary(), cutOff); });
+            [this, &taxWindow, fileName = request.fileName, cutOff] {
+                printTaxSheet(taxWindow.summary(), fileName, cutOff);
+            });
     taxWindow.exec();
+    return true;
 }
 
 }  // namespace tallimo

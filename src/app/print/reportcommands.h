@@ -1,11 +1,14 @@
 // The main window's report commands: printing the current screen through the
 // print dialog, the consumption-tax window and its sheet, and the CSV export.
-// One per main window, made at the first command, so that the print dialog,
-// the current printer and each printer's settings last for the run.
+// One per main window, a member of it, so that the print dialog, the current
+// printer and each printer's settings last for the run. Each command is given
+// what the window shows as a ReportRequest; it reads no widget of the window.
 #pragma once
 
 #include "app/print/printjob.h"
+#include "ledger/monthlytrend.h"
 #include "ledger/taxsummary.h"
+#include "ledger/trialbalance.h"
 #include "output/printperiod.h"
 #include "session/ledgersession.h"
 #include "session/windowrules.h"
@@ -21,23 +24,36 @@ class QPrinter;
 
 namespace tallimo {
 
-class MainWindow;
 class PrintDialog;
+
+// What a report command is about: the screen shown and what it shows. Only
+// the shown screen's part is filled in.
+struct ReportRequest {
+    Screen screen = Screen::Journal;
+    QString screenItemText;  // the screen selector's text, which names PDF and CSV files
+    QString fileName;        // the book's name as the window shows it
+    QString accountText;     // the ledger's account as its selector shows it
+    QString cutOff;          // the trial balance's cut-off box
+    QStringList ledgerLines;
+    TrialBalance figures;
+    MonthlyTrend trend;
+};
 
 class ReportCommands : public QObject {
     Q_OBJECT
 public:
-    // The window's commands, made on first use.
-    static ReportCommands& of(MainWindow& window, LedgerSession& session, Prompter& prompter);
-    ReportCommands(MainWindow& window, LedgerSession& session, Prompter& prompter);
+    // Dialogs and the print progress stand over `window`.
+    ReportCommands(QWidget* window, LedgerSession& session, Prompter& prompter);
     ~ReportCommands() override;
 
-    void print();         // the print button
-    void exportCsv();     // the CSV button
-    void summariseTax();  // the sheet's tax button
+    void print(const ReportRequest& request);      // the print button
+    void exportCsv(const ReportRequest& request);  // the CSV button
+    // The tax button. False when the cut-off date was refused: the caller
+    // puts the focus on it.
+    bool summariseTax(const ReportRequest& request);
     // The tax window's print button: the sheet of its figures, at once, on
     // the current printer.
-    void printTaxSheet(const TaxSummary& summary, const QString& cutOff);
+    void printTaxSheet(const TaxSummary& summary, const QString& fileName, const QString& cutOff);
 
     // The printer every report goes to; the system's default at first.
     QString currentPrinter();
@@ -50,14 +66,21 @@ public:
     std::function<bool(const QString&)> open;
 
 private:
-    void printCurrentScreen(Screen screen, const PeriodCheck& period, bool allAccounts);
+    void printCurrentScreen(const ReportRequest& request, const PeriodCheck& period,
+                            bool allAccounts);
     // One job on the current printer; the PDF entry names its file after the
-    // screen (and the ledger's account) as the CSV export does, and its period
-    // (PdfPeriodPart), asking before it replaces a file of that name.
-    // `setUp` prepares the device before the job (orientation, pictures).
-    void runJob(const QString& screenItemText, const QString& accountText,
-                const QString& periodPart, const Composer& compose,
-                const std::function<void(PainterPageRenderer&)>& setUp = {});
+    // book, the screen (and the ledger's account) as the CSV export does, and
+    // its period (PdfPeriodPart), asking before it replaces a file of that
+    // name. `setUp` prepares the device before the job (orientation,
+    // pictures).
+    struct JobName {
+        QString fileName, screenItemText, accountText, periodPart;
+    };
+    using DeviceSetUp = std::function<void(PainterPageRenderer&)>;
+    void runJob(const JobName& name, const Composer& compose, const DeviceSetUp& setUp = {});
+    // The PDF entry's side of runJob.
+    void writePdf(const JobName& name, const Composer& compose, const DeviceSetUp& setUp, int pages,
+                  QWidget* over);
     // The cut-off the sheets print: the box's date, the last posting's day
     // when it is empty.
     QString sheetCutOff(const QString& box) const;
@@ -66,7 +89,7 @@ private:
     QPrinter& printer(const QString& name);
     void showProperties(const QString& name);
 
-    MainWindow& window_;
+    QWidget* window_;
     LedgerSession& session_;
     Prompter& prompter_;
     PrintDialog* dialog_ = nullptr;

@@ -51,13 +51,13 @@ void TrialBalanceScreen::placeButtons() {
     // scroll bar when the sheet is wider than the screen.
     const int widen = sheet_->figureWiden();
     const int rightmost = vscroll_->x();
-    const std::pair<ImageButton*, int> buttons[] = {
-        {yearEndButton_, TrialBalanceSheet::kYearEndImage},
-        {taxButton_, TrialBalanceSheet::kTaxImage},
+    const std::pair<ImageButton*, Command> buttons[] = {
+        {yearEndButton_, Command::YearEnd},
+        {taxButton_, Command::Tax},
     };
-    for (auto [button, image] : buttons) {
+    for (auto [button, command] : buttons) {
         if (!button) continue;
-        QRect r = TrialBalanceSheet::commandRect(image, widen).translated(sheet_->x(), 0);
+        QRect r = TrialBalanceSheet::commandRect(command, widen).translated(sheet_->x(), 0);
         if (r.right() >= rightmost) r.moveRight(rightmost - 1);
         button->setGeometry(r);
         button->raise();

@@ -240,10 +240,10 @@ QRect TrialBalanceSheet::groupAmountRect(int group, int column, int widen) {
     return OnScreen(GroupAmountPlace(group, column), widen);
 }
 
-QRect TrialBalanceSheet::commandRect(int imageIndex, int widen) {
-    if (imageIndex != kYearEndImage && imageIndex != kTaxImage) return {};
+QRect TrialBalanceSheet::commandRect(Command command, int widen) {
+    if (command != Command::YearEnd && command != Command::Tax) return {};
     const SheetPlace place =
-        ButtonPlace(imageIndex == kYearEndImage ? SheetButton::YearEnd : SheetButton::Tax);
+        ButtonPlace(command == Command::YearEnd ? SheetButton::YearEnd : SheetButton::Tax);
     // The buttons stand right of both halves: they move by all eight amount
     // columns.
     return TwipRect(place.left, place.top, place.width, place.height).translated(8 * widen, 0);
@@ -325,17 +325,27 @@ int TrialBalanceSheet::slotTowards(int from, int key) const {
 void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setClipRect(event->rect());
-    const QFont cellFont = figureFont();
-    const int w = widen_;
-    p.setFont(cellFont);
-    p.setPen(Qt::black);
+    paintHeadingsAndRules(p);
+    paintGroupRows(p);
+    paintAccountRows(p);
 
+    // The keyboard's row, around its name and opening balance.
+    if (hasFocus() && current_ >= 0 && slots_[current_].visible) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(editableRowRect(current_).adjusted(1, 1, -1, -1));
+    }
+    paintNoteAndCaption(p);
+}
+
+void TrialBalanceSheet::paintHeadingsAndRules(QPainter& p) const {
+    const int w = widen_;
     // Statement headings and column headings.
     p.setFont(SheetFont(10, true));
     p.setPen(kHeadingColour);
     p.drawText(OnScreen(HeadingPlace(0), w), Qt::AlignLeft | Qt::AlignVCenter, firstHeading_);
     p.drawText(OnScreen(HeadingPlace(1), w), Qt::AlignLeft | Qt::AlignVCenter, secondHeading_);
-    p.setFont(cellFont);
+    p.setFont(figureFont());
     p.setPen(Qt::black);
     for (int i = 2; i < kSheetHeadingCount; ++i) {
         const auto place = HeadingPlace(i);
@@ -354,15 +364,16 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
         const QRect a = groupCaptionRect(g, w), z = groupAmountRect(g, 3, w);
         p.drawLine(a.left(), a.top(), z.right() + 4, a.top());
     }
+}
 
-    // Group rows.
+void TrialBalanceSheet::paintGroupRows(QPainter& p) const {
     for (int g = 0; g < kGroupCount; ++g) {
         const Row& row = groups_[g];
         if (!row.visible) continue;
-        const QRect caption = groupCaptionRect(g, w);
+        const QRect caption = groupCaptionRect(g, widen_);
         if (g != 10 && g != 11) {
             const QRect band(caption.left(), caption.top() + 1,
-                             groupAmountRect(g, 3, w).right() - caption.left() + 1,
+                             groupAmountRect(g, 3, widen_).right() - caption.left() + 1,
                              caption.height() - 1);
             p.fillRect(band, kGroupColour);
         }
@@ -377,12 +388,13 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
         room.setRight(firstAmountLeft - 4);
         DrawFitted(p, room.adjusted(1, 0, 0, 0), row.name, Qt::AlignLeft);
     }
+}
 
-    // Account rows.
+void TrialBalanceSheet::paintAccountRows(QPainter& p) const {
     for (int s = 0; s < kSlotCount; ++s) {
         const Row& row = slots_[s];
         if (!row.visible) continue;
-        const QRect number = numberRect(s, w);
+        const QRect number = numberRect(s, widen_);
         p.fillRect(number, DebitNormal(s) ? kDebitNormalColour : kCreditNormalColour);
         p.setPen(Qt::black);
         p.drawText(number, Qt::AlignCenter, KamoNo(s));
@@ -392,19 +404,15 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
             const int left = DrawFitted(p, figureRect(s, c), cells[c], Qt::AlignRight);
             if (c == 0) openingLeft = left;
         }
-        QRect room = nameRect(s, w);
+        QRect room = nameRect(s, widen_);
         room.setRight(std::min(room.right(), openingLeft - 4));
         DrawFitted(p, room.adjusted(2, 0, 0, 0), row.name, Qt::AlignLeft);
     }
+}
 
-    // The keyboard's row, around its name and opening balance.
-    if (hasFocus() && current_ >= 0 && slots_[current_].visible) {
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(editableRowRect(current_).adjusted(1, 1, -1, -1));
-    }
-
+void TrialBalanceSheet::paintNoteAndCaption(QPainter& p) const {
     // The tax-mark note.
+    const QFont cellFont = figureFont();
     p.setPen(Qt::blue);
     p.setFont(cellFont);
     const QFontMetrics fm(cellFont);
@@ -416,9 +424,9 @@ void TrialBalanceSheet::paintEvent(QPaintEvent* event) {
 
     // The year-end button's caption; the screen holds the buttons.
     p.setPen(Qt::black);
-    const QRect yearEnd = commandRect(kYearEndImage, w);
+    const QRect yearEnd = commandRect(Command::YearEnd, widen_);
     // The caption shares the first heading's row, which is free on the right.
-    p.drawText(QRect(yearEnd.left() - 200, OnScreen(HeadingPlace(0), w).top(), 194,
+    p.drawText(QRect(yearEnd.left() - 200, OnScreen(HeadingPlace(0), widen_).top(), 194,
                      RoundedPx(kSheetRowTwips)),
                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("次年度繰越処理："));
 }

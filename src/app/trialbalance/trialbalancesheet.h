@@ -3,6 +3,7 @@
 // widget with hit-testing instead of hundreds of labels.
 #pragma once
 
+#include "app/widgets/command.h"
 #include "ledger/trialbalance.h"
 #include "model/book.h"
 
@@ -12,6 +13,8 @@
 #include <QWidget>
 #include <array>
 
+class QPainter;
+
 namespace tallimo {
 
 class TrialBalanceSheet : public QWidget {
@@ -19,8 +22,6 @@ class TrialBalanceSheet : public QWidget {
 
 public:
     static constexpr int kSheetHeight = 1200;  // pixels
-    static constexpr int kYearEndImage = 3;    // Image1 index
-    static constexpr int kTaxImage = 11;       // Image1 index
 
     explicit TrialBalanceSheet(QWidget* parent = nullptr);
 
@@ -38,9 +39,10 @@ public:
     static QRect amountRect(int slot, int column, int widen = 0);
     static QRect groupCaptionRect(int group, int widen = 0);
     static QRect groupAmountRect(int group, int column, int widen = 0);
-    // Where the year-end and tax buttons stand beside the unscrolled sheet;
-    // the screen holds them, so that they stay in view.
-    static QRect commandRect(int imageIndex, int widen = 0);
+    // Where the year-end and tax buttons (Command::YearEnd, Command::Tax)
+    // stand beside the unscrolled sheet; the screen holds them, so that they
+    // stay in view. Any other command has no place (an empty rect).
+    static QRect commandRect(Command command, int widen = 0);
 
     // Figures are drawn in this font, never narrowed: when the widest figure
     // shown does not fit the design width of the amount columns, every
@@ -107,6 +109,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The parts of a paint, in their order.
+    void paintHeadingsAndRules(QPainter& p) const;
+    void paintGroupRows(QPainter& p) const;
+    void paintAccountRows(QPainter& p) const;
+    void paintNoteAndCaption(QPainter& p) const;
     struct Row {
         QString name;
         QString zenKuri, karikata, kashikata, zan;

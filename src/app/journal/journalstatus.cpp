@@ -1,0 +1,61 @@
+#include "app/journal/journalstatus.h"
+
+#include "app/journal/linelistmodel.h"
+#include "ledger/generalledger.h"
+#include "model/journal.h"
+#include "session/ledgersession.h"
+
+#include <QTimer>
+
+namespace tallimo {
+
+JournalStatusLine::JournalStatusLine(LedgerSession& session, LineListModel* journalModel,
+                                     QWidget* parent)
+    : QLabel(parent), session_(session) {
+    setIndent(8);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A posting recorded into a million is not worth a million additions.
+    connect(journalModel, &LineListModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { addToTotal(first, last, false); });
+    connect(journalModel, &LineListModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { addToTotal(first, last, true); });
+    connect(journalModel, &LineListModel::dataChanged, this, [this] { schedule(true); });
+    connect(journalModel, &LineListModel::modelReset, this, [this] { schedule(true); });
+}
+
+void JournalStatusLine::addToTotal(int first, int last, bool removed) {
+    if (total_) {
+        try {
+            const Journal& journal = session_.book().journal;
+            for (int row = first; row <= last && row < journal.size(); ++row) {
+                const FixedAmount amount = LineKingaku(journal[row]);
+                *total_ = removed ? *total_ - amount : *total_ + amount;
+            }
+        } catch (const AmountOverflow&) {
+            total_.reset();
+        }
+    }
+    schedule(!total_);
+}
+
+void JournalStatusLine::schedule(bool recount) {
+    if (recount) total_.reset();
+    if (pending_) return;
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        const Journal& journal = session_.book().journal;
+        if (!total_) {
+            const Result<FixedAmount> sum = WithinAmountRange([&] {
+                FixedAmount total;
+                for (const QString& line : journal) total += LineKingaku(line);
+                return total;
+            });
+            if (sum) total_ = *sum;
+        }
+        // Out of range: no total rather than a wrong one.
+        setText(total_ ? JournalStatusText(journal.size(), *total_) : QString());
+    });
+}
+
+}  // namespace tallimo

@@ -1,0 +1,33 @@
+// The line under the journal list: the number of postings and the total of
+// their amounts. Recorded and deleted postings move the kept total; any
+// other change has the journal counted again, once for a burst of edits.
+#pragma once
+
+#include "model/amount.h"
+
+#include <QLabel>
+#include <optional>
+
+namespace tallimo {
+
+class LedgerSession;
+class LineListModel;
+
+class JournalStatusLine : public QLabel {
+    Q_OBJECT
+public:
+    JournalStatusLine(LedgerSession& session, LineListModel* journalModel,
+                      QWidget* parent = nullptr);
+
+private:
+    void addToTotal(int first, int last, bool removed);
+    // Soon after the journal changed; `recount` forgets the kept total.
+    void schedule(bool recount);
+
+    LedgerSession& session_;
+    bool pending_ = false;
+    // The total of the journal's amounts while it is known.
+    std::optional<FixedAmount> total_;
+};
+
+}  // namespace tallimo

@@ -1,0 +1,95 @@
+#include "app/trialbalance/trialbalancecontroller.h"
+
+#include "app/trialbalance/trialbalancescreen.h"
+#include "app/trialbalance/trialbalancesheet.h"
+#include "entry/entrydate.h"
+#include "model/date.h"
+#include "session/ledgersession.h"
+#include "session/prompter.h"
+#include "session/windowrules.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace tallimo {
+
+TrialBalanceController::TrialBalanceController(LedgerSession& session, Prompter& prompter,
+                                               TrialBalanceScreen* screen, QLineEdit* cutOff,
+                                               QObject* parent)
+    : QObject(parent), session_(session), prompter_(prompter), screen_(screen), cutOff_(cutOff) {
+    cutOff_->installEventFilter(this);
+    TrialBalanceSheet* sheet = screen_->sheet();
+    connect(sheet, &TrialBalanceSheet::accountNameClicked, this,
+            &TrialBalanceController::renameAccount);
+    connect(sheet, &TrialBalanceSheet::openingBalanceClicked, this,
+            &TrialBalanceController::changeOpeningBalance);
+}
+
+void TrialBalanceController::recompute() {
+    if (Result<TrialBalance> figures = RecomputeTrialBalance(session_.book(), cutOff_->text())) {
+        figures_ = std::move(*figures);
+    } else {
+        // No figure rather than a wrong one.
+        figures_ = TrialBalance{};
+        prompter_.ask(Message{figures.failure().message, MessageIcon::Error, MessageButtons::Ok,
+                              kMainCaption});
+    }
+    screen_->sheet()->setFigures(session_.book(), figures_);
+}
+
+void TrialBalanceController::resetCutOff() {
+    cutOff_->setText(LastPostingDay(session_.book().journal));
+    recompute();
+}
+
+std::optional<QString> TrialBalanceController::ask(
+    const std::optional<MaintenanceQuestion>& question) {
+    if (!question) return std::nullopt;
+    if (question->refusal) {
+        prompter_.ask(*question->refusal);
+        return std::nullopt;
+    }
+    return prompter_.input(question->prompt, question->title, question->defaultText);
+}
+
+void TrialBalanceController::renameAccount(int slot) {
+    const AccountBook& book = session_.book();
+    if (const std::optional<QString> answer = ask(RenameQuestion(book, slot))) {
+        const QString before = book.chart.accounts[size_t(slot)].KamoName;
+        apply(editlabel::Rename(slot, before), ApplyRename(book, slot, *answer));
+    }
+}
+
+void TrialBalanceController::changeOpeningBalance(int slot) {
+    const AccountBook& book = session_.book();
+    if (const std::optional<QString> answer = ask(OpeningBalanceQuestion(book, slot))) {
+        const QString name = book.chart.accounts[size_t(slot)].KamoName;
+        apply(editlabel::OpeningBalance(slot, name), ApplyOpeningBalance(book, slot, *answer));
+    }
+}
+
+void TrialBalanceController::apply(const QString& label, MaintenanceStep step) {
+    if (step.refusal) prompter_.ask(*step.refusal);
+    if (!step.chart) return;
+    BookEdit edit{label};
+    edit.chart = std::move(step.chart);
+    session_.apply(std::move(edit));
+}
+
+bool TrialBalanceController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != cutOff_) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (const auto step = DateStepForKey(key->key(), key->modifiers())) {
+            if (const auto stepped = StepCutOff(cutOff_->text(), *step)) cutOff_->setText(*stepped);
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // One recomputation when a held key is let go, not one per repeat.
+        if (!key->isAutoRepeat() && ParseDate(cutOff_->text())) recompute();
+    }
+    return false;
+}
+
+}  // namespace tallimo

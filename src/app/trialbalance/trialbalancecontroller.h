@@ -1,0 +1,53 @@
+// The trial-balance screen's controller: the figures at the cut-off date, the
+// cut-off box's keys, and the two edits the sheet offers (an account's name,
+// its opening balance), as the journal screen has JournalController.
+#pragma once
+
+#include "ledger/accountmaintenance.h"
+#include "ledger/trialbalance.h"
+
+#include <QObject>
+#include <optional>
+
+class QLineEdit;
+
+namespace tallimo {
+
+class LedgerSession;
+class Prompter;
+class TrialBalanceScreen;
+
+class TrialBalanceController : public QObject {
+    Q_OBJECT
+public:
+    TrialBalanceController(LedgerSession& session, Prompter& prompter, TrialBalanceScreen* screen,
+                           QLineEdit* cutOff, QObject* parent = nullptr);
+
+    const TrialBalance& figures() const { return figures_; }
+    // The figures at the box's cut-off, shown on the sheet. An amount out of
+    // range is told and leaves the sheet without figures rather than wrong
+    // ones.
+    void recompute();
+    // The cut-off goes back to the last posting's day, and the figures with it.
+    void resetCutOff();
+    void renameAccount(int slot);
+    void changeOpeningBalance(int slot);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The input box of the question, or its refusal shown instead (nullopt).
+    std::optional<QString> ask(const std::optional<MaintenanceQuestion>& question);
+    // The chart an answer leaves becomes one step of the session, which
+    // shows it on every screen; a refused answer is told.
+    void apply(const QString& label, MaintenanceStep step);
+
+    LedgerSession& session_;
+    Prompter& prompter_;
+    TrialBalanceScreen* screen_;
+    QLineEdit* cutOff_;
+    TrialBalance figures_;
+};
+
+}  // namespace tallimo

@@ -62,6 +62,15 @@ public:
     void prepend(QStringView line) { insert(0, line); }
     void insert(qsizetype row, QStringView line);
     void replace(qsizetype row, QStringView line);
+    // The same for whatever converts to a string.
+    void append(const QString& line) { append(QStringView(line)); }
+    void prepend(const QString& line) { insert(0, QStringView(line)); }
+    void insert(qsizetype row, const QString& line) { insert(row, QStringView(line)); }
+    void replace(qsizetype row, const QString& line) { replace(row, QStringView(line)); }
+    Journal& operator<<(const QString& line) {
+        append(line);
+        return *this;
+    }
     void removeAt(qsizetype row);
     // Shrinks to `count` lines, or grows with empty ones.
     void resize(qsizetype count);

@@ -46,13 +46,12 @@ void BM_ReadLedger(benchmark::State& state) {
     ReadOptions options;
     options.chartFolder = ChartFolder();
     for (auto _ : state) {
-        AccountBook book;
-        const ReadResult result = ReadLedger(path, book, options);
+        const LedgerRead result = ReadLedger(path, options);
         if (!result.ok()) {
             state.SkipWithError(qPrintable(result.message()));
             break;
         }
-        benchmark::DoNotOptimize(book.journal.size());
+        benchmark::DoNotOptimize(result->book.journal.size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());

@@ -41,26 +41,26 @@ bool HoldsUnsavable(const AccountBook& book) {
 
 QString CheckLedgerReader(QByteArrayView data, const QString& chartFolder) {
     const ReadOptions options{false, chartFolder};
-    AccountBook book;
-    const ReadResult result = ReadLedgerData(data, book, options);
+    LedgerRead result = ReadLedgerData(data, options);
     if (!result.ok()) {
         if (result.message().isEmpty()) return QStringLiteral("a failure without a message");
-        if (result.chartFault) return QStringLiteral("chart files missing: ") + result.message();
+        if (result.failure().fault == ReadFault::ChartMissing)
+            return QStringLiteral("chart files missing: ") + result.message();
         return {};
     }
-    if (!result.warnings.isEmpty()) return {};
+    if (!result->clean()) return {};
+    const AccountBook& book = result->book;
     if (HoldsUnsavable(book))
         return QStringLiteral("read cleanly, but holds a control or undecodable character");
 
     // Read without a word: saving it must work and give the same book back.
     const Result<QByteArray> bytes = EncodeLedger(book);
     if (!bytes) return QStringLiteral("read cleanly, but cannot be saved: ") + bytes.message();
-    AccountBook again;
-    const ReadResult reread = ReadLedgerData(*bytes, again, options);
+    const LedgerRead reread = ReadLedgerData(*bytes, options);
     if (!reread.ok()) return QStringLiteral("its saved form fails to read: ") + reread.message();
-    if (!reread.warnings.isEmpty())
-        return QStringLiteral("its saved form reads with warnings: ") + reread.warnings.first();
-    if (const QString diff = Differences(book, again); !diff.isEmpty())
+    if (!reread->clean())
+        return QStringLiteral("its saved form reads with warnings: ") + reread->warnings.first();
+    if (const QString diff = Differences(book, reread->book); !diff.isEmpty())
         return QStringLiteral("its saved form reads differently: ") + diff;
     return {};
 }

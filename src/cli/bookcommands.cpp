@@ -18,9 +18,9 @@ namespace tallimo {
 int Migrate(const QString& in, const QString& out, bool force) {
     if (const std::optional<int> refused = RefuseOutput(out, {in}, OutputKind::Book, force))
         return *refused;
-    AccountBook book;
-    if (!ReadForWriting(in, book)) return kFailure;
-    const Result<void> result = WriteLedger(out, book);
+    const std::optional<AccountBook> book = ReadForWriting(in);
+    if (!book) return kFailure;
+    const Result<void> result = WriteLedger(out, *book);
     if (!result) {
         PrintError(QStringLiteral("%1: %2").arg(out, result.message()));
         return kFailure;
@@ -64,8 +64,9 @@ int CarryForward(const QString& path, const QString& nextPath, const QString& cu
     else if (*settled == SettledCarryForward::Undone)
         PrintError(QStringLiteral("%1: 前回中断した繰越処理を取り消しました").arg(path));
 
-    AccountBook closed;
-    if (!ReadForWriting(path, closed)) return kFailure;
+    std::optional<AccountBook> read = ReadForWriting(path);
+    if (!read) return kFailure;
+    AccountBook& closed = *read;
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(closed.journal) : cutoffArg;
     const Result<TrialBalance> figures = RecomputeTrialBalance(closed, cutoff);
     if (!figures) {
@@ -77,9 +78,13 @@ int CarryForward(const QString& path, const QString& nextPath, const QString& cu
     // change. One that cannot be read is never replaced by balances alone.
     const bool update = QFileInfo::exists(nextPath);
     AccountBook next;
-    if (update && !ReadForWriting(nextPath, next)) {
-        PrintError(QStringLiteral("どちらのファイルも書き換えていません"));
-        return kFailure;
+    if (update) {
+        std::optional<AccountBook> existing = ReadForWriting(nextPath);
+        if (!existing) {
+            PrintError(QStringLiteral("どちらのファイルも書き換えていません"));
+            return kFailure;
+        }
+        next = std::move(*existing);
     }
     if (const Result<void> carried =
             CarryForwardBooks(closed, *figures, nextInfo.fileName(), update, next);
@@ -107,8 +112,9 @@ int Convert(const QString& path, const QString& out, const QString& to, bool for
             QStringLiteral("--to には corporate か individual を指定してください: %1").arg(to));
     if (const std::optional<int> refused = RefuseOutput(out, {path}, OutputKind::Book, force))
         return *refused;
-    AccountBook book;
-    if (!ReadForWriting(path, book)) return kFailure;
+    std::optional<AccountBook> read = ReadForWriting(path);
+    if (!read) return kFailure;
+    AccountBook& book = *read;
     if (book.type == wanted) {
         PrintError(
             QStringLiteral("%1: すでに%2のファイルです").arg(path, BusinessTypeText(wanted)));

@@ -96,12 +96,12 @@ QString TerminalText(QString text);
 
 // --- Reading -----------------------------------------------------------------
 
-// Reads the file; on failure prints what is wrong and returns false.
-bool ReadBook(const QString& path, AccountBook& book, ReadResult* resultOut = nullptr);
+// Reads the file; on failure prints what is wrong and gives nothing.
+std::optional<LoadedBook> ReadBook(const QString& path);
 // Reads a book a command writes back or makes a new book from: one with lines
 // the program would not have written is refused after its warnings, since
 // writing it again could change them or carry the damage on.
-bool ReadForWriting(const QString& path, AccountBook& book);
+std::optional<AccountBook> ReadForWriting(const QString& path);
 QString BusinessTypeText(BusinessType type);
 // An account number as typed: one or two digits, 0 to 86.
 std::optional<int> ParseSlot(const QString& text);

@@ -91,8 +91,9 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
             return *refused;
     }
 
-    AccountBook book;
-    if (!ReadBook(path, book)) return kFailure;
+    const std::optional<LoadedBook> read = ReadBook(path);
+    if (!read) return kFailure;
+    const AccountBook& book = read->book;
     if (slot && SlotToItem(book.type, *slot) < 0)
         return UsageError(
             QStringLiteral("勘定科目番号 %1 はこの事業種類（%2）の科目一覧にありません")

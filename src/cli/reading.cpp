@@ -16,34 +16,36 @@
 
 namespace tallimo {
 
-bool ReadBook(const QString& path, AccountBook& book, ReadResult* resultOut) {
+std::optional<LoadedBook> ReadBook(const QString& path) {
     // Looked at before the reader opens it: a named pipe would block the
     // open, /dev/zero would fill the memory.
     if (const Result<void> usable = CheckRegularFile(path, FileUse::Read); !usable) {
         PrintError(usable.message());
-        return false;
+        return std::nullopt;
     }
     ReadOptions options;
     options.chartFolder = ChartFolder(QCoreApplication::applicationDirPath());
-    const ReadResult result = ReadLedger(path, book, options);
-    if (resultOut) *resultOut = result;
+    LedgerRead read = ReadLedger(path, options);
     // The reader's message names the line where the damage is.
-    if (!result.ok()) PrintError(QStringLiteral("%1: %2").arg(path, result.message()));
+    if (!read) {
+        PrintError(QStringLiteral("%1: %2").arg(path, read.message()));
+        return std::nullopt;
+    }
     // Read, but with lines the program would not have written: said on every
     // command, and check fails on them.
-    for (const QString& warning : result.warnings)
+    for (const QString& warning : read->warnings)
         PrintError(QStringLiteral("%1: 警告: %2").arg(path, warning));
-    return result.ok();
+    return std::move(read).value();
 }
 
-bool ReadForWriting(const QString& path, AccountBook& book) {
-    ReadResult result;
-    if (!ReadBook(path, book, &result)) return false;
-    if (result.warnings.isEmpty()) return true;
+std::optional<AccountBook> ReadForWriting(const QString& path) {
+    std::optional<LoadedBook> read = ReadBook(path);
+    if (!read) return std::nullopt;
+    if (read->clean()) return std::move(read->book);
     PrintError(QStringLiteral("%1: 問題のある行があるため、このファイルからは書き出しません。"
                               "デスクトップ版で開いて確かめてください")
                    .arg(path));
-    return false;
+    return std::nullopt;
 }
 
 QString BusinessTypeText(BusinessType type) {
@@ -96,10 +98,9 @@ bool StartsWithPdf(const QString& path) {
 }
 
 bool ReadsAsBook(const QString& path) {
-    AccountBook book;
     ReadOptions options;
     options.chartFolder = ChartFolder(QCoreApplication::applicationDirPath());
-    return ReadLedger(path, book, options).ok();
+    return ReadLedger(path, options).ok();
 }
 
 }  // namespace

@@ -12,11 +12,11 @@
 namespace tallimo {
 
 int Check(const QString& path, std::optional<CsvEncoding> csvFile) {
-    AccountBook book;
-    ReadResult result;
-    if (!ReadBook(path, book, &result)) return kFailure;
+    const std::optional<LoadedBook> read = ReadBook(path);
+    if (!read) return kFailure;
+    const AccountBook& book = read->book;
     QString version;
-    switch (result.format) {
+    switch (read->format) {
         case LedgerFormat::Current:
             version = QStringLiteral("Ver80%1").arg(int(book.type));
             break;
@@ -28,7 +28,7 @@ int Check(const QString& path, std::optional<CsvEncoding> csvFile) {
             break;
     }
     QString type = BusinessTypeText(book.type);
-    if (result.format != LedgerFormat::Current)
+    if (read->format != LedgerFormat::Current)
         type += QStringLiteral("（旧形式のファイルには記録がないため既定の種類）");
     QStringList lines{
         QStringLiteral("ファイル: %1").arg(path),
@@ -44,16 +44,17 @@ int Check(const QString& path, std::optional<CsvEncoding> csvFile) {
                      .arg(book.journal.first().left(10), LastPostingDay(book.journal));
     if (!book.nextYearFile.isEmpty())
         lines << QStringLiteral("次年度ファイル: %1").arg(book.nextYearFile);
-    if (!result.warnings.isEmpty())
-        lines << QStringLiteral("警告: %1 件（ファイルに問題があります）")
-                     .arg(result.warnings.size());
+    if (!read->warnings.isEmpty())
+        lines
+            << QStringLiteral("警告: %1 件（ファイルに問題があります）").arg(read->warnings.size());
     const int printed = PrintRecords(lines, csvFile);
-    return result.warnings.isEmpty() ? printed : kFailure;
+    return read->warnings.isEmpty() ? printed : kFailure;
 }
 
 int JournalCommand(const QString& path, std::optional<CsvEncoding> csvFile) {
-    AccountBook book;
-    if (!ReadBook(path, book)) return kFailure;
+    const std::optional<LoadedBook> read = ReadBook(path);
+    if (!read) return kFailure;
+    const AccountBook& book = read->book;
     return PrintRecords(
         book.journal.size() + 1,
         [&](qsizetype i) {
@@ -68,8 +69,9 @@ int LedgerCommand(const QString& path, const QString& slotText,
     if (!slot)
         return UsageError(
             QStringLiteral("勘定科目番号は 0～86 の数字で指定してください: %1").arg(slotText));
-    AccountBook book;
-    if (!ReadBook(path, book)) return kFailure;
+    const std::optional<LoadedBook> read = ReadBook(path);
+    if (!read) return kFailure;
+    const AccountBook& book = read->book;
     // Only the accounts the ledger screen offers for the file's type.
     if (SlotToItem(book.type, *slot) < 0)
         return UsageError(
@@ -82,8 +84,9 @@ int LedgerCommand(const QString& path, const QString& slotText,
 
 int TrialBalanceCommand(const QString& path, const QString& cutoffArg,
                         std::optional<CsvEncoding> csvFile) {
-    AccountBook book;
-    if (!ReadBook(path, book)) return kFailure;
+    const std::optional<LoadedBook> read = ReadBook(path);
+    if (!read) return kFailure;
+    const AccountBook& book = read->book;
     // As when the trial-balance screen is chosen: up to the last posting's day.
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
     const Result<TrialBalance> tb = RecomputeTrialBalance(book, cutoff);
@@ -92,16 +95,18 @@ int TrialBalanceCommand(const QString& path, const QString& cutoffArg,
 }
 
 int MonthlyCommand(const QString& path, std::optional<CsvEncoding> csvFile) {
-    AccountBook book;
-    if (!ReadBook(path, book)) return kFailure;
+    const std::optional<LoadedBook> read = ReadBook(path);
+    if (!read) return kFailure;
+    const AccountBook& book = read->book;
     const Result<MonthlyTrend> trend = ComputeMonthlyTrend(book);
     if (!trend) return Failed(path, trend.failure());
     return PrintRecords(MonthlyTrendCsv(*trend), csvFile);
 }
 
 int Tax(const QString& path, const QString& cutoffArg, std::optional<CsvEncoding> csvFile) {
-    AccountBook book;
-    if (!ReadBook(path, book)) return kFailure;
+    const std::optional<LoadedBook> read = ReadBook(path);
+    if (!read) return kFailure;
+    const AccountBook& book = read->book;
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
     const Result<TaxSummary> summed = SummariseTax(book.journal, cutoff);
     if (!summed) return Failed(path, summed.failure());

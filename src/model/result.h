@@ -15,12 +15,13 @@ struct Failure {
 };
 
 // Either a T or a Failure. Marked nodiscard: a result dropped on the floor is
-// a failure nobody hears about.
-template <typename T>
+// a failure nobody hears about. An operation whose caller must tell kinds of
+// failure apart gives a type derived from Failure as E.
+template <typename T, typename E = Failure>
 class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+    Result(E failure) : state_(std::in_place_index<1>, std::move(failure)) {}
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -35,29 +36,30 @@ public:
     T* operator->() { return &value(); }
 
     // Only on failure.
-    const Failure& failure() const { return std::get<1>(state_); }
+    const E& failure() const& { return std::get<1>(state_); }
+    E&& failure() && { return std::get<1>(std::move(state_)); }
     // The failure's message; empty on success.
     QString message() const { return ok() ? QString() : failure().message; }
 
 private:
-    std::variant<T, Failure> state_;
+    std::variant<T, E> state_;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <typename E>
+class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
-    Result(Failure failure) : failure_(std::move(failure)) {}
+    Result(E failure) : failure_(std::move(failure)) {}
 
     bool ok() const { return !failure_; }
     explicit operator bool() const { return ok(); }
 
     // Only on failure.
-    const Failure& failure() const { return *failure_; }
+    const E& failure() const { return *failure_; }
     QString message() const { return failure_ ? failure_->message : QString(); }
 
 private:
-    std::optional<Failure> failure_;
+    std::optional<E> failure_;
 };
 
 }  // namespace tallimo

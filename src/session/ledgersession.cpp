@@ -6,6 +6,7 @@
 #include "model/text.h"
 #include "session/carryforward.h"
 #include "session/settings.h"
+#include "storage/backupcopy.h"
 #include "storage/chartfile.h"
 #include "storage/ledgerfile.h"
 
@@ -131,14 +132,21 @@ void LedgerSession::showSystemError() {
     prompter_.ask(Msg(kSystemError, MessageIcon::Error));
 }
 
-ReadResult LedgerSession::readInto(const QString& path, bool keepBalances) {
+Result<void, ReadFailure> LedgerSession::readInto(const QString& path, bool keepBalances) {
     ReadOptions options;
     options.keepBalances = keepBalances;
     options.chartFolder = folders_.chart;
-    ReadResult result = ReadLedger(path, book_, options);
-    if (!result.ok()) return result;
+    LedgerRead read = ReadLedger(path, options, std::move(book_));
+    if (!read) {
+        // What could be read is shown; the callers decide what a save may do.
+        ReadFailure failure = std::move(read).failure();
+        book_ = std::move(failure.partial);
+        failure.partial = {};
+        return failure;
+    }
+    book_ = std::move(read->book);
     unreadPath_.clear();
-    if (result.warnings.isEmpty()) {
+    if (read->clean()) {
         // Only a file that read without a word may become the backup: the
         // backup is what a damaged file is recovered from.
         const Result<void> backup = MakeBackupCopy(path, folders_.backup());
@@ -147,9 +155,9 @@ ReadResult LedgerSession::readInto(const QString& path, bool keepBalances) {
                                   backup.message(),
                               MessageIcon::Exclamation));
     } else {
-        showReadWarnings(path, result.warnings);
+        showReadWarnings(path, read->warnings);
     }
-    return result;
+    return {};
 }
 
 void LedgerSession::showReadWarnings(const QString& path, const QStringList& warnings) {
@@ -164,23 +172,23 @@ void LedgerSession::showReadWarnings(const QString& path, const QStringList& war
     prompter_.ask(Msg(lines.join(kCrLf), MessageIcon::Exclamation));
 }
 
-void LedgerSession::reportChartFault(const QString& path, const ReadResult& result) {
+void LedgerSession::reportChartFault(const QString& path, const ReadFailure& failure) {
     // The installation is at fault, not the accounting file: it is neither
     // replaced by its backup nor written over by what little was read.
     unreadPath_ = path;
-    prompter_.ask(Msg(result.message() + kCrLf + QStringLiteral("プログラムを入れ直して下さい") +
+    prompter_.ask(Msg(failure.message + kCrLf + QStringLiteral("プログラムを入れ直して下さい") +
                           kCrLf +
                           QStringLiteral("%1 とそのバックアップファイルには手を付けていません")
                               .arg(QFileInfo(path).fileName()),
                       MessageIcon::Error));
 }
 
-void LedgerSession::reportReadFault(const QString& path, const ReadResult& result) {
+void LedgerSession::reportReadFault(const QString& path, const ReadFailure& failure) {
     // The file could not be read whole (it changed meanwhile, or the disk
     // failed): nothing says it is damaged, so it is neither replaced by its
     // backup nor written over by what little was read.
     unreadPath_ = path;
-    prompter_.ask(Msg(result.message() + kCrLf +
+    prompter_.ask(Msg(failure.message + kCrLf +
                           QStringLiteral("%1 とそのバックアップファイルには手を付けていません")
                               .arg(QFileInfo(path).fileName()),
                       MessageIcon::Error));
@@ -356,25 +364,30 @@ void LedgerSession::openLedger(bool keepBalances) {
         fileName_ = kUntitledName;
         if (!QFileInfo(filePath()).isFile()) {
             newLedger();
-        } else if (const ReadResult r = readInto(filePath(), keepBalances); !r.ok()) {
-            if (r.chartFault)
-                reportChartFault(filePath(), r);
+        } else if (const auto read = readInto(filePath(), keepBalances); !read) {
+            if (read.failure().fault == ReadFault::ChartMissing)
+                reportChartFault(filePath(), read.failure());
             else
                 showSystemError();
         }
-    } else if (const ReadResult r = readInto(path, keepBalances); !r.ok()) {
-        if (r.chartFault)
-            reportChartFault(path, r);
-        else if (r.readFault)
-            reportReadFault(path, r);
-        else
-            recoverDamaged(path, r, keepBalances);
+    } else if (const auto read = readInto(path, keepBalances); !read) {
+        switch (read.failure().fault) {
+            case ReadFault::ChartMissing:
+                reportChartFault(path, read.failure());
+                break;
+            case ReadFault::Unreadable:
+                reportReadFault(path, read.failure());
+                break;
+            case ReadFault::Damaged:
+                recoverDamaged(path, read.failure(), keepBalances);
+                break;
+        }
     }
     taxItems_ = TaxCategoryItems(fileName_);
     setState(before == EditState::Loading ? EditState::Loading : EditState::Unchanged);
 }
 
-void LedgerSession::recoverDamaged(const QString& path, const ReadResult& result,
+void LedgerSession::recoverDamaged(const QString& path, const ReadFailure& failure,
                                    bool keepBalances) {
     const QString kept = keepDamagedCopy(path);
     const QString backup = QDir(folders_.backup()).filePath(QFileInfo(path).fileName());
@@ -382,7 +395,7 @@ void LedgerSession::recoverDamaged(const QString& path, const ReadResult& result
     QStringList lines{kDamaged};
     if (hasBackup && !kept.isEmpty())
         lines << QStringLiteral("直近のバックアップファイルから読み込みます");
-    lines << result.message();
+    lines << failure.message;
     if (!kept.isEmpty())
         lines << QStringLiteral("破損したファイルは次の名前で残してあります：") << kept;
     else if (hasBackup)

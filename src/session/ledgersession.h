@@ -210,11 +210,11 @@ private:
     // A new book in place, or a change no step can take back.
     void resetHistory(bool saved);
     QString pathFor(const QString& name) const;
-    ReadResult readInto(const QString& path, bool keepBalances);
+    Result<void, ReadFailure> readInto(const QString& path, bool keepBalances);
     void showReadWarnings(const QString& path, const QStringList& warnings);
-    void reportChartFault(const QString& path, const ReadResult& result);
-    void reportReadFault(const QString& path, const ReadResult& result);
-    void recoverDamaged(const QString& path, const ReadResult& result, bool keepBalances);
+    void reportChartFault(const QString& path, const ReadFailure& failure);
+    void reportReadFault(const QString& path, const ReadFailure& failure);
+    void recoverDamaged(const QString& path, const ReadFailure& failure, bool keepBalances);
     // Writes under the name as the writer cleans it (a half-width comma or
     // semicolon, say, becomes full width); *written gets that name. Another
     // file under the cleaned name is replaced only when the user says Yes;

@@ -1,5 +1,6 @@
 #include "session/recovery.h"
 
+#include "storage/backupcopy.h"
 #include "storage/ledgerfile.h"
 
 #include <QDir>
@@ -68,19 +69,18 @@ bool OfferRecovery(LedgerSession& session, RecoveryStore& store) {
         setAside();
         return false;
     }
-    AccountBook book;
     ReadOptions options;
     options.chartFolder = session.folders().chart;
-    const ReadResult read = ReadLedger(found->path, book, options);
-    if (!read.ok() || !read.warnings.isEmpty()) {
+    LedgerRead read = ReadLedger(found->path, options);
+    if (!read || !read->clean()) {
         const QString kept = setAside();
         prompter.ask(Message{QStringLiteral("復元用の控えを読み込めませんでした") + kCrLf +
-                                 (read.ok() ? read.warnings.join(kCrLf) : read.message()) + kCrLf +
+                                 (read ? read->warnings.join(kCrLf) : read.message()) + kCrLf +
                                  QStringLiteral("控えは次の名前で残してあります：") + kCrLf + kept,
                              MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption});
         return false;
     }
-    session.replaceBook(std::move(book), found->fileName, EditState::Modified);
+    session.replaceBook(std::move(read->book), found->fileName, EditState::Modified);
     return true;
 }
 

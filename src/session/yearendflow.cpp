@@ -6,6 +6,7 @@
 #include "session/carryforward.h"
 #include "session/settings.h"
 #include "storage/atomicwrite.h"
+#include "storage/backupcopy.h"
 #include "storage/chartfile.h"
 #include "storage/ledgerfile.h"
 
@@ -48,8 +49,8 @@ bool ReadNextYear(LedgerSession& session, const QString& name, AccountBook& next
     const QString path = QDir(session.folders().data()).filePath(name);
     ReadOptions options;
     options.chartFolder = session.folders().chart;
-    const ReadResult result = ReadLedger(path, next, options);
-    if (!result.ok()) {
+    LedgerRead result = ReadLedger(path, options);
+    if (!result) {
         prompter.ask(Msg(QStringLiteral("次年度ファイル %1 を読み込めないため、"
                                         "次年度繰越処理を中止しました")
                                  .arg(name) +
@@ -58,9 +59,10 @@ bool ReadNextYear(LedgerSession& session, const QString& name, AccountBook& next
                          MessageIcon::Error));
         return false;
     }
-    if (!result.warnings.isEmpty()) {
+    next = std::move(result->book);
+    if (!result->clean()) {
         QStringList lines{QStringLiteral("次年度ファイル %1 には次の行に問題があります").arg(name)};
-        lines += result.warnings.mid(0, 10);
+        lines += result->warnings.mid(0, 10);
         lines << QStringLiteral("このまま繰越額を更新しますか？");
         return prompter.ask(Msg(lines.join(kCrLf), MessageIcon::Exclamation,
                                 MessageButtons::OkCancel)) == MessageAnswer::Ok;
@@ -151,11 +153,10 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
         return YearEndOutcome::Stopped;
     }
     if (*settled == SettledCarryForward::Finished) {
-        AccountBook finished;
         ReadOptions options;
         options.chartFolder = session.folders().chart;
-        if (ReadLedger(session.filePath(), finished, options).ok())
-            session.setNextYearFile(finished.nextYearFile);
+        if (const LedgerRead finished = ReadLedger(session.filePath(), options))
+            session.setNextYearFile(finished->book.nextYearFile);
     }
     QString nextName = ExistingNextYearFile(session);
     const bool update = !nextName.isEmpty() && AskUpdate(prompter);

@@ -3,11 +3,12 @@
 #include "bookfields.h"
 #include "chartfile.h"
 #include "fileerror.h"
+#include "filelinereader.h"
+#include "ledgerformat.h"
 #include "model/cp932.h"
 #include "model/journal.h"
 #include "model/linereader.h"
 #include "model/text.h"
-#include "storage/atomicwrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,14 +24,11 @@
 
 namespace tallimo {
 
+using namespace ledgerformat;
+
 namespace {
 
 constexpr std::string_view kMarkerWord = "zubrikaEnd";
-const QString kMarkerOff = QStringLiteral("[zubrikaEnd]");
-const QString kMarkerOn = QStringLiteral("［zubrikaEnd］");
-const QString kPatternsBegin = QStringLiteral("Ver1100{");
-const QString kPatternsEnd = QStringLiteral("}");
-constexpr int kTrailingEmptyLines = 9;
 
 // Where the slots of the two older layouts went in the 87-slot chart. The
 // same table renumbers the accounts of their journal lines.
@@ -97,15 +95,6 @@ void RenumberAccount(QString& line, int column, const SlotMap& map, int oldSlots
     if (old < 0 || old >= oldSlots) return;  // not an account of the old layout: leave it
     line.replace(column, 2, KamoNo(map[old]));
 }
-
-ReadResult Failed(ReadResult result, int line, const QString& what) {
-    result.line = line;
-    result.failure = Failure{line > 0 ? QStringLiteral("%1行目：%2").arg(line).arg(what) : what};
-    return result;
-}
-
-// What stands for a byte sequence code page 932 cannot decode.
-constexpr char16_t kUndecodable = 0xFFFD;
 
 // The quick test run on every line, four characters at a time: any lane of
 // a 64-bit word below n, or equal to v. Exact for "any", as the borrow of a
@@ -206,214 +195,6 @@ void CheckJournalLine(int number, QStringView text, Warnings& warnings) {
     warnings.unsavable(number, text, [text] { return PostingPlace(text); });
 }
 
-ReadResult EarlyMarker(ReadResult result, int markerLine, int line) {
-    return Failed(std::move(result), line,
-                  QStringLiteral("仕訳の終わりを示す行（%1行目）の後に仕訳があります。"
-                                 "終わりの行が早すぎ、後の仕訳が読み込まれません。")
-                      .arg(markerLine));
-}
-
-// Collects the lines of the file and encodes them a piece at a time into a
-// byte array or straight into a file, so that neither a million small byte
-// arrays nor a copy of the whole file in memory is needed on the way to disk.
-class LineEncoder {
-public:
-    explicit LineEncoder(QByteArray* bytes, QIODevice* device = nullptr)
-        : bytes_(bytes), device_(device) {
-        chunk_.reserve(kChunk + 512);
-    }
-
-    void line(QStringView text) {
-        if (failed()) return;
-        const std::optional<QByteArray> bytes = cp932::encode(text);
-        if (!bytes) {
-            culprit_ = cp932::firstUnencodable(text);
-            return;
-        }
-        encoded(*bytes);
-    }
-
-    // A line already in code page 932.
-    void encoded(QByteArrayView bytes) {
-        if (failed()) return;
-        chunk_ += bytes;
-        chunk_ += "\r\n";
-        if (chunk_.size() >= kChunk) flush();
-    }
-
-    // False once a character could not be encoded (culprit() names it) or the
-    // device refused the bytes.
-    bool flush() {
-        if (failed()) return false;
-        if (bytes_) bytes_->append(chunk_);
-        errno = 0;
-        if (device_ && device_->write(chunk_) != chunk_.size()) {
-            writeFailed_ = true;
-            writeErrno_ = errno;
-        }
-        chunk_.resize(0);
-        return !writeFailed_;
-    }
-
-    bool failed() const { return !culprit_.isEmpty() || writeFailed_; }
-    const QString& culprit() const { return culprit_; }
-    // errno right after the write that failed.
-    int writeErrno() const { return writeErrno_; }
-
-private:
-    // Small enough to stay in the cache, large enough to make the calls few.
-    static constexpr qsizetype kChunk = 1 << 15;
-    QByteArray* bytes_;
-    QIODevice* device_;
-    QByteArray chunk_;
-    QString culprit_;
-    bool writeFailed_ = false;
-    int writeErrno_ = 0;
-};
-
-void EmitLedger(const AccountBook& book, LineEncoder& out) {
-    out.line(QStringLiteral("Ver80%1").arg(static_cast<int>(book.type)));
-    for (const Account& account : book.chart.accounts) {
-        out.line(account.KamoName);
-        out.line(account.ZenKuri);
-    }
-    // The journal keeps its lines as the bytes they are written as; only a
-    // line it keeps as text (one that cannot be written) goes through the
-    // encoder, which names its culprit.
-    const Journal& journal = book.journal;
-    for (qsizetype row = 0; row < journal.size(); ++row) {
-        QByteArrayView bytes;
-        if (journal.bytesAt(row, bytes))
-            out.encoded(bytes);
-        else
-            out.line(journal[row]);
-        if (out.failed()) return;
-    }
-    out.line(book.taxSwitch ? kMarkerOn : kMarkerOff);
-    out.line(kPatternsBegin);
-    for (const QuickEntry& entry : book.patterns) {
-        // The first "/" of the line ends the name; names are kept in full
-        // width, and a half-width slash would cut this one short on reading.
-        QString name = entry.name;
-        name.replace(u'/', u'／');
-        out.line(name + u'/' + entry.pattern);
-    }
-    out.line(kPatternsEnd);
-    out.line(book.nextYearFile);
-    for (int i = 0; i < kTrailingEmptyLines; ++i) out.line({});
-    out.flush();
-}
-
-QString FileNameOf(const QString& path) {
-    return QFileInfo(path).fileName();
-}
-
-// The refusal of a character the file cannot hold, naming where it stands
-// so the user can find and correct it.
-QString UnsavableMessage(const AccountBook& book, const QString& character) {
-    const QString place = FirstFieldHolding(book, [](QStringView text) {
-                              return !cp932::firstUnencodable(text).isEmpty();
-                          }).value_or(QString());
-    const QString what =
-        character == QChar(kUndecodable)
-            ? QStringLiteral("読み取れなかった文字（%1）は保存できません。別の文字に直して下さい。")
-                  .arg(character)
-            : cp932::unencodableMessage(character);
-    return place.isEmpty() ? what : place + QStringLiteral("：") + what;
-}
-
-// The lines of a file read a piece at a time by plain reads, with the same
-// interface and line ends as LineReader: the whole file is never in memory
-// next to the book being made from it. A line stays valid until the next
-// call. A file cut short or grown meanwhile gives fewer or more bytes, never
-// a fault on memory that is no longer there.
-class FileLineReader {
-public:
-    FileLineReader(QFile& file, qsizetype expected, qsizetype piece)
-        : file_(file), expected_(expected) {
-        buffer_.resize(std::max<qsizetype>(piece, 1));
-    }
-
-    bool next(QByteArrayView& line) {
-        for (;;) {
-            if (pos_ < end_) {
-                // As LineReader: the next CR and LF are each searched for once.
-                if (nextCr_ < pos_) nextCr_ = find('\r');
-                if (nextLf_ < pos_) nextLf_ = find('\n');
-                const qsizetype e = std::min(nextCr_, nextLf_);
-                const char* p = buffer_.constData();
-                // A CR at the end of what is read may be half of a CR LF.
-                const bool whole = e < end_ && (p[e] == '\n' || e + 1 < end_ || eof_);
-                if (whole || eof_) {
-                    line = QByteArrayView(p + pos_, e - pos_);
-                    pos_ = std::min(e + 1, end_);
-                    if (e < end_ && p[e] == '\r' && pos_ < end_ && p[pos_] == '\n') ++pos_;
-                    ++number_;
-                    return true;
-                }
-            } else if (eof_) {
-                return false;
-            }
-            fill();
-        }
-    }
-
-    int number() const { return number_; }
-    qsizetype remainingBytes() const {
-        return std::max<qsizetype>(0, expected_ - (read_ - (end_ - pos_)));
-    }
-
-    // Reads whatever the lines did not, so that the size of the whole file
-    // is known.
-    void drain() {
-        pos_ = end_;
-        while (!eof_) {
-            fill();
-            pos_ = end_;
-        }
-    }
-
-    qsizetype bytesRead() const { return read_; }
-    bool failed() const { return !error_.isEmpty(); }
-    const QString& errorString() const { return error_; }
-
-private:
-    qsizetype find(char c) const {
-        const void* hit = std::memchr(buffer_.constData() + pos_, c, size_t(end_ - pos_));
-        return hit ? static_cast<const char*>(hit) - buffer_.constData() : end_;
-    }
-
-    void fill() {
-        if (pos_ > 0) {
-            std::memmove(buffer_.data(), buffer_.constData() + pos_, size_t(end_ - pos_));
-            end_ -= pos_;
-            pos_ = 0;
-        }
-        // A line longer than the piece.
-        if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-        const qint64 got = file_.read(buffer_.data() + end_, buffer_.size() - end_);
-        if (got < 0) {
-            error_ = file_.errorString();
-            eof_ = true;
-        } else if (got == 0) {
-            eof_ = true;
-        } else {
-            end_ += qsizetype(got);
-            read_ += qsizetype(got);
-        }
-        nextCr_ = nextLf_ = -1;
-    }
-
-    QFile& file_;
-    qsizetype expected_;
-    QByteArray buffer_;
-    qsizetype pos_ = 0, end_ = 0, read_ = 0;
-    qsizetype nextCr_ = -1, nextLf_ = -1;
-    bool eof_ = false;
-    int number_ = 0;
-    QString error_;
-};
-
 // An amount stored in a field: a figure in the amount range, or nothing.
 // Says what is wrong, or nothing when it is fine. A figure with more than
 // four decimals (the noise of an older carry-forward) is put in `held`
@@ -438,228 +219,283 @@ std::optional<QString> AmountProblem(QStringView text, QString* held = nullptr) 
     return std::nullopt;
 }
 
-template <typename Reader>
-ReadResult ReadLedgerLines(Reader& reader, AccountBook& book, const ReadOptions& options) {
-    ReadResult result;
-    book.journal.clear();
-    Warnings warnings(result.warnings);
-    QByteArrayView line;
+const QString kShortAccounts = QStringLiteral("ファイルが勘定科目の途中で終わっています");
 
-    // Version line and layout.
-    if (!reader.next(line)) return Failed(result, 1, QStringLiteral("ファイルが空です。"));
-    bool ver503 = false;
-    if (line == "Ver503") {
-        ver503 = true;
-        if (!reader.next(line))
-            return Failed(result, 2,
-                          QStringLiteral("ファイルが勘定科目の途中で終わっています"
-                                         "（1番目の科目名がありません）。"));
+// Reads one book from the lines of a file, part after part. Each part
+// returns false once it has met a fault, with the failure made.
+template <typename Reader>
+class BookReader {
+public:
+    BookReader(Reader& reader, const ReadOptions& options, AccountBook start)
+        : reader_(reader), options_(options), warnings_(read_.warnings) {
+        read_.book = std::move(start);
+        read_.book.journal.clear();
     }
-    int slots = kSlotCount;
-    BusinessType type = book.type;
-    if (IsVersionLine(line, &type)) {
-        result.format = LedgerFormat::Current;
+
+    LedgerRead read() {
+        if (!readLayout() || !readAccounts() || !readJournal() || !readPatterns() || !readTail())
+            return std::move(failure_);
+        warnings_.finish();
+        return std::move(read_);
+    }
+
+private:
+    bool fail(int line, const QString& what, ReadFault fault = ReadFault::Damaged) {
+        failure_.message = line > 0 ? QStringLiteral("%1行目：%2").arg(line).arg(what) : what;
+        failure_.fault = fault;
+        failure_.line = line;
+        failure_.partial = std::move(read_.book);
+        return false;
+    }
+
+    bool failEarlyMarker() {
+        return fail(reader_.number(),
+                    QStringLiteral("仕訳の終わりを示す行（%1行目）の後に仕訳があります。"
+                                   "終わりの行が早すぎ、後の仕訳が読み込まれません。")
+                        .arg(markerLine_));
+    }
+
+    // The version line, which gives the layout, and the chart of the
+    // business type it names. Leaves the name of the first account read.
+    bool readLayout() {
+        AccountBook& book = read_.book;
+        if (!reader_.next(line_)) return fail(1, QStringLiteral("ファイルが空です。"));
+        bool ver503 = false;
+        if (line_ == "Ver503") {
+            ver503 = true;
+            if (!reader_.next(line_))
+                return fail(2, kShortAccounts + QStringLiteral("（1番目の科目名がありません）。"));
+        }
+        BusinessType type = book.type;
+        if (!IsVersionLine(line_, &type)) {
+            slots_ = ver503 ? 57 : 47;
+            read_.format = ver503 ? LedgerFormat::Ver503 : LedgerFormat::Oldest47;
+            return true;
+        }
+        read_.format = LedgerFormat::Current;
         book.type = type;
-        if (!options.keepBalances) {
-            if (const Result<void> chart = LoadChart(type, options.chartFolder, book.chart);
-                !chart) {
-                result.chartFault = true;
-                return Failed(result, 0, chart.message());
+        if (!options_.keepBalances) {
+            if (const Result<void> chart = LoadChart(type, options_.chartFolder, book.chart);
+                !chart)
+                return fail(0, chart.message(), ReadFault::ChartMissing);
+        }
+        if (!reader_.next(line_))
+            return fail(reader_.number() + 1,
+                        kShortAccounts + QStringLiteral("（1番目の科目名がありません）。"));
+        return true;
+    }
+
+    bool oldLayout() const { return slots_ != kSlotCount; }
+
+    // Account slots: each a name and an opening balance. Slots the older
+    // layouts did not have are emptied.
+    bool readAccounts() {
+        AccountBook& book = read_.book;
+        SlotMap identity{};
+        for (int s = 0; s < kSlotCount; ++s) identity[s] = s;
+        map_ = oldLayout() ? OldSlotMap(slots_) : identity;
+        if (oldLayout()) {
+            std::array<bool, kSlotCount> mapped{};
+            for (int old = 0; old < slots_; ++old) mapped[map_[old]] = true;
+            for (int s = 0; s < kSlotCount; ++s) {
+                if (mapped[s]) continue;
+                book.chart.accounts[s].KamoName.clear();
+                if (!options_.keepBalances) book.chart.accounts[s].ZenKuri.clear();
             }
         }
-        if (!reader.next(line))
-            return Failed(result, reader.number() + 1,
-                          QStringLiteral("ファイルが勘定科目の途中で終わっています"
-                                         "（1番目の科目名がありません）。"));
-    } else {
-        slots = ver503 ? 57 : 47;
-        result.format = ver503 ? LedgerFormat::Ver503 : LedgerFormat::Oldest47;
+        for (int old = 0; old < slots_; ++old) {
+            if (old > 0 && !reader_.next(line_))
+                return fail(reader_.number() + 1,
+                            kShortAccounts +
+                                QStringLiteral("（%1番目の科目名がありません）。").arg(old + 1));
+            if (!readAccount(map_[old])) {
+                return fail(
+                    reader_.number() + 1,
+                    kShortAccounts +
+                        QStringLiteral("（%1番目の科目の前期繰越がありません）。").arg(old + 1));
+            }
+        }
+        // Slot 85 keeps its fixed name whatever the file says.
+        if (book.type == BusinessType::Corporate)
+            book.chart.accounts[kRetainedEarningsSlot].KamoName = QStringLiteral("繰越利益剰余金");
+        else if (book.type == BusinessType::NonProfit)
+            book.chart.accounts[kRetainedEarningsSlot].KamoName =
+                QStringLiteral("前期繰越正味財産額");
+        return true;
     }
-    const bool oldLayout = slots != kSlotCount;
 
-    // Account slots: the current line is the name of the first one.
-    SlotMap identity{};
-    for (int s = 0; s < kSlotCount; ++s) identity[s] = s;
-    const SlotMap& map = oldLayout ? OldSlotMap(slots) : identity;
-    if (oldLayout) {
-        std::array<bool, kSlotCount> mapped{};
-        for (int old = 0; old < slots; ++old) mapped[map[old]] = true;
-        for (int s = 0; s < kSlotCount; ++s) {
-            if (mapped[s]) continue;
-            book.chart.accounts[s].KamoName.clear();
-            if (!options.keepBalances) book.chart.accounts[s].ZenKuri.clear();
-        }
+    // The slot's name from the current line, then its balance from the
+    // next; false when the file ends before the balance.
+    bool readAccount(int slot) {
+        Account& account = read_.book.chart.accounts[slot];
+        account.KamoName = cp932::decode(line_);
+        warnings_.unsavable(reader_.number(), account.KamoName,
+                            [&] { return AccountNamePlace(slot, account.KamoName); });
+        if (!reader_.next(line_)) return false;
+        if (options_.keepBalances) return true;
+        account.ZenKuri = cp932::decode(line_);
+        warnings_.unsavable(reader_.number(), account.ZenKuri,
+                            [&] { return OpeningBalancePlace(slot, account.KamoName); });
+        QString rounded;
+        if (const auto problem = AmountProblem(account.ZenKuri, &rounded))
+            warnings_.add(reader_.number(), OpeningBalancePlace(slot, account.KamoName) + *problem);
+        else if (!rounded.isEmpty())
+            account.ZenKuri = rounded;
+        return true;
     }
-    for (int old = 0; old < slots; ++old) {
-        if (old > 0 && !reader.next(line))
-            return Failed(result, reader.number() + 1,
-                          QStringLiteral("ファイルが勘定科目の途中で終わっています"
-                                         "（%1番目の科目名がありません）。")
-                              .arg(old + 1));
-        const int slot = map[old];
-        Account& account = book.chart.accounts[slot];
-        account.KamoName = cp932::decode(line);
-        warnings.unsavable(reader.number(), account.KamoName,
-                           [&] { return AccountNamePlace(slot, account.KamoName); });
-        if (!reader.next(line))
-            return Failed(result, reader.number() + 1,
-                          QStringLiteral("ファイルが勘定科目の途中で終わっています"
-                                         "（%1番目の科目の前期繰越がありません）。")
-                              .arg(old + 1));
-        if (!options.keepBalances) {
-            account.ZenKuri = cp932::decode(line);
-            warnings.unsavable(reader.number(), account.ZenKuri,
-                               [&] { return OpeningBalancePlace(slot, account.KamoName); });
-            QString rounded;
-            if (const auto problem = AmountProblem(account.ZenKuri, &rounded))
-                warnings.add(reader.number(),
-                             OpeningBalancePlace(slot, account.KamoName) + *problem);
-            else if (!rounded.isEmpty())
-                account.ZenKuri = rounded;
-        }
-    }
-    // Slot 85 keeps its fixed name whatever the file says.
-    if (book.type == BusinessType::Corporate)
-        book.chart.accounts[kRetainedEarningsSlot].KamoName = QStringLiteral("繰越利益剰余金");
-    else if (book.type == BusinessType::NonProfit)
-        book.chart.accounts[kRetainedEarningsSlot].KamoName = QStringLiteral("前期繰越正味財産額");
 
-    // Journal, up to the end marker. A journal line is about 110 bytes.
-    book.journal.reserve(reader.remainingBytes() / 100 + 1);
-    bool marker = false;
-    // Each line is decoded into one reused string, checked, and kept as its
-    // bytes again (those a save writes).
-    QString text;
-    while (reader.next(line)) {
-        if (line.isEmpty()) {
-            // Not a posting: taking it as one would show an empty line that
-            // counts nowhere. Said, and left out.
-            warnings.add(reader.number(),
-                         QStringLiteral("仕訳の間に空の行があります（読み飛ばしました）。"));
-            continue;
+    // Journal, up to the end marker.
+    bool readJournal() {
+        AccountBook& book = read_.book;
+        // A journal line is about 110 bytes.
+        book.journal.reserve(reader_.remainingBytes() / 100 + 1);
+        // Each line is decoded into one reused string, checked, and kept as
+        // its bytes again (those a save writes).
+        QString text;
+        while (reader_.next(line_)) {
+            if (line_.isEmpty()) {
+                // Not a posting: taking it as one would show an empty line
+                // that counts nowhere. Said, and left out.
+                warnings_.add(reader_.number(),
+                              QStringLiteral("仕訳の間に空の行があります（読み飛ばしました）。"));
+                continue;
+            }
+            cp932::decode(line_, text);
+            if (HoldsMarker(line_, text)) {
+                if (text == kMarkerOff)
+                    book.taxSwitch = false;
+                else if (text == kMarkerOn)
+                    book.taxSwitch = true;
+                markerLine_ = reader_.number();
+                return true;
+            }
+            if (oldLayout()) {
+                RenumberAccount(text, col::kDebit, map_, slots_);
+                RenumberAccount(text, col::kCredit, map_, slots_);
+            }
+            if (IsRatelessTag(LineZeiTag(text))) text += u" 8";
+            CheckJournalLine(reader_.number(), text, warnings_);
+            book.journal.append(text);
         }
-        cp932::decode(line, text);
-        if (HoldsMarker(line, text)) {
-            if (text == kMarkerOff)
-                book.taxSwitch = false;
-            else if (text == kMarkerOn)
-                book.taxSwitch = true;
-            marker = true;
-            break;
-        }
-        if (oldLayout) {
-            RenumberAccount(text, col::kDebit, map, slots);
-            RenumberAccount(text, col::kCredit, map, slots);
-        }
-        if (IsRatelessTag(LineZeiTag(text))) text += u" 8";
-        CheckJournalLine(reader.number(), text, warnings);
-        book.journal.append(text);
+        return fail(reader_.number() + 1,
+                    QStringLiteral("仕訳の終わりを示す行（[zubrikaEnd]）がないまま"
+                                   "ファイルが終わっています。"));
     }
-    if (!marker)
-        return Failed(result, reader.number() + 1,
-                      QStringLiteral("仕訳の終わりを示す行（[zubrikaEnd]）がないまま"
-                                     "ファイルが終わっています。"));
-    const int markerLine = reader.number();
 
     // Quick-entry patterns, when the file has the block. The line after the
     // marker is read either way; without the block it is passed over.
-    if (reader.next(line)) {
-        const QString text = cp932::decode(line);
-        if (text.contains(u"Ver1100")) {
-            book.patterns.clear();
-            for (;;) {
-                if (!reader.next(line))
-                    return Failed(result, reader.number() + 1,
-                                  QStringLiteral("仕訳パターンの終わり（}）がないまま"
-                                                 "ファイルが終わっています。"));
-                const QString pattern = cp932::decode(line);
-                if (pattern == kPatternsEnd) break;
-                const qsizetype slash = pattern.indexOf(u'/');
-                if (slash < 0)
-                    return Failed(result, reader.number(),
-                                  QStringLiteral("仕訳パターンの行に「/」がありません。"));
-                const QuickEntry& entry = book.patterns.emplace_back(
-                    QuickEntry{pattern.left(slash), pattern.mid(slash + 1)});
-                warnings.unsavable(reader.number(), entry.name,
-                                   [&] { return PatternNamePlace(entry.name); });
-                warnings.unsavable(reader.number(), entry.pattern,
-                                   [&] { return PatternTextPlace(entry.name); });
-                // Debit, credit, description, amount, tax category.
-                const QList<QStringView> fields = QStringView(entry.pattern).split(u',');
-                if (fields.size() > 3)
-                    if (const auto problem = AmountProblem(fields[3]))
-                        warnings.add(reader.number(), PatternAmountPlace(entry.name) + *problem);
-            }
-        } else if (LooksLikePosting(text)) {
-            return EarlyMarker(result, markerLine, reader.number());
-        } else if (!IsBlank(text)) {
-            warnings.add(reader.number(),
-                         QStringLiteral("仕訳の終わりを示す行の次の行「%1」は読み飛ばしました。")
-                             .arg(Shortened(text)));
+    bool readPatterns() {
+        if (!reader_.next(line_)) return true;
+        const QString text = cp932::decode(line_);
+        if (!text.contains(u"Ver1100")) {
+            if (LooksLikePosting(text)) return failEarlyMarker();
+            if (!IsBlank(text))
+                warnings_.add(
+                    reader_.number(),
+                    QStringLiteral("仕訳の終わりを示す行の次の行「%1」は読み飛ばしました。")
+                        .arg(Shortened(text)));
+            return true;
+        }
+        QList<QuickEntry>& patterns = read_.book.patterns;
+        patterns.clear();
+        for (;;) {
+            if (!reader_.next(line_))
+                return fail(reader_.number() + 1,
+                            QStringLiteral("仕訳パターンの終わり（}）がないまま"
+                                           "ファイルが終わっています。"));
+            const QString pattern = cp932::decode(line_);
+            if (pattern == kPatternsEnd) return true;
+            const qsizetype slash = pattern.indexOf(u'/');
+            if (slash < 0)
+                return fail(reader_.number(),
+                            QStringLiteral("仕訳パターンの行に「/」がありません。"));
+            const QuickEntry& entry =
+                patterns.emplace_back(QuickEntry{pattern.left(slash), pattern.mid(slash + 1)});
+            const int number = reader_.number();
+            warnings_.unsavable(number, entry.name, [&] { return PatternNamePlace(entry.name); });
+            warnings_.unsavable(number, entry.pattern,
+                                [&] { return PatternTextPlace(entry.name); });
+            // Debit, credit, description, amount, tax category.
+            const QList<QStringView> fields = QStringView(entry.pattern).split(u',');
+            if (fields.size() > 3)
+                if (const auto problem = AmountProblem(fields[3]))
+                    warnings_.add(number, PatternAmountPlace(entry.name) + *problem);
         }
     }
 
-    book.nextYearFile.clear();
-    if (reader.next(line)) {
-        const QString text = cp932::decode(line);
-        if (LooksLikePosting(text)) return EarlyMarker(result, markerLine, reader.number());
-        book.nextYearFile = text;
-        warnings.unsavable(reader.number(), text, [&] { return NextYearFilePlace(text); });
+    // The next year's file name, then only blank lines: anything else is
+    // part of the file that would be lost at the next save.
+    bool readTail() {
+        AccountBook& book = read_.book;
+        book.nextYearFile.clear();
+        if (reader_.next(line_)) {
+            const QString text = cp932::decode(line_);
+            if (LooksLikePosting(text)) return failEarlyMarker();
+            book.nextYearFile = text;
+            warnings_.unsavable(reader_.number(), text, [&] { return NextYearFilePlace(text); });
+        }
+        while (reader_.next(line_)) {
+            const QString text = cp932::decode(line_);
+            if (IsBlank(text)) continue;
+            if (LooksLikePosting(text)) return failEarlyMarker();
+            return fail(reader_.number(),
+                        QStringLiteral("ファイルの終わりの空行の間に読めない行「%1」があります。")
+                            .arg(Shortened(text)));
+        }
+        return true;
     }
 
-    // Only blank lines may follow. Anything else is part of the file that
-    // would be lost at the next save.
-    while (reader.next(line)) {
-        const QString text = cp932::decode(line);
-        if (IsBlank(text)) continue;
-        if (LooksLikePosting(text)) return EarlyMarker(result, markerLine, reader.number());
-        return Failed(result, reader.number(),
-                      QStringLiteral("ファイルの終わりの空行の間に読めない行「%1」があります。")
-                          .arg(Shortened(text)));
-    }
+    Reader& reader_;
+    const ReadOptions& options_;
+    LoadedBook read_;
+    ReadFailure failure_;
+    Warnings warnings_;
+    QByteArrayView line_;
+    int slots_ = kSlotCount;
+    SlotMap map_{};
+    int markerLine_ = 0;
+};
 
-    warnings.finish();
-    return result;
+ReadFailure CannotRead(const QString& message, AccountBook book, ReadFault fault) {
+    // Nothing read from a file that could not be read whole stays.
+    book.journal.clear();
+    return ReadFailure{{message}, fault, 0, std::move(book)};
 }
 
 }  // namespace
 
-ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions& options) {
-    ReadResult result;
-    book.journal.clear();
-
+LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBook start) {
+    const QString name = FileNameOf(path);
     const QFileInfo info(path);
     if (!info.exists())
-        return Failed(result, 0,
-                      QStringLiteral("ファイル「%1」が見つかりません。").arg(FileNameOf(path)));
+        return CannotRead(QStringLiteral("ファイル「%1」が見つかりません。").arg(name),
+                          std::move(start), ReadFault::Damaged);
     if (info.isDir())
-        return Failed(result, 0,
-                      QStringLiteral("「%1」はフォルダです。会計ファイルではありません。")
-                          .arg(FileNameOf(path)));
+        return CannotRead(
+            QStringLiteral("「%1」はフォルダです。会計ファイルではありません。").arg(name),
+            std::move(start), ReadFault::Damaged);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return Failed(result, 0,
-                      QStringLiteral("ファイル「%1」を開けません（%2）。")
-                          .arg(FileNameOf(path), file.errorString()));
+        return CannotRead(
+            QStringLiteral("ファイル「%1」を開けません（%2）。").arg(name, file.errorString()),
+            std::move(start), ReadFault::Damaged);
     // A file whose size or time of change moved while it was read is refused,
     // since its bytes may be half the old content and half the new.
-    const QString name = FileNameOf(path);
     using FileStatus = struct stat;
     auto stamp = [&](FileStatus& st) { return ::fstat(file.handle(), &st) == 0; };
     FileStatus before{}, after{};
-    auto readFault = [&](const QString& message) {
-        ReadResult fault;
-        fault.readFault = true;
-        // Nothing read from a file that could not be read whole stays.
-        book.journal.clear();
-        return Failed(fault, 0, message);
-    };
     if (!stamp(before))
-        return readFault(QStringLiteral("ファイル「%1」を読めません（%2）。")
-                             .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+        return CannotRead(QStringLiteral("ファイル「%1」を読めません（%2）。")
+                              .arg(name, QString::fromLocal8Bit(std::strerror(errno))),
+                          std::move(start), ReadFault::Unreadable);
     FileLineReader reader(file, qsizetype(std::max<off_t>(before.st_size, 0)), options.pieceBytes);
-    result = ReadLedgerLines(reader, book, options);
+    LedgerRead read = BookReader(reader, options, std::move(start)).read();
     reader.drain();
+    auto readFault = [&read](const QString& message) {
+        return CannotRead(message,
+                          read ? std::move(read.value().book) : std::move(read).failure().partial,
+                          ReadFault::Unreadable);
+    };
     if (reader.failed())
         return readFault(
             QStringLiteral("ファイル「%1」を読めません（%2）。").arg(name, reader.errorString()));
@@ -671,80 +507,12 @@ ReadResult ReadLedger(const QString& path, AccountBook& book, const ReadOptions&
         return readFault(QStringLiteral("ファイル「%1」は読み込みの途中で書き換えられました。"
                                         "もう一度開いて下さい。")
                              .arg(name));
-    return result;
+    return read;
 }
 
-ReadResult ReadLedgerData(QByteArrayView data, AccountBook& book, const ReadOptions& options) {
+LedgerRead ReadLedgerData(QByteArrayView data, const ReadOptions& options, AccountBook start) {
     LineReader reader(data);
-    return ReadLedgerLines(reader, book, options);
-}
-
-Result<QByteArray> EncodeLedger(const AccountBook& book) {
-    if (Result<void> fields = CheckControlCharacters(book); !fields) return fields.failure();
-    QByteArray bytes;
-    bytes.reserve(book.journal.size() * 120 + 8192);
-    LineEncoder out(&bytes);
-    EmitLedger(book, out);
-    if (out.failed()) return Failure{UnsavableMessage(book, out.culprit())};
-    return bytes;
-}
-
-Result<void> WriteLedger(const QString& path, const AccountBook& book) {
-    // The new content goes to a temporary file that replaces the old one only
-    // once it is complete; a refused character or a failed write discards it.
-    // Checked before the temporary file exists: nothing on disk is touched.
-    if (Result<void> fields = CheckControlCharacters(book); !fields) return fields.failure();
-    return ReplaceFileAtomically(
-        path,
-        [&book](QFileDevice& file) -> ContentOutcome {
-            LineEncoder out(nullptr, &file);
-            EmitLedger(book, out);
-            if (!out.culprit().isEmpty()) return Failure{UnsavableMessage(book, out.culprit())};
-            if (out.failed()) return WriteError{out.writeErrno()};
-            return {};
-        },
-        [&path](const QString& reason) {
-            return QStringLiteral("ファイル「%1」を保存できません（%2）。")
-                .arg(FileNameOf(path), reason);
-        });
-}
-
-QString CleanLedgerFileName(const QString& name) {
-    static const QString kForbidden = QStringLiteral("\\/:,;*?<>|\"");
-    // A line break in the name would also end the settings' last-file line.
-    QString clean = ReplaceControlCharacters(name);
-    if (std::any_of(clean.cbegin(), clean.cend(), [](QChar ch) { return kForbidden.contains(ch); }))
-        clean = ToFullWidth(clean);
-    clean.replace(u'\\', u'￥');
-    return clean;
-}
-
-Result<void> ReplaceWithCopy(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return Failure{
-            QStringLiteral("「%1」を開けません（%2）。").arg(FileNameOf(source), in.errorString())};
-    return ReplaceFileAtomically(
-        target,
-        [&in, &source](QFileDevice& out) -> ContentOutcome {
-            while (!in.atEnd()) {
-                const QByteArray block = in.read(1 << 20);
-                if (block.isEmpty() && in.error() != QFileDevice::NoError)
-                    return Failure{QStringLiteral("「%1」を読めません（%2）。")
-                                       .arg(FileNameOf(source), in.errorString())};
-                errno = 0;
-                if (out.write(block) != block.size()) return WriteError{errno};
-            }
-            return {};
-        },
-        [&source](const QString& reason) {
-            return QStringLiteral("「%1」の控えを作れません（%2）。")
-                .arg(FileNameOf(source), reason);
-        });
-}
-
-Result<void> MakeBackupCopy(const QString& filePath, const QString& backupFolder) {
-    return ReplaceWithCopy(filePath, QDir(backupFolder).filePath(FileNameOf(filePath)));
+    return BookReader(reader, options, std::move(start)).read();
 }
 
 }  // namespace tallimo

@@ -8,6 +8,7 @@
 #include "session/endsignals.h"
 #include "support/book.h"
 #include "support/desk.h"
+#include "support/readback.h"
 #include "support/sessionedits.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +77,7 @@ TEST(Recovery, UnsavedChangesAreOfferedAtTheNextStartAndRestoredAsModified) {
     // Saved as usual, the copy is gone.
     d.window->action(Command::Save)->trigger();
     EXPECT_TRUE(d.recoveryCopies().isEmpty());
-    AccountBook saved;
-    ASSERT_TRUE(ReadLedger(home.data(kFile), saved, {false, home.folders.chart}).ok());
-    EXPECT_EQ(saved.journal.size(), 3);
+    EXPECT_EQ(test::ReadBack(home.data(kFile), home.folders.chart).journal.size(), 3);
 }
 
 TEST(Recovery, DeclinedCopyIsKeptInTheBackupFolderAndACloseLeavesNone) {
@@ -96,11 +95,9 @@ TEST(Recovery, DeclinedCopyIsKeptInTheBackupFolderAndACloseLeavesNone) {
         d.start();
         EXPECT_EQ(d.session.book().journal.size(), 1);
         EXPECT_TRUE(d.recoveryCopies().isEmpty());
-        AccountBook kept;
-        ASSERT_TRUE(
-            ReadLedger(home.backup(kFile + kUnsavedCopySuffix), kept, {false, home.folders.chart})
-                .ok());
-        EXPECT_EQ(kept.journal.size(), 2);
+        EXPECT_EQ(test::ReadBack(home.backup(kFile + kUnsavedCopySuffix), home.folders.chart)
+                      .journal.size(),
+                  2);
 
         // A normal close where the user declines to save: nothing to offer.
         d.addPosting();

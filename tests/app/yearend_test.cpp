@@ -8,6 +8,7 @@
 #include "storage/ledgerfile.h"
 #include "support/book.h"
 #include "support/desk.h"
+#include "support/readback.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +70,8 @@ TEST(YearEndWindow, FromTheSheetsButtonToBothFilesOnDisk) {
     EXPECT_EQ(w.journalList()->model()->rowCount(), 0);
     EXPECT_EQ(w.trialBalance().Zan[0], u"120000");  // the new year's opening balance
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    AccountBook closed, next;
-    ASSERT_TRUE(ReadLedger(t.home.data(kClosed), closed, {false, t.home.folders.chart}).ok());
-    ASSERT_TRUE(ReadLedger(t.home.data(kNext), next, {false, t.home.folders.chart}).ok());
+    const AccountBook closed = test::ReadBack(t.home.data(kClosed), t.home.folders.chart);
+    const AccountBook next = test::ReadBack(t.home.data(kNext), t.home.folders.chart);
     EXPECT_EQ(closed.nextYearFile, kNext);
     EXPECT_EQ(closed.journal.size(), 2);
     EXPECT_EQ(next.chart.accounts[0].ZenKuri, u"120000");

@@ -9,6 +9,7 @@
 #include "output/csv.h"
 #include "storage/folders.h"
 #include "storage/ledgerfile.h"
+#include "support/readback.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -244,10 +245,8 @@ TEST_F(CliTest, FiguresAreExactAndCarriedExactly) {
     const QString next = Path(QStringLiteral("端数2025"));
     const CliRun carried = Run({QStringLiteral("carry-forward"), file, next});
     ASSERT_EQ(carried.exitCode, 0) << carried.err.toStdString();
-    AccountBook nextYear;
-    ReadOptions options;
-    options.chartFolder = QStringLiteral(TALLIMO_DATA_DIR);
-    ASSERT_TRUE(ReadLedger(next, nextYear, options).clean());
+    const AccountBook nextYear =
+        test::ReadBack(next, QStringLiteral(TALLIMO_DATA_DIR), /*clean=*/true);
     for (const Slot& s : slots)
         EXPECT_EQ(nextYear.chart.accounts[s.slot].ZenKuri, QString::fromLatin1(s.balance));
     EXPECT_EQ(nextYear.chart.accounts[3].ZenKuri, u"129999999987.0001");
@@ -661,8 +660,7 @@ TEST_F(CliTest, CarryForwardCreatesThenUpdatesTheNextYear) {
     ASSERT_TRUE(encoded.ok());
     const QByteArray& expected = *encoded;
     EXPECT_EQ(ReadBytes(file), expected);
-    AccountBook created;
-    ASSERT_TRUE(ReadLedger(next, created, options).ok());
+    AccountBook created = test::ReadBack(next, options.chartFolder);
     EXPECT_EQ(created.chart.accounts[0].ZenKuri, u"120000");
     EXPECT_EQ(created.chart.accounts[85].ZenKuri, u"20000");
     EXPECT_TRUE(created.journal.isEmpty());
@@ -678,8 +676,7 @@ TEST_F(CliTest, CarryForwardCreatesThenUpdatesTheNextYear) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("更新しました"))) << run.out.toStdString();
     EXPECT_EQ(ReadBytes(file), expected);
-    AccountBook updated;
-    ASSERT_TRUE(ReadLedger(next, updated, options).ok());
+    const AccountBook updated = test::ReadBack(next, options.chartFolder);
     EXPECT_EQ(updated.chart.accounts[0].ZenKuri, u"114500");
     EXPECT_EQ(updated.chart.accounts[85].ZenKuri, u"14500");
     EXPECT_EQ(updated.journal, created.journal);
@@ -722,10 +719,7 @@ TEST_F(CliTest, ConvertBetweenCorporateAndSoleProprietor) {
                       QStringLiteral("individual")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("資本金⇔元入金")));
-    AccountBook converted;
-    ReadOptions options;
-    options.chartFolder = QStringLiteral(TALLIMO_DATA_DIR);
-    ASSERT_TRUE(ReadLedger(out, converted, options).ok());
+    const AccountBook converted = test::ReadBack(out, QStringLiteral(TALLIMO_DATA_DIR));
     EXPECT_EQ(converted.type, BusinessType::Individual);
     EXPECT_EQ(converted.chart.accounts[39].KamoName, u"元入金");
     for (const Account& a : converted.chart.accounts) EXPECT_TRUE(a.ZenKuri.isEmpty());

@@ -1,6 +1,7 @@
 #include "session/ledgersession.h"
 #include "storage/ledgerfile.h"
 #include "support/book.h"
+#include "support/readback.h"
 #include "support/sessiondesk.h"
 #include "support/sessionedits.h"
 
@@ -47,9 +48,8 @@ TEST(Session, FirstStartWithEmptyDataFolderCreatesTheNamedFile) {
     EXPECT_TRUE(f.session.book().journal.isEmpty());
     EXPECT_EQ(f.session.taxItems().size(), 17);
 
-    AccountBook reread;
-    EXPECT_TRUE(ReadLedger(f.home.data(name), reread, {false, f.home.folders.chart}).ok());
-    EXPECT_EQ(reread.type, BusinessType::Individual);
+    EXPECT_EQ(test::ReadBack(f.home.data(name), f.home.folders.chart).type,
+              BusinessType::Individual);
 }
 
 TEST(Session, CancellingNewFileKeepsTheOpenBook) {
@@ -152,9 +152,7 @@ TEST(Session, NameCleanedByTheWriterIsFollowedFromThenOn) {
     f.addPosting(QStringLiteral("2024/05/02"), QStringLiteral("600"));
     f.prompter.answers.push_back(MessageAnswer::Yes);
     ASSERT_TRUE(f.session.promptSave());
-    AccountBook reread;
-    ASSERT_TRUE(ReadLedger(f.home.data(clean), reread, {false, f.home.folders.chart}).ok());
-    EXPECT_EQ(reread.journal.size(), 3);
+    EXPECT_EQ(test::ReadBack(f.home.data(clean), f.home.folders.chart).journal.size(), 3);
     EXPECT_EQ(ReadBytes(f.home.data(raw)), original);
     EXPECT_EQ(f.prompter.asked.size(), 2);  // the question only: no new name this time
 

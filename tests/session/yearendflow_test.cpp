@@ -6,6 +6,7 @@
 #include "storage/ledgerfile.h"
 #include "support/apphome.h"
 #include "support/book.h"
+#include "support/readback.h"
 #include "support/sessionedits.h"
 
 #include <gtest/gtest.h>
@@ -59,10 +60,7 @@ struct YearEnd : ::testing::Test {
                                 env);
     }
     AccountBook read(const QString& name) {
-        AccountBook book;
-        EXPECT_TRUE(ReadLedger(home.data(name), book, {false, home.folders.chart}).ok())
-            << name.toStdString();
-        return book;
+        return test::ReadBack(home.data(name), home.folders.chart);
     }
     QStringList dataFiles() const {
         return QDir(home.folders.data()).entryList(QDir::Files, QDir::Name);

@@ -3,6 +3,7 @@
 // process may mount one (as root in the test container), and are skipped
 // otherwise; the mapping itself is tested everywhere.
 #include "storage/fileerror.h"
+#include "storage/backupcopy.h"
 #include "storage/ledgerfile.h"
 
 #include "model/chart.h"

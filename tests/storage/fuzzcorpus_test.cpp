@@ -29,10 +29,9 @@ void Replay(const QString& folder, bool seeds) {
         EXPECT_EQ(CheckLedgerReader(data, kDataDir), QString());
         if (seeds) {
             // The seeds are files the program writes: they read without a word.
-            AccountBook book;
-            const ReadResult result = ReadLedgerData(data, book, {false, kDataDir});
-            EXPECT_TRUE(result.clean())
-                << result.message().toStdString() << result.warnings.join(u'\n').toStdString();
+            const LedgerRead result = ReadLedgerData(data, {false, kDataDir});
+            ASSERT_TRUE(result.ok()) << result.message().toStdString();
+            EXPECT_TRUE(result->clean()) << result->warnings.join(u'\n').toStdString();
         }
     }
 }

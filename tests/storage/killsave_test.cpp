@@ -126,9 +126,7 @@ TEST(FileChangedWhileRead, GivesTheBookOrAMessageNeverACrash) {
         });
         int status = 0;
         for (int i = 0; i < 30 && status == 0; ++i) {
-            AccountBook book;
-            const ReadResult result =
-                ReadLedger(path, book, {false, QStringLiteral(TALLIMO_DATA_DIR)});
+            const LedgerRead result = ReadLedger(path, {false, QStringLiteral(TALLIMO_DATA_DIR)});
             if (!result.ok() && result.message().isEmpty()) status = 2;
         }
         stop = true;

@@ -1,4 +1,5 @@
 #include "storage/ledgerfile.h"
+#include "storage/backupcopy.h"
 
 #include "model/cp932.h"
 #include "model/journal.h"
@@ -54,6 +55,36 @@ const QStringList kStandardTail = {
     QStringLiteral("株式会社テスト2025"),
 };
 
+// The reader's answer flattened for the checks, with the book read (or what
+// was read before a fault) put into `book`.
+struct Read {
+    std::optional<Failure> failure;
+    LedgerFormat format = LedgerFormat::Current;
+    QStringList warnings;
+    int line = 0;
+    bool chartFault = false;
+
+    bool ok() const { return !failure; }
+    bool clean() const { return ok() && warnings.isEmpty(); }
+    QString message() const { return failure ? failure->message : QString(); }
+};
+
+Read Into(LedgerRead read, AccountBook& book) {
+    Read flat;
+    if (read) {
+        book = std::move(read->book);
+        flat.format = read->format;
+        flat.warnings = read->warnings;
+        return flat;
+    }
+    ReadFailure failure = std::move(read).failure();
+    book = std::move(failure.partial);
+    flat.failure = Failure{failure.message};
+    flat.line = failure.line;
+    flat.chartFault = failure.fault == ReadFault::ChartMissing;
+    return flat;
+}
+
 class LedgerFileTest : public ::testing::Test {
 protected:
     QString path(const QString& name = QStringLiteral("株式会社テスト2024")) const {
@@ -69,8 +100,8 @@ protected:
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    ReadResult read(AccountBook& book, bool keepBalances = false) const {
-        return ReadLedger(path(), book, {keepBalances, kDataDir});
+    Read read(AccountBook& book, bool keepBalances = false) const {
+        return Into(ReadLedger(path(), {keepBalances, kDataDir}, std::move(book)), book);
     }
 
     QTemporaryDir dir;
@@ -83,7 +114,7 @@ TEST_F(LedgerFileTest, ReadsTheCurrentFormat) {
         SCOPED_TRACE(end.toHex().toStdString());
         write(Encode(FileLines(QStringLiteral("Ver801"), kSlotCount, journal, kStandardTail), end));
         AccountBook book;
-        const ReadResult result = read(book);
+        const Read result = read(book);
         ASSERT_TRUE(result.ok()) << result.message().toStdString();
         EXPECT_EQ(result.warnings, QStringList());
         EXPECT_EQ(result.format, LedgerFormat::Current);
@@ -128,7 +159,7 @@ TEST_F(LedgerFileTest, Ver503FollowedByACurrentVersionLineIsTheCurrentFormat) {
                            {QStringLiteral("[zubrikaEnd]")})));
     AccountBook book;
     book.taxSwitch = true;
-    const ReadResult result = read(book);
+    const Read result = read(book);
     ASSERT_TRUE(result.ok()) << result.message().toStdString();
     EXPECT_EQ(result.format, LedgerFormat::Current);
     EXPECT_EQ(book.type, BusinessType::NonProfit);
@@ -176,7 +207,7 @@ TEST_F(LedgerFileTest, OlderLayoutsMoveSlotsAndRenumberJournalLines) {
         AccountBook book;
         book.type = BusinessType::Individual;
         for (Account& a : book.chart.accounts) a.ZenKuri = QStringLiteral("999");
-        const ReadResult result = read(book);
+        const Read result = read(book);
         ASSERT_TRUE(result.ok()) << result.message().toStdString();
         EXPECT_EQ(result.warnings, QStringList());
         EXPECT_EQ(result.format, c.format);
@@ -246,7 +277,7 @@ TEST_F(LedgerFileTest, ReadingInPiecesGivesWhatTheWholeFileGives) {
     write(bytes);
 
     AccountBook whole;
-    const ReadResult expected = ReadLedgerData(bytes, whole, {false, kDataDir});
+    const Read expected = Into(ReadLedgerData(bytes, {false, kDataDir}), whole);
     ASSERT_TRUE(expected.ok()) << expected.message().toStdString();
     ASSERT_EQ(expected.warnings.size(), 1);
     ASSERT_EQ(whole.journal.size(), 12);
@@ -254,7 +285,7 @@ TEST_F(LedgerFileTest, ReadingInPiecesGivesWhatTheWholeFileGives) {
         AccountBook book;
         ReadOptions options{false, kDataDir};
         options.pieceBytes = piece;
-        const ReadResult result = ReadLedger(path(), book, options);
+        const Read result = Into(ReadLedger(path(), options, std::move(book)), book);
         ASSERT_TRUE(result.ok()) << piece << result.message().toStdString();
         EXPECT_EQ(result.warnings, expected.warnings) << piece;
         EXPECT_EQ(book.journal, whole.journal) << piece;
@@ -270,7 +301,7 @@ TEST_F(LedgerFileTest, WithKeepBalancesTheHeldBalancesAndChartStay) {
     book.chart.accounts[1].ZenKuri = QStringLiteral("777");
     book.chart.groups[0].Goukei = QStringLiteral("前の見出し");
     // No chart files there: loading one would fail the read.
-    const ReadResult result = ReadLedger(path(), book, {true, dir.path()});
+    const Read result = Into(ReadLedger(path(), {true, dir.path()}, std::move(book)), book);
     ASSERT_TRUE(result.ok()) << result.message().toStdString();
     EXPECT_EQ(book.type, BusinessType::Individual);
     EXPECT_EQ(book.chart.accounts[1].KamoName, u"科目1");
@@ -332,7 +363,7 @@ TEST_F(LedgerFileTest, FailuresSayWhatAndWhere) {
         write(Encode(c.lines));
         AccountBook book;
         book.journal = {QStringLiteral("前の仕訳")};
-        const ReadResult result = read(book);
+        const Read result = read(book);
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.line, c.line);
         EXPECT_TRUE(result.message().contains(QString::fromUtf16(c.says)))
@@ -361,13 +392,15 @@ TEST_F(LedgerFileTest, PartOfTheBookReadBeforeAFailureStays) {
 
 TEST_F(LedgerFileTest, MissingFileOrChartFails) {
     AccountBook book;
-    ReadResult result = ReadLedger(path(QStringLiteral("ない会社2024")), book, {false, kDataDir});
+    Read result = Into(
+        ReadLedger(path(QStringLiteral("ない会社2024")), {false, kDataDir}, std::move(book)), book);
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.line, 0);
     EXPECT_TRUE(result.message().contains(u"ない会社2024")) << result.message().toStdString();
 
     write(Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, {}, kStandardTail)));
-    result = ReadLedger(path(), book, {false, dir.path()});  // no chart files there
+    result = Into(ReadLedger(path(), {false, dir.path()}, std::move(book)),
+                  book);  // no chart files there
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.message().contains(u"kamo000.dat")) << result.message().toStdString();
 }
@@ -422,7 +455,7 @@ TEST_F(LedgerFileTest, ReadAndWriteAgainGivesTheSameBytes) {
     const QByteArray first = contents();
 
     AccountBook again;
-    const ReadResult result = read(again);
+    const Read result = read(again);
     ASSERT_TRUE(result.clean()) << result.message().toStdString();
     ASSERT_TRUE(WriteLedger(path(QStringLiteral("二回目")), again).ok());
     EXPECT_EQ(contents(QStringLiteral("二回目")), first);
@@ -444,12 +477,12 @@ TEST_F(LedgerFileTest, DuplicateCodesAreSavedAsTheUsualCode) {
     write(duplicate);
 
     AccountBook book;
-    const ReadResult result = read(book);
+    const Read result = read(book);
     ASSERT_TRUE(result.clean()) << result.message().toStdString();
     EXPECT_EQ(book.journal, QStringList{posting});
     ASSERT_TRUE(WriteLedger(path(QStringLiteral("二回目")), book).ok());
     AccountBook expected;
-    ReadLedgerData(usual, expected, {false, kDataDir});
+    ASSERT_TRUE(Into(ReadLedgerData(usual, {false, kDataDir}), expected).clean());
     EXPECT_EQ(contents(QStringLiteral("二回目")), *EncodeLedger(expected));
     EXPECT_TRUE(contents(QStringLiteral("二回目")).contains(*cp932::encode(posting)));
 }
@@ -638,7 +671,7 @@ TEST_F(LedgerFileTest, DamageAndWarningsNameTheLine) {
         SCOPED_TRACE(t.name);
         write(t.bytes);
         AccountBook book;
-        const ReadResult result = read(book);
+        const Read result = read(book);
         ASSERT_EQ(result.ok(), t.ok) << result.message().toStdString();
         const QString said = t.ok ? result.warnings.value(0) : result.message();
         if (t.ok) {
@@ -675,7 +708,7 @@ TEST_F(LedgerFileTest, OpeningBalancesInRangeAreReadRoundedToFourPlaces) {
         lines[2] = QString::fromLatin1(c.stored);  // slot 0's balance
         write(Encode(lines));
         AccountBook book;
-        const ReadResult result = read(book);
+        const Read result = read(book);
         EXPECT_TRUE(result.clean()) << result.warnings.join(u'\n').toStdString();
         EXPECT_EQ(book.chart.accounts[0].ZenKuri.toStdString(), c.held);
     }
@@ -697,7 +730,7 @@ TEST_F(LedgerFileTest, ManyBadLinesGiveAShortList) {
     journal.prepend(Line(u"2024/04/01", 0, 40));
     write(Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, journal, kStandardTail)));
     AccountBook book;
-    const ReadResult result = read(book);
+    const Read result = read(book);
     ASSERT_TRUE(result.ok());
     ASSERT_EQ(result.warnings.size(), 101);
     EXPECT_EQ(result.warnings.last(), QStringLiteral("ほかにも 400 行に問題があります。"));
@@ -725,7 +758,8 @@ TEST_F(LedgerFileTest, RefusalNamesTheAccountOrPostingHoldingTheCharacter) {
 TEST_F(LedgerFileTest, AFolderIsNoAccountingFile) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Bak")));
     AccountBook book;
-    const ReadResult result = ReadLedger(path(QStringLiteral("Bak")), book, {false, kDataDir});
+    const Read result =
+        Into(ReadLedger(path(QStringLiteral("Bak")), {false, kDataDir}, std::move(book)), book);
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.message().contains(QStringLiteral("フォルダです")));
 }
@@ -733,7 +767,7 @@ TEST_F(LedgerFileTest, AFolderIsNoAccountingFile) {
 TEST_F(LedgerFileTest, MissingChartIsAnInstallationFault) {
     write(Encode(FileLines(QStringLiteral("Ver802"), kSlotCount, {}, kStandardTail)));
     AccountBook book;
-    const ReadResult result = ReadLedger(path(), book, {false, dir.path()});
+    const Read result = Into(ReadLedger(path(), {false, dir.path()}, std::move(book)), book);
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.chartFault);
     // Names the chart file and where it was looked for.

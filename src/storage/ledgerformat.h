@@ -1,0 +1,25 @@
+// What the reader and the writer of the accounting file agree on.
+#pragma once
+
+#include <QFileInfo>
+#include <QString>
+
+namespace tallimo::ledgerformat {
+
+// The line that ends the journal; its full-width form also says that the
+// tax-category switch is on.
+inline const QString kMarkerOff = QStringLiteral("[zubrikaEnd]");
+inline const QString kMarkerOn = QStringLiteral("［zubrikaEnd］");
+inline const QString kPatternsBegin = QStringLiteral("Ver1100{");
+inline const QString kPatternsEnd = QStringLiteral("}");
+inline constexpr int kTrailingEmptyLines = 9;
+
+// What stands for a byte sequence code page 932 cannot decode.
+inline constexpr char16_t kUndecodable = 0xFFFD;
+
+// The name a message gives a file: without its folder.
+inline QString FileNameOf(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+}  // namespace tallimo::ledgerformat

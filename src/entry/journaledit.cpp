@@ -12,7 +12,7 @@ void ApplyJournalEdits(Journal& journal, const JournalEdits& edits) {
                 journal.removeAt(edit.row);
                 break;
             case JournalEdit::Kind::Replace:
-                journal[edit.row] = edit.line;
+                journal.replace(edit.row, edit.line);
                 break;
         }
     }

@@ -74,11 +74,13 @@ std::optional<qsizetype> NextSearchMatch(const Journal& journal, JournalSearch& 
     const qsizetype n = journal.size();
     if (n == 0 || search.forms.isEmpty()) return std::nullopt;
     const qsizetype start = qBound<qsizetype>(0, search.start, n - 1);
+    QString line;  // each row decoded into the same string
     while (search.visited < n) {
         const qsizetype row = (start + search.visited) % n;
         ++search.visited;
+        journal.lineInto(row, line);
         for (const QString& form : std::as_const(search.forms)) {
-            if (journal[row].contains(form)) return row;
+            if (line.contains(form)) return row;
         }
     }
     return std::nullopt;

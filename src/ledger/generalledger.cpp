@@ -71,8 +71,10 @@ static QStringList Built(const AccountBook& book, int slot) {
     ledger.append(OpeningLine(balance));
 
     const Journal& journal = book.journal;
+    QString text;  // each line decoded into the same string
     for (qsizetype i = 0; i < journal.size(); ++i) {
-        const QStringView j(journal[i]);
+        journal.lineInto(i, text);
+        const QStringView j(text);
         // A posting with the slot on both sides is listed once, as a credit.
         const bool credited = LineKashikataNo(j) == slot;
         const bool debited = !credited && LineKarikataNo(j) == slot;

@@ -28,6 +28,7 @@ struct Tables {
     std::array<bool, 256> lead{};
     std::vector<char16_t> pair;         // lead << 8 | trail
     std::vector<std::uint16_t> encode;  // per UTF-16 code unit
+    std::vector<std::uint16_t> exact;   // encode, without what decodes to another character
 };
 
 struct IconvHandle {
@@ -111,6 +112,14 @@ Tables BuildTables() {
     // count as characters the code page cannot hold.
     t.encode[0x00A5] = kNoBytes;
     t.encode[0x203E] = kNoBytes;
+
+    t.exact = t.encode;
+    for (int u = 0; u < 0x10000; ++u) {
+        const std::uint16_t code = t.exact[u];
+        if (code == kNoBytes) continue;
+        const char16_t back = code > 0xFF ? t.pair[code] : t.single[code];
+        if (back != u) t.exact[u] = kNoBytes;
+    }
     return t;
 }
 
@@ -193,6 +202,24 @@ std::optional<QByteArray> encode(QStringView text) {
     }
     bytes.truncate(k);
     return bytes;
+}
+
+qsizetype encodeExact(QStringView text, char* out) {
+    const std::uint16_t* exact = GetTables().exact.data();
+    auto* o = reinterpret_cast<unsigned char*>(out);
+    qsizetype k = 0;
+    const char16_t* p = text.utf16();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const std::uint16_t code = exact[p[i]];
+        if (code < 0x80) {
+            o[k++] = static_cast<unsigned char>(code);
+            continue;
+        }
+        if (code == kNoBytes) return -1;
+        if (code > 0xFF) o[k++] = static_cast<unsigned char>(code >> 8);
+        o[k++] = static_cast<unsigned char>(code & 0xFF);
+    }
+    return k;
 }
 
 QString firstUnencodable(QStringView text) {

@@ -19,6 +19,12 @@ void decode(QByteArrayView bytes, QString& into);
 // methods type (U+301C wave dash, U+2212 minus) for the same bytes.
 std::optional<QByteArray> encode(QStringView text);
 
+// Encodes into `out`, which has room for two bytes a character, only when the
+// bytes decode back to exactly this text (not for the characters encode()
+// folds onto another's bytes, such as U+301C); returns the number of bytes
+// written, or -1. What is kept as bytes then reads back as it was given.
+qsizetype encodeExact(QStringView text, char* out);
+
 // The first character of the text that code page 932 cannot hold, or an empty
 // string when every character can be held.
 QString firstUnencodable(QStringView text);

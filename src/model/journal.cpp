@@ -1,9 +1,184 @@
 #include "journal.h"
 
+#include "cp932.h"
 #include "date.h"
 #include "text.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
 namespace tallimo {
+
+// A block's bytes up to `used` are given out and never change; copies of the
+// journal share the block and each may take the room after them, so `used`
+// is taken atomically (the copies may live on different threads).
+struct Journal::Block {
+    explicit Block(qsizetype bytes) : data(new char[size_t(bytes)]), capacity(bytes) {}
+    std::unique_ptr<char[]> data;
+    qsizetype capacity;
+    std::atomic<qsizetype> used{0};
+};
+
+namespace {
+
+// A reference: block (16 bits), offset in the block (32), length in bytes
+// (16). A line kept as text has the block kTextBlock and its index in the
+// texts as the offset.
+constexpr quint64 kTextBlock = 0xFFFF;
+constexpr qsizetype kLongestBytes = 0xFFFF;
+// Blocks grow from a page to a few MiB: a small book takes little, a million
+// lines take a few dozen allocations.
+constexpr qsizetype kFirstBlock = 4096;
+constexpr qsizetype kLargestBlock = qsizetype(4) << 20;
+
+constexpr quint64 Ref(quint64 block, quint64 offset, quint64 length) {
+    return block << 48 | offset << 16 | length;
+}
+constexpr quint64 RefBlock(quint64 ref) {
+    return ref >> 48;
+}
+constexpr qsizetype RefOffset(quint64 ref) {
+    return qsizetype((ref >> 16) & 0xFFFFFFFFu);
+}
+constexpr qsizetype RefLength(quint64 ref) {
+    return qsizetype(ref & 0xFFFFu);
+}
+
+}  // namespace
+
+Journal::Journal(std::initializer_list<QString> lines) {
+    refs_.reserve(qsizetype(lines.size()));
+    for (const QString& line : lines) append(line);
+}
+
+Journal::Journal(qsizetype count, const QString& line) {
+    // One copy of the bytes serves every row.
+    if (count > 0) refs_.fill(store(line), count);
+}
+
+Journal::Journal(const QStringList& lines) {
+    refs_.reserve(lines.size());
+    for (const QString& line : lines) append(line);
+}
+
+quint64 Journal::store(QStringView line) {
+    char stack[1024];
+    std::unique_ptr<char[]> heap;
+    char* bytes = stack;
+    if (line.size() * 2 > qsizetype(sizeof stack)) {
+        heap.reset(new char[size_t(line.size() * 2)]);
+        bytes = heap.get();
+    }
+    const qsizetype n = cp932::encodeExact(line, bytes);
+    if (n >= 0 && n <= kLongestBytes) {
+        if (!blocks_.empty()) {
+            Block& block = *blocks_.back();
+            const qsizetype at = block.used.fetch_add(n);
+            if (at + n <= block.capacity) {
+                std::memcpy(block.data.get() + at, bytes, size_t(n));
+                return Ref(blocks_.size() - 1, quint64(at), quint64(n));
+            }
+        }
+        if (blocks_.size() < kTextBlock) {
+            const qsizetype last = blocks_.empty() ? 0 : blocks_.back()->capacity;
+            auto block = std::make_shared<Block>(
+                std::max(n, std::clamp(last * 2, kFirstBlock, kLargestBlock)));
+            block->used = n;
+            std::memcpy(block->data.get(), bytes, size_t(n));
+            blocks_.push_back(std::move(block));
+            return Ref(blocks_.size() - 1, 0, quint64(n));
+        }
+    }
+    texts_.append(line.toString());
+    return Ref(kTextBlock, quint64(texts_.size() - 1), 0);
+}
+
+const QString Journal::at(qsizetype row) const {
+    const quint64 ref = refs_.at(row);
+    if (RefBlock(ref) == kTextBlock) return texts_.at(RefOffset(ref));
+    return cp932::decode(
+        QByteArrayView(blocks_[RefBlock(ref)]->data.get() + RefOffset(ref), RefLength(ref)));
+}
+
+void Journal::lineInto(qsizetype row, QString& into) const {
+    const quint64 ref = refs_.at(row);
+    if (RefBlock(ref) == kTextBlock) {
+        into = texts_.at(RefOffset(ref));
+        return;
+    }
+    cp932::decode(
+        QByteArrayView(blocks_[RefBlock(ref)]->data.get() + RefOffset(ref), RefLength(ref)), into);
+}
+
+bool Journal::bytesAt(qsizetype row, QByteArrayView& bytes) const {
+    const quint64 ref = refs_.at(row);
+    if (RefBlock(ref) == kTextBlock) return false;
+    bytes = QByteArrayView(blocks_[RefBlock(ref)]->data.get() + RefOffset(ref), RefLength(ref));
+    return true;
+}
+
+void Journal::append(QStringView line) {
+    refs_.append(store(line));
+}
+
+void Journal::insert(qsizetype row, QStringView line) {
+    refs_.insert(row, store(line));
+}
+
+void Journal::replace(qsizetype row, QStringView line) {
+    refs_[row] = store(line);
+}
+
+void Journal::removeAt(qsizetype row) {
+    refs_.removeAt(row);
+}
+
+void Journal::resize(qsizetype count) {
+    if (count <= size()) {
+        refs_.resize(count);
+        return;
+    }
+    const quint64 empty = store(QStringView());
+    while (refs_.size() < count) refs_.append(empty);
+}
+
+void Journal::clear() {
+    refs_.clear();
+    blocks_.clear();
+    texts_.clear();
+}
+
+QStringList Journal::toStringList() const {
+    QStringList lines;
+    lines.reserve(size());
+    for (qsizetype row = 0; row < size(); ++row) lines.append(at(row));
+    return lines;
+}
+
+bool operator==(const Journal& a, const Journal& b) {
+    if (a.size() != b.size()) return false;
+    // Whether a line is kept as bytes or as text depends on the text alone,
+    // and the bytes are a function of it: lines are equal exactly when both
+    // are bytes and the bytes are, or both are text and the texts are.
+    for (qsizetype row = 0; row < a.size(); ++row) {
+        QByteArrayView x, y;
+        const bool xBytes = a.bytesAt(row, x), yBytes = b.bytesAt(row, y);
+        if (xBytes != yBytes) return false;
+        if (xBytes ? x != y : a.at(row) != b.at(row)) return false;
+    }
+    return true;
+}
+
+bool operator==(const Journal& a, const QStringList& b) {
+    if (a.size() != b.size()) return false;
+    QString line;
+    for (qsizetype row = 0; row < a.size(); ++row) {
+        a.lineInto(row, line);
+        if (line != b[row]) return false;
+    }
+    return true;
+}
 
 namespace {
 
@@ -112,8 +287,10 @@ QStringView LineZeiTag(QStringView line) {
 qsizetype DayInsertionRow(const Journal& journal, int dayKey, bool sorted, qsizetype without) {
     const bool skipping = without >= 0 && without < journal.size();
     const qsizetype size = skipping ? journal.size() - 1 : journal.size();
+    QString line;
     const auto dayAt = [&](qsizetype row) {
-        return LineDayKey(journal[skipping && row >= without ? row + 1 : row]);
+        journal.lineInto(skipping && row >= without ? row + 1 : row, line);
+        return LineDayKey(line);
     };
     if (size == 0 || dayKey >= dayAt(size - 1)) return size;
     if (sorted) {

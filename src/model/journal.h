@@ -8,12 +8,135 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace tallimo {
 
-using Journal = QList<QString>;
+// The journal's lines, kept as their code page 932 bytes (about two thirds of
+// the memory of the same text in UTF-16, and no allocation of its own per
+// line) and decoded when one is read. The bytes lie in a few large blocks that
+// copies of the journal share; a line added or replaced later goes to the end
+// of the last block, so a block's bytes never change once given out. Each line
+// is one 64-bit reference (block, offset, length), so an insertion into a
+// million lines moves 8 bytes a line.
+//
+// A line is kept as bytes only when they read back as exactly the text given;
+// any other line (a character the code page cannot hold, one it would fold
+// onto another's bytes, U+FFFD of a damaged file) is kept as the text itself,
+// so reading a line always gives back what was put in.
+class Journal {
+public:
+    Journal() = default;
+    Journal(std::initializer_list<QString> lines);
+    Journal(qsizetype count, const QString& line);
+    explicit Journal(const QStringList& lines);
+
+    qsizetype size() const { return refs_.size(); }
+    qsizetype count() const { return refs_.size(); }
+    bool isEmpty() const { return refs_.isEmpty(); }
+
+    // The line, decoded. The result is a new string: keep it in a QString,
+    // never in a QStringView.
+    const QString at(qsizetype row) const;
+    const QString operator[](qsizetype row) const { return at(row); }
+    const QString first() const { return at(0); }
+    const QString last() const { return at(size() - 1); }
+    const QString constFirst() const { return first(); }
+    const QString constLast() const { return last(); }
+    // The line decoded into `into`, whose storage is kept from call to call:
+    // a walk over a million lines without an allocation each.
+    void lineInto(qsizetype row, QString& into) const;
+    // The line's code page 932 bytes as a file holds them, valid while the
+    // journal lives; false for a line kept as text (one that cannot be
+    // written as it is).
+    bool bytesAt(qsizetype row, QByteArrayView& bytes) const;
+
+    void append(QStringView line);
+    void prepend(QStringView line) { insert(0, line); }
+    void insert(qsizetype row, QStringView line);
+    void replace(qsizetype row, QStringView line);
+    // The same for whatever converts to a string.
+    void append(const QString& line) { append(QStringView(line)); }
+    void prepend(const QString& line) { insert(0, QStringView(line)); }
+    void insert(qsizetype row, const QString& line) { insert(row, QStringView(line)); }
+    void replace(qsizetype row, const QString& line) { replace(row, QStringView(line)); }
+    Journal& operator<<(const QString& line) {
+        append(line);
+        return *this;
+    }
+    void removeAt(qsizetype row);
+    // Shrinks to `count` lines, or grows with empty ones.
+    void resize(qsizetype count);
+    void clear();
+    // Room for this many lines; their bytes take blocks as they come.
+    void reserve(qsizetype lines) { refs_.reserve(lines); }
+
+    QStringList toStringList() const;
+
+    // Walks the lines in order. The line given lives in the iterator and is
+    // decoded into the same string each step (no allocation per line): it is
+    // valid until the iterator moves; copy it to keep it.
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = QString;
+        using difference_type = qsizetype;
+        using pointer = const QString*;
+        using reference = const QString&;
+
+        const_iterator() = default;
+        const_iterator(const Journal* journal, qsizetype row) : journal_(journal), row_(row) {}
+        const QString& operator*() const {
+            if (decoded_ != row_) {
+                journal_->lineInto(row_, line_);
+                decoded_ = row_;
+            }
+            return line_;
+        }
+        const QString* operator->() const { return &**this; }
+        const_iterator& operator++() {
+            ++row_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++row_;
+            return before;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) {
+            return a.row_ == b.row_;
+        }
+
+    private:
+        const Journal* journal_ = nullptr;
+        qsizetype row_ = 0;
+        mutable qsizetype decoded_ = -1;
+        mutable QString line_;
+    };
+    using iterator = const_iterator;
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+    friend bool operator==(const Journal& a, const Journal& b);
+    friend bool operator==(const Journal& a, const QStringList& b);
+
+private:
+    struct Block;
+    quint64 store(QStringView line);
+
+    QList<quint64> refs_;
+    std::vector<std::shared_ptr<Block>> blocks_;
+    QList<QString> texts_;  // the lines kept as text
+};
 
 namespace col {
 // 0-based starts and widths of the fields of a line.

@@ -60,8 +60,11 @@ std::optional<QString> FirstFieldHolding(const AccountBook& book,
         if (holds(account.KamoName)) return AccountNamePlace(slot, account.KamoName);
         if (holds(account.ZenKuri)) return OpeningBalancePlace(slot, account.KamoName);
     }
-    for (qsizetype i = 0; i < book.journal.size(); ++i)
-        if (holds(book.journal[i])) return PostingPlace(book.journal[i], i);
+    QString line;  // each posting decoded into the same string
+    for (qsizetype i = 0; i < book.journal.size(); ++i) {
+        book.journal.lineInto(i, line);
+        if (holds(line)) return PostingPlace(line, i);
+    }
     for (const QuickEntry& entry : book.patterns) {
         if (holds(entry.name)) return PatternNamePlace(entry.name);
         if (holds(entry.pattern)) return PatternTextPlace(entry.name);

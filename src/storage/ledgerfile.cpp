@@ -7,7 +7,6 @@
 #include "ledgerformat.h"
 #include "model/cp932.h"
 #include "model/journal.h"
-#include "model/lineblocks.h"
 #include "model/linereader.h"
 #include "model/text.h"
 
@@ -350,10 +349,8 @@ private:
         AccountBook& book = read_.book;
         // A journal line is about 110 bytes.
         book.journal.reserve(reader_.remainingBytes() / 100 + 1);
-        AdviseHugePages(book.journal.constData(),
-                        size_t(book.journal.capacity()) * sizeof(QString));
-        // Each line is decoded into one reused string and stored packed.
-        LineBlocks blocks;
+        // Each line is decoded into one reused string, checked, and kept as
+        // its bytes again (those a save writes).
         QString text;
         while (reader_.next(line_)) {
             if (line_.isEmpty()) {
@@ -378,7 +375,7 @@ private:
             }
             if (IsRatelessTag(LineZeiTag(text))) text += u" 8";
             CheckJournalLine(reader_.number(), text, warnings_);
-            book.journal.append(blocks.add(text));
+            book.journal.append(text);
         }
         return fail(reader_.number() + 1,
                     QStringLiteral("仕訳の終わりを示す行（[zubrikaEnd]）がないまま"

@@ -28,8 +28,20 @@ public:
     }
 
     void line(QStringView text) {
-        chunk_ += text;
-        chunk_ += u"\r\n";
+        if (failed()) return;
+        const std::optional<QByteArray> bytes = cp932::encode(text);
+        if (!bytes) {
+            culprit_ = cp932::firstUnencodable(text);
+            return;
+        }
+        encoded(*bytes);
+    }
+
+    // A line already in code page 932.
+    void encoded(QByteArrayView bytes) {
+        if (failed()) return;
+        chunk_ += bytes;
+        chunk_ += "\r\n";
         if (chunk_.size() >= kChunk) flush();
     }
 
@@ -37,14 +49,9 @@ public:
     // device refused the bytes.
     bool flush() {
         if (failed()) return false;
-        const std::optional<QByteArray> bytes = cp932::encode(chunk_);
-        if (!bytes) {
-            culprit_ = cp932::firstUnencodable(chunk_);
-            return false;
-        }
-        if (bytes_) bytes_->append(*bytes);
+        if (bytes_) bytes_->append(chunk_);
         errno = 0;
-        if (device_ && device_->write(*bytes) != bytes->size()) {
+        if (device_ && device_->write(chunk_) != chunk_.size()) {
             writeFailed_ = true;
             writeErrno_ = errno;
         }
@@ -59,10 +66,10 @@ public:
 
 private:
     // Small enough to stay in the cache, large enough to make the calls few.
-    static constexpr qsizetype kChunk = 1 << 14;
+    static constexpr qsizetype kChunk = 1 << 15;
     QByteArray* bytes_;
     QIODevice* device_;
-    QString chunk_;
+    QByteArray chunk_;
     QString culprit_;
     bool writeFailed_ = false;
     int writeErrno_ = 0;
@@ -74,8 +81,16 @@ void EmitLedger(const AccountBook& book, LineEncoder& out) {
         out.line(account.KamoName);
         out.line(account.ZenKuri);
     }
-    for (const QString& line : book.journal) {
-        out.line(line);
+    // The journal keeps its lines as the bytes they are written as; only a
+    // line it keeps as text (one that cannot be written) goes through the
+    // encoder, which names its culprit.
+    const Journal& journal = book.journal;
+    for (qsizetype row = 0; row < journal.size(); ++row) {
+        QByteArrayView bytes;
+        if (journal.bytesAt(row, bytes))
+            out.encoded(bytes);
+        else
+            out.line(journal[row]);
         if (out.failed()) return;
     }
     out.line(book.taxSwitch ? kMarkerOn : kMarkerOff);

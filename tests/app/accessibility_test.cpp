@@ -93,7 +93,7 @@ TEST(ScreenReader, ListLinesAreItemsAndTheCurrentLineIsFocused) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
     ASSERT_TRUE(iface);
     EXPECT_EQ(iface->role(), QAccessible::List);
-    const QStringList& journal = d.session.book().journal;
+    const Journal& journal = d.session.book().journal;
     ASSERT_EQ(iface->childCount(), 2);
     for (int row = 0; row < 2; ++row) {
         QAccessibleInterface* item = iface->child(row);

@@ -682,7 +682,7 @@ TEST(JournalList, ButtonsCopyMoveWithinADayAndDelete) {
     EXPECT_TRUE(d.prompter.last().noByDefault);
     EXPECT_TRUE(d.prompter.last().fixedPitch);
     ASSERT_EQ(d.journal().size(), 3);
-    EXPECT_FALSE(d.journal().contains(original[1]));
+    EXPECT_FALSE(d.journal().toStringList().contains(original[1]));
     EXPECT_EQ(d.list().model()->rowCount(), 3);
     EXPECT_EQ(d.list().selectedRow(), -1);
     EXPECT_EQ(d.bar().tekiyouField()->text(), QStringLiteral("家賃"));

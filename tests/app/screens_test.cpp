@@ -16,7 +16,7 @@ namespace tallimo {
 namespace {
 
 // What the session does for the journal: the model is told around the edit.
-void OwnerEdit(LineListModel& model, QList<QString>& lines, const JournalEdit& edit) {
+void OwnerEdit(LineListModel& model, Journal& lines, const JournalEdit& edit) {
     model.editStarting(edit);
     ApplyJournalEdits(lines, {edit});
     model.editDone(edit);
@@ -61,7 +61,7 @@ TEST(LineList, FontSizeIsCappedAtTwelveOnly) {
 }
 
 TEST(LineList, LineSpacingReselectsTheLineSoItScrollsIntoView) {
-    QList<QString> lines;
+    Journal lines;
     for (int i = 0; i < 200; ++i) lines.append(QStringLiteral("行%1").arg(i));
     LineListModel model;
     model.setLines(&lines);
@@ -96,7 +96,7 @@ TEST(LineList, LineSpacingReselectsTheLineSoItScrollsIntoView) {
 }
 
 TEST(LineList, ClicksSelectAndRightButtonAsksForTheMenu) {
-    QList<QString> lines{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
+    Journal lines{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
     LineListModel model;
     model.setLines(&lines);
     LineList list;
@@ -121,7 +121,7 @@ TEST(LineList, ClicksSelectAndRightButtonAsksForTheMenu) {
 }
 
 TEST(LineListModel, AMillionLinesWithoutAWidgetPerLine) {
-    QList<QString> lines(1'000'000, QStringLiteral("2024/04/01     12000 01普通預金　　　 摘要"));
+    Journal lines(1'000'000, QStringLiteral("2024/04/01     12000 01普通預金　　　 摘要"));
     LineListModel model;
     model.setLines(&lines);
     LineList list;
@@ -155,7 +155,7 @@ public:
 // Rows are placed by their number: an insertion or a removal anywhere in a
 // long list asks the model about the rows in sight, not about every row.
 TEST(LineList, EditsInALongListAskOnlyForTheRowsInSight) {
-    QList<QString> lines(200'000, QStringLiteral("2024/04/01     12000 01普通預金　　　 摘要"));
+    Journal lines(200'000, QStringLiteral("2024/04/01     12000 01普通預金　　　 摘要"));
     CountingModel model;
     model.setLines(&lines);
     LineList list;

@@ -944,7 +944,7 @@ TEST_F(CliTest, NewFilesReplaceNeitherTheirInputNorAnotherFileUnasked) {
 TEST_F(CliTest, DamagedBooksAreNotCopiedIntoNewFiles) {
     // A description holding a control character reads with a warning.
     AccountBook book = WorkedExample();
-    book.journal[0] = Line("2024/04/01", "50000", 0, 40, "売X上", "課売10");
+    book.journal.replace(0, Line("2024/04/01", "50000", 0, 40, "売X上", "課売10"));
     Result<QByteArray> bytes = EncodeLedger(book);
     ASSERT_TRUE(bytes.ok());
     const QString damaged = WriteBytes(QStringLiteral("傷あり"), bytes->replace("X", "\x01"));

@@ -138,7 +138,7 @@ TEST(PlanRecording, CorrectionOnSameDayKeepsPositionOtherDayMoves) {
         EXPECT_TRUE(result.refill);
         EXPECT_EQ(book.journal.size(), 4);
         EXPECT_EQ(book.journal[c.expectedIndex], plan.line);
-        EXPECT_FALSE(book.journal.contains(old)) << c.day;
+        EXPECT_FALSE(book.journal.toStringList().contains(old)) << c.day;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <set>
 
 namespace tallimo {
@@ -118,6 +120,54 @@ TEST(Cp932Encode, RefusesWhatTheCodePageCannotHold) {
     EXPECT_EQ(cp932::firstUnencodable(u"現金〜−"), QString());
     EXPECT_EQ(cp932::unencodableMessage(QStringLiteral("😀")),
               QStringLiteral("「😀」は保存できない文字です。別の文字に置き換えて下さい"));
+}
+
+// What the C library itself makes of a sequence, or nothing when it refuses it.
+std::optional<QString> IconvDecode(iconv_t cd, const QByteArray& bytes) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char16_t out[4];
+    char* in = const_cast<char*>(bytes.data());
+    char* o = reinterpret_cast<char*>(out);
+    size_t inLeft = size_t(bytes.size()), outLeft = sizeof out;
+    if (iconv(cd, &in, &inLeft, &o, &outLeft) == size_t(-1) || inLeft != 0) return std::nullopt;
+    return QString::fromUtf16(out, qsizetype((sizeof out - outLeft) / 2));
+}
+
+// The decoder's tables against iconv for every single byte and every pair:
+// the same character, U+FFFD where iconv refuses, and the two codes Windows
+// reads otherwise. Whatever decodes is also kept exactly: encodeExact gives
+// bytes that decode to the same character (the canonical ones of a duplicate).
+TEST(Cp932Decode, TablesAgreeWithIconvForEveryCode) {
+    const iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    int pairs = 0;
+    for (int code = 0; code < 0x10000; ++code) {
+        const QByteArray bytes = code < 0x100 ? Bytes({code}) : Bytes({code >> 8, code & 0xFF});
+        const QString ours = cp932::decode(bytes);
+        std::optional<QString> theirs = IconvDecode(cd, bytes);
+        if (code == 0x8160) theirs = QStringLiteral("\uFF5E");
+        if (code == 0x815F) theirs = QStringLiteral("\uFF3C");
+        if (theirs && theirs->size() == 1) {
+            ASSERT_EQ(ours, *theirs) << std::hex << code;
+            if (code >= 0x100) ++pairs;
+            char out[2];
+            const qsizetype n = cp932::encodeExact(ours, out);
+            ASSERT_GT(n, 0) << std::hex << code;
+            EXPECT_EQ(cp932::decode(QByteArrayView(out, n)), ours) << std::hex << code;
+            EXPECT_EQ(QByteArray(out, n), cp932::encode(ours)) << std::hex << code;
+        } else if (code < 0x100 && !theirs) {
+            ASSERT_EQ(ours, QStringLiteral("\uFFFD")) << std::hex << code;
+        } else if (code >= 0x100 && !IconvDecode(cd, Bytes({code >> 8})) && !theirs) {
+            // A pair iconv refuses is one or two replacement characters here
+            // (a lead byte followed by a byte that cannot trail reads alone).
+            ASSERT_TRUE(ours.startsWith(QChar(0xFFFD))) << std::hex << code;
+        }
+    }
+    iconv_close(cd);
+    EXPECT_GT(pairs, 9000);
+    char out[2];
+    EXPECT_EQ(cp932::encodeExact(u"\u301C", out), -1);  // folded: kept as text
+    EXPECT_EQ(cp932::encodeExact(u"\uFFFD", out), -1);
 }
 
 }  // namespace

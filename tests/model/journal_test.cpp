@@ -1,7 +1,7 @@
 #include "model/journal.h"
 
 #include "model/chart.h"
-#include "model/lineblocks.h"
+#include "model/cp932.h"
 #include "model/text.h"
 
 #include <gtest/gtest.h>
@@ -82,41 +82,120 @@ TEST(JournalTest, ReadersTolerateShortAndOddLines) {
     EXPECT_TRUE(LineZeiTag(u"short").isEmpty());
 }
 
-// Lines packed into shared blocks behave as strings of their own: a change
-// to one, or the end of the packer and of the other lines, leaves the rest
-// as they were.
-TEST(LineBlocksTest, PackedLinesAreIndependentStrings) {
-    QStringList lines;
-    {
-        LineBlocks blocks;
-        for (int i = 0; i < 3000; ++i) lines.append(blocks.add(line(u"2024/04/01"_s).left(i % 80)));
-        lines.append(blocks.add(QString(5000, u'長')));  // longer than a posting
+// Lines of every kind the journal may be given: kept as bytes (ASCII, kanji,
+// half-width katakana, the widest line), or as text (a character the code
+// page cannot hold, one it folds onto another's bytes, U+FFFD of a damaged
+// file, a line longer than a reference can measure).
+QStringList StoreSamples() {
+    QString widest =
+        BuildJournalLine(u"2024/12/31"_s, u"9999999999"_s, KamoText(86, u"繰越利益剰余金"),
+                         QString(15, u'漢'), KamoText(85, u"前期繰越損益額"), u"課仕10(80%)"_s);
+    return {line(u"2024/04/01"_s),
+            QString(),
+            u"ｶﾞｷﾞｸﾞ ①ⅰ﨑 ～"_s,
+            widest,
+            line(u"2024/04/02"_s, u"課売10"_s) + u"😀"_s,
+            u"ゆうちょ〜"_s,  // U+301C: written as the bytes of U+FF5E
+            u"−1"_s,
+            u"\uFFFD壊れた行"_s,
+            QString(70000, u'A'),
+            QString(5000, u'長')};
+}
+
+// Insertions, removals and replacements keep the journal the same as a plain
+// list of strings given the same edits; copies taken on the way keep theirs.
+TEST(JournalStoreTest, EditsMatchAPlainListAndCopiesStayApart) {
+    const QStringList samples = StoreSamples();
+    Journal journal;
+    QStringList model;
+    std::vector<std::pair<Journal, QStringList>> copies;
+    auto sample = [&](int k) { return samples[k % samples.size()] + QString::number(k % 7); };
+    for (int k = 0; k < 3000; ++k) {
+        const qsizetype row = model.isEmpty() ? 0 : (k * 7919) % (model.size() + 1);
+        switch (k % 6) {
+            case 0:
+            case 1:
+                journal.insert(row, sample(k));
+                model.insert(row, sample(k));
+                break;
+            case 2:
+                journal.append(sample(k));
+                model.append(sample(k));
+                break;
+            case 3:
+                if (row < model.size()) {
+                    journal.replace(row, sample(k));
+                    model.replace(row, sample(k));
+                }
+                break;
+            case 4:
+                if (row < model.size()) {
+                    journal.removeAt(row);
+                    model.removeAt(row);
+                }
+                break;
+            case 5:
+                journal.prepend(sample(k));
+                model.prepend(sample(k));
+                break;
+        }
+        if (k % 500 == 0) copies.emplace_back(journal, model);
     }
-    const QStringList copies = [&] {
-        QStringList deep;
-        for (const QString& l : lines) deep.append(QString(l.constData(), l.size()));
-        return deep;
-    }();
-    lines[1] += u"追加"_s;
-    lines[2].replace(0, 1, u"X"_s);
-    lines[3].clear();
-    EXPECT_EQ(lines[1], copies[1] + u"追加"_s);
-    EXPECT_EQ(lines[2], u"X"_s + copies[2].mid(1));
-    EXPECT_EQ(lines[4], copies[4]);
-    QString kept = lines[40];
-    lines.remove(0, 40);
-    lines.squeeze();
-    EXPECT_EQ(kept, copies[40]);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        ASSERT_EQ(lines[i], copies[i + 40]) << i;
-        // Each ends as every QString does, for the callers that hand on utf16().
-        ASSERT_EQ(lines[i].utf16()[lines[i].size()], 0) << i;
+    ASSERT_EQ(journal.size(), model.size());
+    EXPECT_EQ(journal.toStringList(), model);
+    EXPECT_TRUE(journal == model);
+    QString scratch;
+    qsizetype row = 0;
+    for (const QString& l : journal) {
+        ASSERT_EQ(l, model[row]) << row;
+        journal.lineInto(row, scratch);
+        ASSERT_EQ(scratch, model[row]) << row;
+        ++row;
     }
-    // The last line left of a block may grow in place.
-    QString last = lines[lines.size() - 2];
-    const QString expected = last + u"末尾"_s;
-    lines.clear();
-    kept.clear();
-    last += u"末尾"_s;
-    EXPECT_EQ(last, expected);
+    EXPECT_EQ(row, model.size());
+    for (auto& [copy, expected] : copies) {
+        EXPECT_EQ(copy.toStringList(), expected);
+        copy.append(u"写しだけに"_s);  // goes after bytes the original also took
+        EXPECT_EQ(copy.last(), u"写しだけに"_s);
+    }
+    EXPECT_EQ(journal.toStringList(), model);
+
+    journal.resize(10);
+    model.resize(10);
+    journal.resize(12);
+    model.resize(12);
+    EXPECT_EQ(journal.toStringList(), model);
+    journal.clear();
+    EXPECT_TRUE(journal.isEmpty());
+    EXPECT_EQ(Journal(3, samples[1]).toStringList(), QStringList(3, samples[1]));
+}
+
+// A line kept as bytes gives the bytes a file holds; any other line gives
+// none, so that it cannot be written without its culprit being named.
+TEST(JournalStoreTest, KeepsBytesOnlyForLinesThatReadBackTheSame) {
+    const QStringList samples = StoreSamples();
+    const Journal journal(samples);
+    for (qsizetype row = 0; row < journal.size(); ++row) {
+        const QString& text = samples[row];
+        const std::optional<QByteArray> encoded = cp932::encode(text);
+        const bool exact = encoded && cp932::decode(*encoded) == text && encoded->size() <= 0xFFFF;
+        QByteArrayView bytes;
+        ASSERT_EQ(journal.bytesAt(row, bytes), exact) << row;
+        if (exact) {
+            EXPECT_EQ(bytes, *encoded) << row;
+        }
+        EXPECT_EQ(journal[row], text) << row;
+    }
+    QByteArrayView bytes;
+    ASSERT_TRUE(journal.bytesAt(3, bytes));
+    EXPECT_EQ(cp932::decode(bytes).size(), col::kTag + 9);  // the widest line is kept as bytes
+
+    // Equal journals, however built; one line of a different kind differs.
+    Journal again;
+    for (const QString& text : samples) again.append(text);
+    EXPECT_EQ(again, journal);
+    again.replace(5, u"ゆうちょ～"_s);
+    EXPECT_NE(again, journal);
+    EXPECT_NE(Journal({u"a"_s}), Journal({u"b"_s}));
+    EXPECT_FALSE(Journal({u"a"_s}) == QStringList({u"a"_s, u"b"_s}));
 }

@@ -462,6 +462,31 @@ TEST_F(LedgerFileTest, ReadAndWriteAgainGivesTheSameBytes) {
     EXPECT_EQ(again.patterns, book.patterns);
 }
 
+// A character the file holds under a duplicate code (the NEC-selected copies
+// of the IBM extensions) reads as the same character and is saved under the
+// code every save writes for it, as the lines typed in are.
+TEST_F(LedgerFileTest, DuplicateCodesAreSavedAsTheUsualCode) {
+    const QString posting = BuildJournalLine(u"2024/04/01", u"100", KamoText(0, u"現金"), u"ⅰ﨑",
+                                             KamoText(40, u"売上"), {});
+    const QByteArray usual =
+        Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, {posting}, kStandardTail));
+    QByteArray duplicate = usual;
+    duplicate.replace(*cp932::encode(u"ⅰ"), QByteArray("\xEE\xEF"));
+    duplicate.replace(*cp932::encode(u"﨑"), QByteArray("\xED\x95"));
+    ASSERT_NE(duplicate, usual);
+    write(duplicate);
+
+    AccountBook book;
+    const Read result = read(book);
+    ASSERT_TRUE(result.clean()) << result.message().toStdString();
+    EXPECT_EQ(book.journal, QStringList{posting});
+    ASSERT_TRUE(WriteLedger(path(QStringLiteral("二回目")), book).ok());
+    AccountBook expected;
+    ASSERT_TRUE(Into(ReadLedgerData(usual, {false, kDataDir}), expected).clean());
+    EXPECT_EQ(contents(QStringLiteral("二回目")), *EncodeLedger(expected));
+    EXPECT_TRUE(contents(QStringLiteral("二回目")).contains(*cp932::encode(posting)));
+}
+
 TEST_F(LedgerFileTest, UnencodableCharacterRefusesAndKeepsTheOldFile) {
     write("old content\r\n");
     AccountBook book = SampleBook();

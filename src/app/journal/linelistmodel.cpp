@@ -1,28 +1,33 @@
 #include "app/journal/linelistmodel.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace tallimo {
 
-namespace {
-
-int ClampedCount(const QList<QString>* lines) {
-    if (!lines) return 0;
-    return int(std::min<qsizetype>(lines->size(), INT_MAX));
-}
-
-}  // namespace
-
 LineListModel::LineListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void LineListModel::setLines(const QList<QString>* lines) {
+void LineListModel::setLines(const Journal* journal) {
     beginResetModel();
+    journal_ = journal;
+    lines_ = nullptr;
+    endResetModel();
+}
+
+void LineListModel::setLines(const QStringList* lines) {
+    beginResetModel();
+    journal_ = nullptr;
     lines_ = lines;
     endResetModel();
 }
 
+qsizetype LineListModel::lineCount() const {
+    const qsizetype n = journal_ ? journal_->size() : lines_ ? lines_->size() : 0;
+    return std::min<qsizetype>(n, INT_MAX);
+}
+
 void LineListModel::editStarting(const JournalEdit& edit) {
-    if (!lines_) return;
+    if (!journal_ && !lines_) return;
     const int row = int(edit.row);
     switch (edit.kind) {
         case JournalEdit::Kind::Insert:
@@ -37,7 +42,7 @@ void LineListModel::editStarting(const JournalEdit& edit) {
 }
 
 void LineListModel::editDone(const JournalEdit& edit) {
-    if (!lines_) return;
+    if (!journal_ && !lines_) return;
     switch (edit.kind) {
         case JournalEdit::Kind::Insert:
             endInsertRows();
@@ -54,19 +59,19 @@ void LineListModel::editDone(const JournalEdit& edit) {
 }
 
 QModelIndex LineListModel::index(int row, int column, const QModelIndex& parent) const {
-    if (row < 0 || row >= ClampedCount(lines_) || column != 0 || parent.isValid()) return {};
+    if (row < 0 || row >= int(lineCount()) || column != 0 || parent.isValid()) return {};
     return createIndex(row, column);
 }
 
 int LineListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ClampedCount(lines_);
+    return parent.isValid() ? 0 : int(lineCount());
 }
 
 QVariant LineListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !lines_ || !index.isValid()) return {};
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
     const int row = index.row();
-    if (row < 0 || row >= lines_->size()) return {};
-    return lines_->at(row);
+    if (row < 0 || row >= lineCount()) return {};
+    return journal_ ? journal_->at(row) : lines_->at(row);
 }
 
 }  // namespace tallimo

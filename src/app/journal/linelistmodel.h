@@ -7,10 +7,11 @@
 #pragma once
 
 #include "entry/journaledit.h"
+#include "model/journal.h"
 
 #include <QAbstractListModel>
-#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace tallimo {
 
@@ -20,10 +21,11 @@ class LineListModel : public QAbstractListModel {
 public:
     explicit LineListModel(QObject* parent = nullptr);
 
-    // The lines shown, owned elsewhere; nullptr shows nothing. Resets the
-    // model.
-    void setLines(const QList<QString>* lines);
-    const QList<QString>* lines() const { return lines_; }
+    // The lines shown, owned elsewhere: the journal's or the ledger's;
+    // nullptr shows nothing. Resets the model. A row of the journal is
+    // decoded when a view asks for it.
+    void setLines(const Journal* journal);
+    void setLines(const QStringList* lines);
 
     // The owner is about to carry the edit out on the lines, and has carried
     // it out (a replacement raises dataChanged).
@@ -44,7 +46,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    const QList<QString>* lines_ = nullptr;
+    qsizetype lineCount() const;
+
+    const Journal* journal_ = nullptr;
+    const QStringList* lines_ = nullptr;
 };
 
 }  // namespace tallimo

@@ -799,7 +799,8 @@ TEST_F(LedgerFileTest, BackupCopyReplacesTheOldOne) {
 // more than one bufferful here), over a longer old backup.
 TEST_F(LedgerFileTest, BackupCopyOfALargeFileIsExactOnAnyFileSystem) {
     QByteArray bytes;
-    for (int i = 0; bytes.size() < (3 << 20); ++i) bytes += QByteArray::number(i * 7919) + "\r\n";
+    for (int i = 0; bytes.size() < (3 << 20); ++i)
+        bytes += QByteArray::number(qint64(i) * 7919) + "\r\n";
     bytes += "end";
     write(bytes);
     QTemporaryDir elsewhere(QStringLiteral("/dev/shm/tallimo-test-XXXXXX"));

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace tallimo {
 
@@ -14,8 +18,26 @@ namespace tallimo {
 // journal share the block and each may take the room after them, so `used`
 // is taken atomically (the copies may live on different threads).
 struct Journal::Block {
-    explicit Block(qsizetype bytes) : data(new char[size_t(bytes)]), capacity(bytes) {}
-    std::unique_ptr<char[]> data;
+    explicit Block(qsizetype bytes) : capacity(bytes) {
+        // A large block is filled at once as a book is read: on 2 MiB pages
+        // it costs two page faults instead of a thousand, which on a million
+        // lines is more than their decoding costs. Where the kernel declines,
+        // the pages are ordinary ones.
+        constexpr std::size_t kHuge = std::size_t(2) << 20;
+        if (std::size_t(bytes) >= kHuge) {
+            const std::size_t rounded = (std::size_t(bytes) + kHuge - 1) / kHuge * kHuge;
+            data.reset(static_cast<char*>(std::aligned_alloc(kHuge, rounded)));
+#ifdef MADV_HUGEPAGE
+            if (data) ::madvise(data.get(), rounded, MADV_HUGEPAGE);
+#endif
+        }
+        if (!data) data.reset(static_cast<char*>(std::malloc(std::size_t(bytes))));
+        if (!data) throw std::bad_alloc();
+    }
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Free> data;
     qsizetype capacity;
     std::atomic<qsizetype> used{0};
 };

@@ -84,7 +84,7 @@ MonthSums SumsPerMonth(const Journal& journal) {
                             PostingSums());
             sums.firstMonth = month;
         } else if (month - sums.firstMonth >= int(perMonth.size())) {
-            perMonth.resize(static_cast<size_t>(month - sums.firstMonth + 1));
+            perMonth.resize(static_cast<size_t>(month - sums.firstMonth) + 1);
         }
         perMonth[static_cast<size_t>(month - sums.firstMonth)].add(
             LineKarikataNo(view), LineKashikataNo(view), LineKingaku(view));

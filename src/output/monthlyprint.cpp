@@ -14,8 +14,6 @@ constexpr double kTrendPointSize = kSheetPointSize;
 constexpr int kIndentCells = kTabCells;
 // Wide enough for an account number and ten full-width characters.
 constexpr int kCaptionCells = 24;
-// A figure right-aligned in ten cells and a blank.
-constexpr int kFigureCells = 11;
 
 QString PaddedToCells(const QString& text, int cells) {
     QString padded = text;

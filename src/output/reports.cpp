@@ -396,7 +396,7 @@ Composition ComposeAllLedgers(const AccountBook& book, const QString& fileName, 
         printed = true;
         report.restart();
         report.setTitle(LedgerTitle(book, slot));
-        const Composition pages =
+        Composition pages =
             Summing([&] { return LedgerPages(*ledger, period, book.journal, report); });
         if (!Done(pages)) return pages;
         out.line(RuleLine());

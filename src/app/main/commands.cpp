@@ -62,7 +62,7 @@ QList<QKeySequence> CommandInfo::shortcuts() const {
 }
 
 QString CommandInfo::toolTip() const {
-    const QString tip = QString::fromUtf16(text);
+    QString tip = QString::fromUtf16(text);
     QStringList keyTexts;
     for (const QKeySequence& key : shortcuts())
         keyTexts.append(key.toString(QKeySequence::NativeText));

@@ -55,13 +55,14 @@ FileListPanel::FileListPanel(QWidget* parent) : QFrame(parent), list_(nullptr) {
             [this] { Q_EMIT actionChosen(FileListAction::Open); });
 
     for (int i = 0; i < 3; ++i) {
-        const PanelButton& spec = kButtons[i];
-        auto* b = new ImageButton(i, ButtonIcon(spec.picture), QString::fromUtf16(spec.tip), this);
+        const PanelButton& button = kButtons[i];
+        auto* b =
+            new ImageButton(i, ButtonIcon(button.picture), QString::fromUtf16(button.tip), this);
         b->setGeometry(kWidth - 8 - (3 - i) * 56, kHeight - 56, 48, 48);
         connect(b, &ImageButton::clicked, this,
-                [this, action = spec.action] { Q_EMIT actionChosen(action); });
+                [this, action = button.action] { Q_EMIT actionChosen(action); });
         connect(b, &ImageButton::hovered, this, [this, b] { Q_EMIT buttonHovered(b); });
-        buttons_[size_t(spec.action)] = b;
+        buttons_[size_t(button.action)] = b;
     }
     hide();
 }

@@ -1,6 +1,7 @@
 #include "app/journal/linelistaccessible.h"
 
 #include "app/journal/linelist.h"
+#include "app/widgets/partaccessible.h"
 
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
@@ -12,23 +13,11 @@ namespace tallimo {
 namespace {
 
 // One line of a list. It has no object of its own: the list draws it.
-class LineItemAccessible : public QAccessibleInterface {
+class LineItemAccessible : public PartAccessible<LineList> {
 public:
-    LineItemAccessible(LineList* list, int row) : list_(list), row_(row) {}
+    LineItemAccessible(LineList* list, int row) : PartAccessible(list), row_(row) {}
 
-    bool isValid() const override { return list_ && list_->model() && row_ < rowCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
-
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(list_.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-
+    bool isValid() const override { return widget_ && widget_->model() && row_ < rowCount(); }
     QString text(QAccessible::Text t) const override {
         if (!isValid() || t != QAccessible::Name) return {};
         return index().data(Qt::DisplayRole).toString();
@@ -37,8 +26,8 @@ public:
 
     QRect rect() const override {
         if (!isValid()) return {};
-        const QRect r = list_->visualRect(index());
-        return QRect(list_->viewport()->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = widget_->visualRect(index());
+        return QRect(widget_->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
 
     QAccessible::Role role() const override { return QAccessible::ListItem; }
@@ -52,21 +41,20 @@ public:
         s.selectable = true;
         s.focusable = true;
         const QModelIndex here = index();
-        const QItemSelectionModel* selection = list_->selectionModel();
+        const QItemSelectionModel* selection = widget_->selectionModel();
         s.selected = selection && selection->isSelected(here);
-        s.focused = list_->hasFocus() && list_->currentIndex() == here;
+        s.focused = widget_->hasFocus() && widget_->currentIndex() == here;
         s.active = s.focused;
-        const QRect r = list_->visualRect(here);
-        s.offscreen = !list_->viewport()->rect().intersects(r);
-        s.invisible = !list_->isVisible();
+        const QRect r = widget_->visualRect(here);
+        s.offscreen = !widget_->viewport()->rect().intersects(r);
+        s.invisible = !widget_->isVisible();
         return s;
     }
 
 private:
-    int rowCount() const { return list_->model()->rowCount(list_->rootIndex()); }
-    QModelIndex index() const { return list_->model()->index(row_, 0, list_->rootIndex()); }
+    int rowCount() const { return widget_->model()->rowCount(widget_->rootIndex()); }
+    QModelIndex index() const { return widget_->model()->index(row_, 0, widget_->rootIndex()); }
 
-    QPointer<LineList> list_;
     int row_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/trialbalance/sheetaccessible.h"
 
 #include "app/trialbalance/trialbalancesheet.h"
+#include "app/widgets/partaccessible.h"
 #include "ledger/sheetlayout.h"
 #include "model/book.h"
 
@@ -23,10 +24,11 @@ QString ColumnCaption(int column) {
 }
 
 // One cell of the sheet; it has no object of its own: the sheet draws it.
-class SheetCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class SheetCellAccessible : public PartAccessible<TrialBalanceSheet>,
+                            public QAccessibleTableCellInterface {
 public:
     SheetCellAccessible(TrialBalanceSheet* sheet, ShownRow row, int column)
-        : sheet_(sheet), row_(row), column_(column) {}
+        : PartAccessible(sheet), row_(row), column_(column) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         return t == QAccessible::TableCellInterface
@@ -34,21 +36,11 @@ public:
                    : nullptr;
     }
 
-    bool isValid() const override { return sheet_ && rowIndex() >= 0; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return sheet_ ? sheet_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(sheet_.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return widget_ && rowIndex() >= 0; }
 
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
-        if (t == QAccessible::Name) return sheet_->rowCells(row_).value(column_);
+        if (t == QAccessible::Name) return widget_->rowCells(row_).value(column_);
         if (t == QAccessible::Description) return ColumnCaption(column_);
         return {};
     }
@@ -56,8 +48,8 @@ public:
 
     QRect rect() const override {
         if (!isValid()) return {};
-        const QRect r = sheet_->rowCellRect(row_, column_);
-        return QRect(sheet_->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = widget_->rowCellRect(row_, column_);
+        return QRect(widget_->mapToGlobal(r.topLeft()), r.size());
     }
 
     QAccessible::Role role() const override { return QAccessible::Cell; }
@@ -73,12 +65,12 @@ public:
         const bool editableCell = !row_.group && column_ <= 1;
         s.focusable = editableCell;
         s.selectable = editableCell;
-        const bool current = editableCell && sheet_->currentSlot() == row_.index;
+        const bool current = editableCell && widget_->currentSlot() == row_.index;
         s.selected = current;
-        s.focused = current && column_ == 0 && sheet_->hasFocus();
+        s.focused = current && column_ == 0 && widget_->hasFocus();
         s.active = s.focused;
         s.readOnly = true;
-        s.invisible = !sheet_->isVisible();
+        s.invisible = !widget_->isVisible();
         return s;
     }
 
@@ -87,13 +79,12 @@ public:
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return column_; }
-    int rowIndex() const override { return sheet_ ? int(sheet_->shownRows().indexOf(row_)) : -1; }
+    int rowIndex() const override { return widget_ ? int(widget_->shownRows().indexOf(row_)) : -1; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    QPointer<TrialBalanceSheet> sheet_;
     ShownRow row_;
     int column_;
 };

@@ -113,6 +113,7 @@ int main(int argc, char* argv[]) {
     double wall = 0, cpu = 0;
     {
         LedgerSession session(folders, prompter, dialogs);
+        session.readAheadLastFile();
         MainWindow window(session, prompter);
         window.startUp(false);
         window.showAsPlaced();

@@ -22,6 +22,7 @@ struct AccountBook {
     bool taxSwitch = false;  // CheckZei
     QList<QuickEntry> patterns;
     QString nextYearFile;
+    friend bool operator==(const AccountBook&, const AccountBook&) = default;
 };
 
 }  // namespace tallimo

@@ -24,11 +24,13 @@ struct Account {
     QString KamoName;  // empty for a free slot; may end in a tax mark
     QString ZenKuri;   // opening balance as held in the file; empty reads as 0
     bool Visible = true;
+    friend bool operator==(const Account&, const Account&) = default;
 };
 
 struct GroupRow {
     QString Goukei;  // caption
     bool Visible = true;
+    friend bool operator==(const GroupRow&, const GroupRow&) = default;
 };
 
 struct ChartOfAccounts {
@@ -38,6 +40,7 @@ struct ChartOfAccounts {
 
     // The corporate chart shown before any chart file is read.
     static ChartOfAccounts initial();
+    friend bool operator==(const ChartOfAccounts&, const ChartOfAccounts&) = default;
 };
 
 inline const QString kBalanceSheetHeading = QStringLiteral("【　貸　借　対　照　表　】");

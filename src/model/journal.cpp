@@ -133,6 +133,20 @@ void Journal::lineInto(qsizetype row, QString& into) const {
         QByteArrayView(blocks_[RefBlock(ref)]->data.get() + RefOffset(ref), RefLength(ref)), into);
 }
 
+void Journal::lineStartInto(qsizetype row, qsizetype chars, QString& into) const {
+    const quint64 ref = refs_.at(row);
+    if (RefBlock(ref) == kTextBlock) {
+        into = texts_.at(RefOffset(ref)).left(chars);
+        return;
+    }
+    // No character takes more than two bytes, so the first 2 * chars bytes
+    // hold the characters asked for whole; a character cut in two there lies
+    // past them and is cut off again.
+    const qsizetype bytes = std::min<qsizetype>(RefLength(ref), 2 * chars);
+    cp932::decode(QByteArrayView(blocks_[RefBlock(ref)]->data.get() + RefOffset(ref), bytes), into);
+    into.truncate(chars);
+}
+
 bool Journal::bytesAt(qsizetype row, QByteArrayView& bytes) const {
     const quint64 ref = refs_.at(row);
     if (RefBlock(ref) == kTextBlock) return false;
@@ -288,6 +302,16 @@ std::optional<QDate> LineDay(QStringView line) {
 
 FixedAmount LineKingaku(QStringView line) {
     return FixedAmount::parse(LineColumns(line, col::kAmount, col::kAmountLen));
+}
+
+FixedAmount SumKingaku(const Journal& journal, qsizetype first, qsizetype end) {
+    FixedAmount total;
+    QString start;
+    for (qsizetype row = first; row < end; ++row) {
+        journal.lineStartInto(row, col::kAmount + col::kAmountLen, start);
+        total += LineKingaku(start);
+    }
+    return total;
 }
 
 int LineKarikataNo(QStringView line) {

@@ -53,6 +53,9 @@ public:
     // The line decoded into `into`, whose storage is kept from call to call:
     // a walk over a million lines without an allocation each.
     void lineInto(qsizetype row, QString& into) const;
+    // The same for the line's first `chars` characters only (all of a shorter
+    // line): the columns at the start of a line without decoding the rest.
+    void lineStartInto(qsizetype row, qsizetype chars, QString& into) const;
     // The line's code page 932 bytes as a file holds them, valid while the
     // journal lives; false for a line kept as text (one that cannot be
     // written as it is).
@@ -126,6 +129,14 @@ public:
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
 
+    // Whether the two are copies of one journal that neither has changed
+    // since: a check of identity, not of content (equal journals built
+    // apart are not copies), and as cheap as a comparison of two pointers.
+    bool isUnchangedCopyOf(const Journal& other) const {
+        return refs_.constData() == other.refs_.constData() && size() == other.size() &&
+               texts_.constData() == other.texts_.constData();
+    }
+
     friend bool operator==(const Journal& a, const Journal& b);
     friend bool operator==(const Journal& a, const QStringList& b);
 
@@ -168,6 +179,8 @@ std::optional<QDate> LineDay(QStringView line);
 // the figures, which compare a million days.
 int LineDayKey(QStringView line);
 FixedAmount LineKingaku(QStringView line);  // may throw AmountOverflow
+// The amounts of the lines [first, end) added up; may throw AmountOverflow.
+FixedAmount SumKingaku(const Journal& journal, qsizetype first, qsizetype end);
 int LineKarikataNo(QStringView line);
 int LineKashikataNo(QStringView line);
 QStringView LineTekiyou(QStringView line);

@@ -138,7 +138,9 @@ Result<void, ReadFailure> LedgerSession::readInto(const QString& path, bool keep
     ReadOptions options;
     options.keepBalances = keepBalances;
     options.chartFolder = folders_.chart;
-    LedgerRead read = ReadLedger(path, options, std::move(book_));
+    totalAsRead_.reset();
+    std::optional<LedgerRead> ahead = readAhead_.take(path, options, book_);
+    LedgerRead read = ahead ? *std::move(ahead) : ReadLedger(path, options, std::move(book_));
     if (!read) {
         // What could be read is shown; the callers decide what a save may do.
         ReadFailure failure = std::move(read).failure();
@@ -147,6 +149,7 @@ Result<void, ReadFailure> LedgerSession::readInto(const QString& path, bool keep
         return failure;
     }
     book_ = std::move(read->book);
+    if (read->journalTotal) totalAsRead_ = TotalAsRead{book_.journal, *read->journalTotal};
     unreadPath_.clear();
     if (read->clean()) {
         // Only a file that read without a word may become the backup: the
@@ -156,6 +159,20 @@ Result<void, ReadFailure> LedgerSession::readInto(const QString& path, bool keep
         showReadWarnings(path, read->warnings);
     }
     return {};
+}
+
+void LedgerSession::readAheadLastFile() {
+    const std::optional<AppSettings> settings = ReadSettings(folders_.settings);
+    if (!settings || TrimBlanks(settings->lastFileName).isEmpty()) return;
+    ReadOptions options;
+    options.chartFolder = folders_.chart;
+    readAhead_.start(pathFor(settings->lastFileName), options, book_);
+}
+
+std::optional<FixedAmount> LedgerSession::takeJournalTotalAsRead() {
+    const std::optional<TotalAsRead> read = std::exchange(totalAsRead_, std::nullopt);
+    if (read && read->journal.isUnchangedCopyOf(book_.journal)) return read->total;
+    return std::nullopt;
 }
 
 void LedgerSession::startBackup(const QString& path) {

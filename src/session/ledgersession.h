@@ -8,6 +8,7 @@
 #include "session/appfolders.h"
 #include "session/bookedit.h"
 #include "session/prompter.h"
+#include "session/readahead.h"
 #include "storage/ledgerfile.h"
 
 #include <QDate>
@@ -164,6 +165,16 @@ public:
     // Opens the file named in the file-name field, recovering from the backup
     // or creating a new file as needed.
     void openLedger(bool keepBalances = false);
+    // Starts reading the last file of the settings on a thread of its own,
+    // for the start's open to take instead of reading it then; endReadAhead
+    // gives it up when the start opens nothing (a recovered book, the file
+    // list).
+    void readAheadLastFile();
+    void endReadAhead() { readAhead_.drop(); }
+    // The journal's amounts added up as the file was read, while the journal
+    // is still exactly the one read; nullopt otherwise, or when they were out
+    // of range. Given once: what asks keeps its own count from then on.
+    std::optional<FixedAmount> takeJournalTotalAsRead();
     // The backup copy of a file that was opened is made beside the work the
     // user waits for (a large book takes a while to copy and sync), and
     // reported on this object's thread once made, a failure with the message
@@ -262,6 +273,13 @@ private:
     // in after a later copy started is not that copy's).
     std::future<Result<void>> backup_;
     quint64 backupRun_ = 0;
+    ReadAhead readAhead_;
+    // The journal as read (a copy sharing its lines) beside its total.
+    struct TotalAsRead {
+        Journal journal;
+        FixedAmount total;
+    };
+    std::optional<TotalAsRead> totalAsRead_;
 };
 
 }  // namespace tallimo

@@ -349,6 +349,7 @@ private:
         AccountBook& book = read_.book;
         // A journal line is about 110 bytes.
         book.journal.reserve(reader_.remainingBytes() / 100 + 1);
+        read_.journalTotal = FixedAmount{};
         // Each line is decoded into one reused string, checked, and kept as
         // its bytes again (those a save writes).
         QString text;
@@ -376,6 +377,13 @@ private:
             if (IsRatelessTag(LineZeiTag(text))) text += u" 8";
             CheckJournalLine(reader_.number(), text, warnings_);
             book.journal.append(text);
+            if (read_.journalTotal) {
+                try {
+                    *read_.journalTotal += LineKingaku(text);
+                } catch (const AmountOverflow&) {
+                    read_.journalTotal.reset();
+                }
+            }
         }
         return fail(reader_.number() + 1,
                     QStringLiteral("仕訳の終わりを示す行（[zubrikaEnd]）がないまま"

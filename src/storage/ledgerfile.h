@@ -2,12 +2,14 @@
 // current one.
 #pragma once
 
+#include "model/amount.h"
 #include "model/book.h"
 #include "model/result.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tallimo {
 
@@ -21,6 +23,10 @@ struct LoadedBook {
     // The book was read, but it is not a file to refresh the backup from, and
     // the user is to be told.
     QStringList warnings;
+    // The journal's amounts added up on the way (what its status line shows),
+    // so that nobody walks a million lines again for them; nullopt when the
+    // sum is out of the amount range.
+    std::optional<FixedAmount> journalTotal;
 
     bool clean() const { return warnings.isEmpty(); }
 };
@@ -55,6 +61,7 @@ struct ReadOptions {
     // How much of the file is read at a time (tests make it small, so that
     // lines and line ends fall across pieces).
     qsizetype pieceBytes = 1 << 20;
+    friend bool operator==(const ReadOptions&, const ReadOptions&) = default;
 };
 
 // Reads the file at path. The book read starts as `start` with an empty

@@ -150,6 +150,11 @@ TEST(JournalStoreTest, EditsMatchAPlainListAndCopiesStayApart) {
         ASSERT_EQ(l, model[row]) << row;
         journal.lineInto(row, scratch);
         ASSERT_EQ(scratch, model[row]) << row;
+        // A start cut anywhere, also inside a two-byte character's bytes.
+        for (const qsizetype chars : {0, 1, 3, 21, 100}) {
+            journal.lineStartInto(row, chars, scratch);
+            ASSERT_EQ(scratch, model[row].left(chars)) << row << " " << chars;
+        }
         ++row;
     }
     EXPECT_EQ(row, model.size());

@@ -1,4 +1,5 @@
 #include "session/ledgersession.h"
+#include "session/settings.h"
 #include "storage/ledgerfile.h"
 #include "support/book.h"
 #include "support/readback.h"
@@ -133,6 +134,50 @@ TEST(Session, SaveSaveAsOpenAndDelete) {
     EXPECT_EQ(f.session.dataFileNames(), QStringList{QStringLiteral("支店2025")});
     EXPECT_TRUE(QFileInfo::exists(f.home.backup(QStringLiteral("商店2024"))));
     EXPECT_EQ(f.session.book().journal.size(), 2);
+}
+
+// The last file read ahead stands in for the start's open only when it is
+// the file opened, unchanged since; the total read with it is given once,
+// and only for the journal as read.
+TEST(Session, ReadAheadCountsOnlyForTheSameUnchangedFile) {
+    const QString name = QStringLiteral("先読み2024");
+    AppSettings settings;
+    settings.lastFileName = name;
+    const FixedAmount threeSales = SumKingaku(test::Book().sales(3).build().journal, 0, 3);
+    struct Case {
+        const char* what;
+        int postingsAfter;  // the file written again after the read began (0: not)
+        QString opened;
+        qsizetype expected;
+    };
+    for (const Case& c : {Case{"as read", 0, name, 3}, Case{"rewritten", 5, name, 5},
+                          Case{"another file", 0, QStringLiteral("別2024"), 2}}) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.writeFile(name, 3);
+        f.writeFile(QStringLiteral("別2024"), 2);
+        ASSERT_TRUE(WriteSettings(f.home.folders.settings, settings).ok());
+        f.session.readAheadLastFile();
+        if (c.postingsAfter) f.writeFile(name, c.postingsAfter);
+        f.session.setFileName(c.opened);
+        f.session.openLedger();
+        EXPECT_EQ(f.session.book().journal.size(), c.expected);
+        EXPECT_EQ(f.session.book().journal, test::Book().sales(int(c.expected)).build().journal);
+        EXPECT_EQ(f.session.takeJournalTotalAsRead(),
+                  SumKingaku(f.session.book().journal, 0, c.expected));
+        EXPECT_EQ(f.session.takeJournalTotalAsRead(), std::nullopt);
+    }
+
+    // Changed since it was read: the total would be wrong, so there is none.
+    Fixture f;
+    f.writeFile(name, 3);
+    f.session.setFileName(name);
+    f.session.openLedger();
+    f.addPosting(QStringLiteral("2024/05/01"), QStringLiteral("500"));
+    EXPECT_EQ(f.session.takeJournalTotalAsRead(), std::nullopt);
+    f.session.undo();
+    EXPECT_EQ(f.session.takeJournalTotalAsRead(), std::nullopt);
+    EXPECT_EQ(SumKingaku(f.session.book().journal, 0, 3), threeSales);
 }
 
 TEST(Session, NameCleanedByTheWriterIsFollowedFromThenOn) {

@@ -137,6 +137,28 @@ TEST_F(LedgerFileTest, ReadsTheCurrentFormat) {
     }
 }
 
+// The journal's amounts come added up with the book; past the amount range
+// there is no total rather than a wrong one.
+TEST_F(LedgerFileTest, JournalTotalComesWithTheBook) {
+    auto fileWith = [](const QStringList& amounts) {
+        QStringList journal;
+        for (const QString& amount : amounts)
+            journal << BuildJournalLine(u"2024/04/01", amount, KamoText(0, u"現金"), u"摘要",
+                                        KamoText(40, u"売上"), {});
+        return Encode(FileLines(QStringLiteral("Ver801"), kSlotCount, journal, kStandardTail));
+    };
+    LedgerRead read =
+        ReadLedgerData(fileWith({u"1000.5"_s, u"-200"_s, u"3000"_s}), {false, kDataDir});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->journalTotal, FixedAmount::parse(u"3800.5"));
+
+    // The widest amount 92,234 times is past the range.
+    read = ReadLedgerData(fileWith(QStringList(92'234, u"9999999999"_s)), {false, kDataDir});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->book.journal.size(), 92'234);
+    EXPECT_EQ(read->journalTotal, std::nullopt);
+}
+
 TEST_F(LedgerFileTest, FixesTheNameOfSlot85ForCorporationsAndNonProfits) {
     struct Case {
         const char16_t* version;

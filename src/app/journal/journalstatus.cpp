@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tallimo {
 
 JournalStatusLine::JournalStatusLine(LedgerSession& session, LineListModel* journalModel,
@@ -27,10 +29,9 @@ void JournalStatusLine::addToTotal(int first, int last, bool removed) {
     if (total_) {
         try {
             const Journal& journal = session_.book().journal;
-            for (int row = first; row <= last && row < journal.size(); ++row) {
-                const FixedAmount amount = LineKingaku(journal[row]);
-                *total_ = removed ? *total_ - amount : *total_ + amount;
-            }
+            const FixedAmount amount =
+                SumKingaku(journal, first, std::min<qsizetype>(last + 1, journal.size()));
+            *total_ = removed ? *total_ - amount : *total_ + amount;
         } catch (const AmountOverflow&) {
             total_.reset();
         }
@@ -45,12 +46,10 @@ void JournalStatusLine::schedule(bool recount) {
     QTimer::singleShot(0, this, [this] {
         pending_ = false;
         const Journal& journal = session_.book().journal;
+        if (!total_) total_ = session_.takeJournalTotalAsRead();
         if (!total_) {
-            const Result<FixedAmount> sum = WithinAmountRange([&] {
-                FixedAmount total;
-                for (const QString& line : journal) total += LineKingaku(line);
-                return total;
-            });
+            const Result<FixedAmount> sum =
+                WithinAmountRange([&] { return SumKingaku(journal, 0, journal.size()); });
             if (sum) total_ = *sum;
         }
         // Out of range: no total rather than a wrong one.

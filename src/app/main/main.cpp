@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     tallimo::QtPrompter prompter(nullptr);
     tallimo::QtLedgerDialogs dialogs(nullptr, prompter, folders.data());
     tallimo::LedgerSession session(folders, prompter, dialogs);
+    // A large book takes as long to read as the window to build: both at once.
+    session.readAheadLastFile();
     tallimo::MainWindow window(session, prompter);
 
     tallimo::MessageRelay relay;

@@ -434,7 +434,7 @@ void MainWindow::afterBookReplaced() {
     journalController_->bookReplaced();
     fileName_->setText(session_.fileName());
     fillAccountLists();
-    trialController_->resetCutOff();
+    trialController_->bookReplaced(currentScreen() == Screen::TrialBalance);
     if (isVisible() && !session_.book().journal.isEmpty())
         journal_->selectRow(int(session_.book().journal.size() - 1));
     rememberLastFile();

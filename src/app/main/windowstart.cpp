@@ -48,6 +48,7 @@ void MainWindow::startUp(bool startedWithArguments) {
     } else {
         session_.openLedger(false);
     }
+    session_.endReadAhead();
     afterBookReplaced();
     version_->setText(VersionText(TALLIMO_VERSION_MAJOR, TALLIMO_VERSION_MINOR));
     firstActivationPending_ = true;

@@ -42,6 +42,19 @@ void TrialBalanceController::resetCutOff() {
     recompute();
 }
 
+void TrialBalanceController::bookReplaced(bool shown) {
+    if (shown) {
+        resetCutOff();
+        return;
+    }
+    // Summing a million postings for a sheet nobody sees would hold up every
+    // open; choosing the screen resets the cut-off and sums them then. Until
+    // then the sheet holds no figures, so none of the book that went remain.
+    cutOff_->clear();
+    figures_ = TrialBalance{};
+    screen_->sheet()->setFigures(session_.book(), figures_);
+}
+
 std::optional<QString> TrialBalanceController::ask(
     const std::optional<MaintenanceQuestion>& question) {
     if (!question) return std::nullopt;

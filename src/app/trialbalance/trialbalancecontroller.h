@@ -30,6 +30,9 @@ public:
     void recompute();
     // The cut-off goes back to the last posting's day, and the figures with it.
     void resetCutOff();
+    // Another book is open: the figures are its own when the sheet is shown,
+    // and none when it is not.
+    void bookReplaced(bool shown);
     void renameAccount(int slot);
     void changeOpeningBalance(int slot);
 

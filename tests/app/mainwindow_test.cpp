@@ -83,8 +83,12 @@ TEST(MainWindow, ScreensAndTheCutOff) {
     MainWindow& w = t.start();
     w.show();
     ASSERT_EQ(w.fileNameField()->text(), QStringLiteral("商店2024"));
-    // The ledger is made when its screen is shown, not with the journal's.
+    // The ledger is made when its screen is shown, not with the journal's;
+    // so are the trial balance's figures, though the cut-off (the print
+    // dialog's period end on every screen) is the last posting's day at once.
     EXPECT_TRUE(w.ledgerLines().isEmpty());
+    EXPECT_TRUE(w.trialBalance().Karikata[0].isEmpty());
+    EXPECT_EQ(w.cutOffBox()->text(), QStringLiteral("2024/01/31"));
 
     w.screenSelector()->setCurrentIndex(1);
     EXPECT_TRUE(w.accountSelector()->isVisible());

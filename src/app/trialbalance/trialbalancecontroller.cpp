@@ -47,10 +47,11 @@ void TrialBalanceController::bookReplaced(bool shown) {
         resetCutOff();
         return;
     }
-    // Summing a million postings for a sheet nobody sees would hold up every
-    // open; choosing the screen resets the cut-off and sums them then. Until
+    // The cut-off is the print dialog's period end on every screen, so it
+    // follows the book at once. Summing a million postings for a sheet nobody
+    // sees would hold up every open: choosing the screen sums them. Until
     // then the sheet holds no figures, so none of the book that went remain.
-    cutOff_->clear();
+    cutOff_->setText(LastPostingDay(session_.book().journal));
     figures_ = TrialBalance{};
     screen_->sheet()->setFigures(session_.book(), figures_);
 }

@@ -24,8 +24,9 @@ void ReadAhead::start(const QString& path, const ReadOptions& options, AccountBo
     const std::optional<FileStamp> stamp = StampOf(path);
     if (!stamp) return;
     try {
-        read_ = std::async(std::launch::async,
-                           [path, options, start] { return ReadLedger(path, options, start); });
+        read_ = std::async(std::launch::async, [path, options, start]() mutable {
+            return ReadLedger(path, options, std::move(start));
+        });
     } catch (const std::system_error&) {
         return;
     }

@@ -37,7 +37,7 @@ std::optional<LedgerRead> ReadAhead::take(const QString& path, const ReadOptions
                                           const AccountBook& start) {
     if (!started_) return std::nullopt;
     const Started started = *std::exchange(started_, std::nullopt);
-    if (started.path != path || !(started.options == options) || !(started.start == start)) {
+    if (started.path != path || started.options != options || started.start != start) {
         drop();
         return std::nullopt;
     }

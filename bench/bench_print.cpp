@@ -6,7 +6,7 @@
 // Usage: bench_print [POSTINGS] [OUT.pdf]   (default 100000, a temporary file)
 
 #include "bookgen.h"
-#include "output/painterrenderer.h"
+#include "output/pdfwriter.h"
 #include "output/reports.h"
 
 #include <QElapsedTimer>

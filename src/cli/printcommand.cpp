@@ -6,7 +6,7 @@
 #include "ledger/trialbalance.h"
 #include "model/chart.h"
 #include "model/date.h"
-#include "output/painterrenderer.h"
+#include "output/pdfwriter.h"
 #include "output/reports.h"
 #include "output/textrenderer.h"
 
@@ -96,12 +96,12 @@ int WritePages(const Arguments& args, Report report,
     std::unique_ptr<PageRenderer> renderer;
     std::optional<StdoutDevice> out;
     if (args.pdf) {
-        // The PDF writer builds every page in a buffer of a few hundred KiB
-        // and frees it; kept in the heap rather than mapped and returned each
-        // time, a long journal is written half again as fast.
+        // Every page is compressed with a state of a few hundred KiB that is
+        // freed after it; kept in the heap rather than mapped and returned
+        // each time, a long journal is written faster.
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
         mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        renderer = std::make_unique<PdfFileRenderer>(*args.pdf);
+        renderer = MakePdfFileRenderer(*args.pdf);
     } else {
         out.emplace(!args.cp932);
         renderer = std::make_unique<TextPageRenderer>(*out, args.cp932);

@@ -1,6 +1,7 @@
 #include "painterrenderer.h"
 
 #include "model/text.h"
+#include "output/pdfwriter.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -18,20 +19,7 @@ bool IsBlank(QChar c) {
     return c == u' ' || c == kIdeographicSpace;
 }
 
-constexpr quint32 kUnknownGlyph = 0xFFFFFFFF;
-
 }  // namespace
-
-QFont ReportFont(double pointSize) {
-    QFont font(QStringLiteral("IPAGothic"));
-    font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSizeF(pointSize);
-    // Unhinted advances are the design's: half-width exactly half of full-width.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setKerning(false);
-    return font;
-}
 
 bool PainterPageRenderer::begin() {
     error_.clear();
@@ -113,10 +101,8 @@ void PainterPageRenderer::drawText(const PageItem& item) {
         wholeLines_ = exact(u'0', 1) && exact(u'-', 1) && exact(u'ｱ', 1) && exact(u'あ', 2) &&
                       exact(kIdeographicSpace, 2);
         rawFont_ = QRawFont::fromFont(QFont(font, &device_));
-        if (glyphs_.empty()) {
-            glyphs_.assign(0x10000, kUnknownGlyph);
-            glyphCells_.assign(0x10000, 0);
-        }
+        // The glyph indexes are the same at every size.
+        if (!glyphs_.hasFont()) glyphs_ = ReportGlyphs(rawFont_);
     }
     double ascent = ascentPx_;
     if (item.baselineOfSize > 0 && item.baselineOfSize != pointSize_) {
@@ -156,22 +142,15 @@ bool PainterPageRenderer::drawGlyphs(QStringView text, QPointF origin, double ce
             cells += c == kIdeographicSpace ? 2 : 1;
             continue;
         }
-        quint32& glyph = glyphs_[c.unicode()];
-        if (glyph == kUnknownGlyph) {
-            // A half of a surrogate pair has no glyph of its own.
-            const QList<quint32> found =
-                c.isSurrogate() ? QList<quint32>{} : rawFont_.glyphIndexesForString(QString(c));
-            glyph = found.size() == 1 ? found.first() : 0;
-            glyphCells_[c.unicode()] = quint8(CellWidth(QStringView(&c, 1)));
-        }
-        if (glyph == 0) {
+        const ReportGlyphs::Glyph glyph = glyphs_(c);
+        if (glyph.index == 0) {
             runGlyphs_.resize(gathered);
             runPositions_.resize(gathered);
             return false;
         }
-        runGlyphs_.append(glyph);
+        runGlyphs_.append(glyph.index);
         runPositions_.append(origin + QPointF(cells * cellPx, 0));
-        cells += glyphCells_[c.unicode()];
+        cells += glyph.cells;
     }
     return true;
 }
@@ -232,20 +211,20 @@ void PainterPageRenderer::restoreDevice() {
     restoreOrientation_.reset();
 }
 
-PdfFileRenderer::PdfFileRenderer(const QString& path)
+PainterPdfFileRenderer::PainterPdfFileRenderer(const QString& path)
     : PdfTarget(path), PainterPageRenderer(writer) {
     writer.setCreator(QStringLiteral("Tallimo"));
     writer.setTitle(QFileInfo(path).completeBaseName());
     writer.setResolution(1200);
 }
 
-void PdfFileRenderer::setUpLayout() {
+void PainterPdfFileRenderer::setUpLayout() {
     writer.setPageMargins(
         QMarginsF(kPdfSideMarginMm, kPdfTopMarginMm, kPdfSideMarginMm, kPdfTopMarginMm),
         QPageLayout::Millimeter);
 }
 
-bool PdfFileRenderer::begin() {
+bool PainterPdfFileRenderer::begin() {
     if (!file.open(QIODevice::WriteOnly)) {
         fail(QStringLiteral("%1 に書き込めません（%2）").arg(file.fileName(), file.errorString()));
         return false;
@@ -253,7 +232,7 @@ bool PdfFileRenderer::begin() {
     return PainterPageRenderer::begin();
 }
 
-bool PdfFileRenderer::finish() {
+bool PainterPdfFileRenderer::finish() {
     if (!PainterPageRenderer::finish()) return false;
     if (!file.commit()) {
         fail(QStringLiteral("%1 に書き込めません（%2）").arg(file.fileName(), file.errorString()));
@@ -262,7 +241,7 @@ bool PdfFileRenderer::finish() {
     return true;
 }
 
-void PdfFileRenderer::discard() {
+void PainterPdfFileRenderer::discard() {
     PainterPageRenderer::discard();
     file.cancelWriting();
 }

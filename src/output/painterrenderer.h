@@ -3,8 +3,8 @@
 #pragma once
 
 #include "output/pages.h"
+#include "output/reportfont.h"
 
-#include <QFont>
 #include <QGlyphRun>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -16,13 +16,7 @@
 #include <functional>
 #include <optional>
 
-#include <vector>
-
 namespace tallimo {
-
-// The fixed-pitch font of the reports at a size: IPAGothic, where a full-width
-// character is exactly two half-width cells, with a fall-back of the same kind.
-QFont ReportFont(double pointSize);
 
 // Draws on A4 paper of whatever orientation the device has. A text starts at
 // its cell count times the cell width: in one piece when the font's advances
@@ -90,10 +84,7 @@ private:
     double baselineAscentPx_ = 0;
     bool wholeLines_ = false;
     QRawFont rawFont_;  // the report font at pointSize_ on the device
-    // Glyph index per UTF-16 unit, kUnknownGlyph until looked up; the same
-    // at every size of the font. Beside it the unit's cells, once known.
-    std::vector<quint32> glyphs_;
-    std::vector<quint8> glyphCells_;
+    ReportGlyphs glyphs_;
     // The run being gathered: glyphs and their places on the device.
     QList<quint32> runGlyphs_;
     QList<QPointF> runPositions_;
@@ -111,11 +102,12 @@ struct PdfTarget {
 };
 }  // namespace detail
 
-// A PDF file, written whole or not at all: the pages go to a temporary file
-// that replaces `path` only when the document is finished.
-class PdfFileRenderer : private detail::PdfTarget, public PainterPageRenderer {
+// A PDF file drawn with QPainter, written whole or not at all: the pages go
+// to a temporary file that replaces `path` only when the document is
+// finished. A report with a figure needs it; PdfFileRenderer writes the rest.
+class PainterPdfFileRenderer : private detail::PdfTarget, public PainterPageRenderer {
 public:
-    explicit PdfFileRenderer(const QString& path);
+    explicit PainterPdfFileRenderer(const QString& path);
 
     bool begin() override;
     bool finish() override;
@@ -124,10 +116,5 @@ public:
 protected:
     void setUpLayout() override;
 };
-
-// The PDF margins: a printer's usual ones, so that a file printed later
-// loses nothing.
-inline constexpr double kPdfSideMarginMm = kLeastMarginMm;
-inline constexpr double kPdfTopMarginMm = 8.0;
 
 }  // namespace tallimo

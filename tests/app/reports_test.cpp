@@ -8,6 +8,7 @@
 #include "app/print/reportcommands.h"
 #include "app/trialbalance/taxwindow.h"
 #include "model/cp932.h"
+#include "output/pdfwriter.h"
 #include "session/csvexport.h"
 #include "session/printerchoice.h"
 #include "support/book.h"
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -465,7 +467,9 @@ TEST(PrintJob, ACancelledOrFailingJobIsDiscarded) {
 }
 
 // The system printer's path (QPrinter, here writing its PDF output) draws the
-// pages as the PDF file does: the same text in the same places.
+// pages as the PDF file does: the same text in the same lines. (The two
+// writers place words a fraction of a point apart, which moves the blanks
+// pdftotext lays out, and read the font's wave dash back as two code points.)
 TEST(PrintJob, ThePrinterPathDrawsWhatThePdfFileDraws) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "poppler-utils is not installed";
@@ -481,7 +485,10 @@ TEST(PrintJob, ThePrinterPathDrawsWhatThePdfFileDraws) {
         tool.start(QStringLiteral("pdftotext"),
                    {QStringLiteral("-layout"), path, QStringLiteral("-")});
         EXPECT_TRUE(tool.waitForFinished(30000));
-        return QString::fromUtf8(tool.readAllStandardOutput());
+        static const QRegularExpression blanks(QStringLiteral(" +"));
+        return QString::fromUtf8(tool.readAllStandardOutput())
+            .replace(blanks, QStringLiteral(" "))
+            .replace(QChar(0x301C), QChar(0xFF5E));
     };
 
     const QString file = dir.filePath(QStringLiteral("file.pdf"));

@@ -1,17 +1,21 @@
 // Reports written to PDF files, read back with the poppler tools.
 
 #include "ledger/monthlytrend.h"
+#include "ledger/taxsummary.h"
 #include "ledger/trialbalance.h"
 #include "output/painterrenderer.h"
+#include "output/pdfwriter.h"
 #include "output/reports.h"
 #include "support/posting.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -140,7 +144,8 @@ TEST_F(PdfTest, PageTextGoesOutAsOneTextObject) {
         QByteArray packed(4, 0);
         packed += bytes.mid(at, end - at);
         const QByteArray content = qUncompress(packed);
-        if (content.contains(" Tj\n")) textObjects.append(content.count("BT\n"));
+        if (content.contains("Tj\n") || content.contains("TJ\n"))
+            textObjects.append(content.count("BT\n"));
         at = end + 9;
     }
     EXPECT_EQ(textObjects, (QList<qsizetype>{1, 1}));
@@ -230,7 +235,7 @@ TEST_F(PdfTest, MonthlyTrendOnLandscapeInTwelveMonthPages) {
     const Result<MonthlyTrend> trend = ComputeMonthlyTrend(book);
     ASSERT_TRUE(trend);
     const QString path = dir_.filePath(QStringLiteral("月次.pdf"));
-    PdfFileRenderer pdf(path);
+    PainterPdfFileRenderer pdf(path);
     pdf.setLandscape(true);
     int figures = 0;
     pdf.drawFigure = [&figures](QPainter&, const QRectF& box) {
@@ -285,6 +290,102 @@ TEST_F(PdfTest, MonthlyTrendOnLandscapeInTwelveMonthPages) {
     again.setLandscape(true);
     ASSERT_TRUE(Done(RunPrintJob(again, [](PageRenderer&) { return Ended(true); })));
     EXPECT_EQ(writer.pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+// The file written page by page shows every report as QPainter draws it on
+// a PDF device: the same words at the same places, the narrowed tags, the
+// smaller figures on their row's baseline, the landscape pages. (QPainter
+// rounds the margins to whole device pixels, which moves its words by up to
+// a third of a point; a cell is four.)
+TEST_F(PdfTest, WrittenFileShowsWhatThePainterDraws) {
+    if (!PdfFileRenderer::CanEmbedReportFont()) GTEST_SKIP() << "no TrueType report font";
+    AccountBook book;
+    book.chart.accounts[0].ZenKuri = u"12345678"_s;
+    book.chart.accounts[61].ZenKuri = u"-12345678901234.567"_s;
+    book.journal
+        << test::Posting().amount(u"99999999.9").tekiyou(u"（株）ｱｲｳ　売上 (3)")
+        << test::Posting().amount(5500).debit(61).credit(0).tag(u"課仕10(80%)")
+        << test::Posting().on(u"2024/05/02").amount(1000).debit(61).credit(0).tag(u"課仕 8(50%)");
+    const TrialBalance tb = *RecomputeTrialBalance(book, u"");
+    const TaxSummary tax = *SummariseTax(book.journal, u"2024/05/31");
+    const MonthlyTrend trend = *ComputeMonthlyTrend(book);
+    const PrintPeriod whole = WholeJournalPeriod(book.journal);
+    const struct {
+        const char* name;
+        bool landscape;
+        std::function<Composition(PageSink&, double)> compose;
+    } reports[] = {
+        {"journal", false,
+         [&](PageSink& s, double w) { return ComposeJournal(book.journal, u"f"_s, whole, s, w); }},
+        {"ledgers", false,
+         [&](PageSink& s, double w) { return ComposeAllLedgers(book, u"f"_s, whole, s, w); }},
+        {"trial balance", false,
+         [&](PageSink& s, double w) {
+             return ComposeTrialBalance(book, tb, u"f"_s, u"2024/05/31", w, s);
+         }},
+        {"tax", false,
+         [&](PageSink& s, double) { return ComposeTaxSheet(tax, u"f"_s, u"2024/05/31", s); }},
+        {"monthly", true,
+         [&](PageSink& s, double) {
+             return ComposeMonthlyTrend(trend, u"f"_s, whole, s, /*chart=*/false);
+         }},
+    };
+    // The font's wave dash reads back from QPainter's file as U+301C, from
+    // the written one as the character drawn.
+    const auto same = [](QString text) { return text.replace(u'\u301C', u'\uFF5E'); };
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.name);
+        const QString written = dir_.filePath(u"written.pdf"_s),
+                      painted = dir_.filePath(u"painted.pdf"_s);
+        PdfFileRenderer writer(written);
+        PainterPdfFileRenderer painter(painted);
+        QList<double> widths;
+        for (PageRenderer* device : std::initializer_list<PageRenderer*>{&writer, &painter}) {
+            device->setLandscape(report.landscape);
+            ASSERT_TRUE(Done(RunPrintJob(*device, [&](PageRenderer& r) {
+                widths << r.printableWidthMm();
+                return report.compose(r, r.printableWidthMm());
+            }))) << device->errorString().toStdString();
+        }
+        EXPECT_EQ(widths[0], widths[1]);
+        // The embedded glyphs draw as much ink as the painter's.
+        const auto ink = [](const QString& path) -> std::optional<int> {
+            if (!Tool("pdftoppm", {u"-gray"_s, u"-r"_s, u"100"_s, path, path})) return std::nullopt;
+            int dark = 0;
+            for (const QFileInfo& page :
+                 QDir(QFileInfo(path).path())
+                     .entryInfoList({QFileInfo(path).fileName() + u"*.pgm"_s}, QDir::Files)) {
+                const QImage image(page.filePath());
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+                QFile::remove(page.filePath());
+            }
+            return dark;
+        };
+        const auto writtenInk = ink(written), paintedInk = ink(painted);
+        if (!writtenInk || !paintedInk) GTEST_SKIP() << "poppler-utils is not installed";
+        EXPECT_GT(*paintedInk, 1000);
+        EXPECT_NEAR(*writtenInk, *paintedInk, *paintedInk / 50);
+        const auto got = Words(written), want = Words(painted);
+        if (!got || !want) GTEST_SKIP() << "poppler-utils is not installed";
+        ASSERT_EQ(got->size(), want->size());
+        for (qsizetype p = 0; p < got->size(); ++p) {
+            const QList<Word>& a = (*got)[p];
+            const QList<Word>& b = (*want)[p];
+            ASSERT_EQ(a.size(), b.size()) << "page " << p;
+            for (qsizetype w = 0; w < a.size(); ++w) {
+                SCOPED_TRACE(a[w].text.toStdString());
+                EXPECT_EQ(a[w].text, same(b[w].text));
+                EXPECT_NEAR(a[w].xMin, b[w].xMin, 0.4);
+                EXPECT_NEAR(a[w].yMin, b[w].yMin, 0.4);
+                EXPECT_NEAR(a[w].yMax, b[w].yMax, 0.4);
+                // QPainter's file keeps positions to 1/64 of a device pixel,
+                // which makes a long word up to half a percent shorter.
+                const double width = b[w].xMax - b[w].xMin;
+                EXPECT_NEAR(a[w].xMax - a[w].xMin, width, 0.1 + width / 200);
+            }
+        }
+    }
 }
 
 TEST_F(PdfTest, FullWidthCharacterIsTwoCells) {

@@ -6,6 +6,7 @@
 #include "app/trialbalance/taxwindow.h"
 #include "entry/accountfield.h"
 #include "output/csv.h"
+#include "output/pdfwriter.h"
 #include "output/reports.h"
 #include "session/csvexport.h"
 #include "session/printerchoice.h"
@@ -16,6 +17,8 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <memory>
 
 namespace tallimo {
 
@@ -191,8 +194,16 @@ void ReportCommands::writePdf(const JobName& name, const Composer& compose,
     }
     if (QFileInfo::exists(path) && prompter_.ask(PdfOverwriteQuestion(path)) != MessageAnswer::Yes)
         return;
-    PdfFileRenderer renderer(path);
-    if (setUp) setUp(renderer);
+    // A page with a figure is drawn by QPainter, which draws the figure too.
+    std::unique_ptr<PageRenderer> device;
+    if (setUp) {
+        auto painter = std::make_unique<PainterPdfFileRenderer>(path);
+        setUp(*painter);
+        device = std::move(painter);
+    } else {
+        device = MakePdfFileRenderer(path);
+    }
+    PageRenderer& renderer = *device;
     switch (RunJob(renderer, compose, pages, over)) {
         case JobOutcome::Done:
             if (!open(path))

@@ -7,6 +7,9 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QTextLayout>
 #include <QtEndian>
 
 #include <array>
@@ -125,15 +128,35 @@ struct PdfFileRenderer::Font {
         return at->second;
     }
 
-    // The glyph of `unit`, noted as drawn.
+    // The glyph of `unit`, noted as drawn; 0 when the font has none.
     ReportGlyphs::Glyph draw(QChar unit) {
         const ReportGlyphs::Glyph glyph = glyphs(unit);
-        if (glyph.index < used.size() && !used[glyph.index]) {
+        if (glyph.index != 0 && glyph.index < used.size() && !used[glyph.index]) {
             used[glyph.index] = true;
             unicode[glyph.index] = unit.unicode();
         }
         return glyph;
     }
+    // The outline of a unit the font has no glyph for, from the font Qt
+    // draws it in instead, at kOutlineSize pixels from its baseline's left
+    // end; empty when no font has it.
+    static constexpr int kOutlineSize = 1000;
+    const QPainterPath& outline(QChar unit) {
+        auto [at, added] = outlines.try_emplace(unit.unicode());
+        if (added) {
+            QFont font = ReportFont(kReportPointSize);
+            font.setPixelSize(kOutlineSize);
+            QTextLayout layout(QString(unit), font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            for (const QGlyphRun& run : layout.glyphRuns())
+                for (const quint32 glyph : run.glyphIndexes())
+                    if (glyph != 0) at->second.addPath(run.rawFont().pathForGlyph(glyph));
+        }
+        return at->second;
+    }
+
     int width(quint32 glyph) const { return glyph < widths.size() ? widths[glyph] : 0; }
     int scaled(int units) const { return int(std::lround(units * 1000.0 / unitsPerEm)); }
 
@@ -166,6 +189,7 @@ struct PdfFileRenderer::Font {
     QRawFont raw;
     ReportGlyphs glyphs;
     std::map<double, double> ascents;
+    std::map<char16_t, QPainterPath> outlines;
     int unitsPerEm = 0;
     std::array<int, 4> bbox{};
     int ascent = 0, descent = 0;
@@ -216,6 +240,7 @@ bool PdfFileRenderer::begin() {
 bool PdfFileRenderer::addPage(const Page& page) {
     if (!file_.isOpen()) return false;
     text_.clear();
+    shapes_.clear();
     rules_.clear();
     textSize_ = 0;
     textScale_ = 1;
@@ -255,8 +280,9 @@ bool PdfFileRenderer::addPage(const Page& page) {
     }
 
     std::string content;
-    content.reserve(text_.size() + rules_.size() + 16);
+    content.reserve(text_.size() + shapes_.size() + rules_.size() + 16);
     if (!text_.empty()) content.append("BT\n").append(text_).append("ET\n");
+    content.append(shapes_);
     if (!rules_.empty()) content.append("0 w\n").append(rules_).append("S\n");
     const int number = int(offsets_.size());
     pages_.push_back(number);
@@ -288,13 +314,22 @@ void PdfFileRenderer::appendText(QStringView text, double left, double baseline,
     // Each glyph stands on its cells: a blank, or a glyph whose advance is
     // not its cells, moves the next one by the difference.
     long long shift = 0;
-    for (; i < text.size(); ++i) {
+    for (int cells = lead; i < text.size(); ++i) {
         const QChar c = text[i];
         if (IsBlank(c)) {
-            shift -= (c == kIdeographicSpace ? 2 : 1) * kCellUnits;
+            const int blank = c == kIdeographicSpace ? 2 : 1;
+            shift -= blank * kCellUnits;
+            cells += blank;
             continue;
         }
         const ReportGlyphs::Glyph glyph = font_->draw(c);
+        if (glyph.index == 0) {
+            appendOutline(c, left + cells * cellPt * scale, baseline, scale);
+            shift -= glyph.cells * kCellUnits;
+            cells += glyph.cells;
+            continue;
+        }
+        cells += glyph.cells;
         if (shift != 0) {
             text_ += ')';
             AppendInteger(text_, shift);
@@ -305,6 +340,42 @@ void PdfFileRenderer::appendText(QStringView text, double left, double baseline,
         shift += font_->width(glyph.index) - glyph.cells * kCellUnits;
     }
     text_ += ")]TJ\n";
+}
+
+void PdfFileRenderer::appendOutline(QChar unit, double left, double baseline, double scale) {
+    const QPainterPath& path = font_->outline(unit);
+    if (path.isEmpty()) return;
+    // The outline is in pixels of kOutlineSize with y downwards.
+    const double size = textSize_ / Font::kOutlineSize;
+    shapes_ += "q ";
+    AppendNumber(shapes_, size * scale);
+    shapes_ += " 0 0 ";
+    AppendNumber(shapes_, -size);
+    shapes_ += ' ';
+    AppendNumber(shapes_, left);
+    shapes_ += ' ';
+    AppendNumber(shapes_, baseline);
+    shapes_ += " cm\n";
+    const auto point = [this](const QPainterPath::Element& e) {
+        AppendNumber(shapes_, e.x);
+        shapes_ += ' ';
+        AppendNumber(shapes_, e.y);
+        shapes_ += ' ';
+    };
+    for (int k = 0; k < path.elementCount(); ++k) {
+        const QPainterPath::Element e = path.elementAt(k);
+        if (e.isCurveTo() && k + 2 < path.elementCount()) {
+            point(e);
+            point(path.elementAt(k + 1));
+            point(path.elementAt(k + 2));
+            shapes_ += "c\n";
+            k += 2;
+            continue;
+        }
+        point(e);
+        shapes_ += e.isMoveTo() ? "m\n" : "l\n";
+    }
+    shapes_ += "f Q\n";
 }
 
 bool PdfFileRenderer::write(QByteArrayView bytes) {

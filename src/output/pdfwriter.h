@@ -29,7 +29,9 @@ inline constexpr double kPdfTopMarginMm = 8.0;
 // file when it is done, so that memory stays flat however long the report.
 // It draws what PainterPageRenderer draws on a PDF device: the same font,
 // sizes, cells and baselines, the narrowed end of a line squeezed across,
-// rules as thin as the device draws; a figure box stays blank.
+// rules as thin as the device draws; a figure box stays blank. A character
+// the report font has no glyph for is drawn as its outline from the font Qt
+// would draw it in.
 class PdfFileRenderer : public PageRenderer {
 public:
     explicit PdfFileRenderer(const QString& path);
@@ -55,6 +57,9 @@ private:
     // width) that starts `left` points from the page's left edge with its
     // baseline `baseline` points above the bottom edge.
     void appendText(QStringView text, double left, double baseline, double scale);
+    // Appends the outline of a character the report font has no glyph for,
+    // on its cells at `left`, as the painter draws it from another font.
+    void appendOutline(QChar unit, double left, double baseline, double scale);
     // Writes object `number`, noting where it starts; a stream's data is
     // compressed.
     bool writeObject(int number, const QByteArray& body);
@@ -71,8 +76,10 @@ private:
     std::vector<qint64> offsets_;
     std::vector<int> pages_;  // page objects in order
     double pageHeightPt_ = 0;
-    // The page's drawing commands: its text, then its rules.
+    // The page's drawing commands: its text, the outlines of characters
+    // the font lacks, then its rules.
     std::string text_;
+    std::string shapes_;
     std::string rules_;
     double textSize_ = 0;  // the font size set in text_
     double textScale_ = 1;

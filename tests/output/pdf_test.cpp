@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -73,6 +74,21 @@ protected:
                                      m.captured(4).toDouble()});
         }
         return pages;
+    }
+
+    // The dark pixels of every page at 100 dpi; nullopt without poppler-utils.
+    static std::optional<int> Ink(const QString& path) {
+        if (!Tool("pdftoppm", {u"-gray"_s, u"-r"_s, u"100"_s, path, path})) return std::nullopt;
+        int dark = 0;
+        const QFileInfo file(path);
+        for (const QFileInfo& page :
+             QDir(file.path()).entryInfoList({file.fileName() + u"*.pgm"_s}, QDir::Files)) {
+            const QImage image(page.filePath());
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+            QFile::remove(page.filePath());
+        }
+        return dark;
     }
 
     QTemporaryDir dir_;
@@ -349,20 +365,7 @@ TEST_F(PdfTest, WrittenFileShowsWhatThePainterDraws) {
         }
         EXPECT_EQ(widths[0], widths[1]);
         // The embedded glyphs draw as much ink as the painter's.
-        const auto ink = [](const QString& path) -> std::optional<int> {
-            if (!Tool("pdftoppm", {u"-gray"_s, u"-r"_s, u"100"_s, path, path})) return std::nullopt;
-            int dark = 0;
-            for (const QFileInfo& page :
-                 QDir(QFileInfo(path).path())
-                     .entryInfoList({QFileInfo(path).fileName() + u"*.pgm"_s}, QDir::Files)) {
-                const QImage image(page.filePath());
-                for (int y = 0; y < image.height(); ++y)
-                    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
-                QFile::remove(page.filePath());
-            }
-            return dark;
-        };
-        const auto writtenInk = ink(written), paintedInk = ink(painted);
+        const auto writtenInk = Ink(written), paintedInk = Ink(painted);
         if (!writtenInk || !paintedInk) GTEST_SKIP() << "poppler-utils is not installed";
         EXPECT_GT(*paintedInk, 1000);
         EXPECT_NEAR(*writtenInk, *paintedInk, *paintedInk / 50);
@@ -386,6 +389,35 @@ TEST_F(PdfTest, WrittenFileShowsWhatThePainterDraws) {
             }
         }
     }
+}
+
+// A character the report font lacks (∑ of the NEC row) is drawn from the
+// font QPainter takes it from, as much of it as the painter draws.
+TEST_F(PdfTest, CharacterTheFontLacksIsDrawnFromAnother) {
+    if (!PdfFileRenderer::CanEmbedReportFont()) GTEST_SKIP() << "no TrueType report font";
+    if (QRawFont::fromFont(ReportFont(kReportPointSize)).supportsCharacter(QChar(0x2211)))
+        GTEST_SKIP() << "the report font has ∑";
+    const auto ink = [&](bool painter, const QString& tekiyou) -> std::optional<int> {
+        Journal journal;
+        journal << test::Posting().tekiyou(tekiyou);
+        const QString path = dir_.filePath(u"sum.pdf"_s);
+        std::unique_ptr<PageRenderer> device;
+        if (painter)
+            device = std::make_unique<PainterPdfFileRenderer>(path);
+        else
+            device = std::make_unique<PdfFileRenderer>(path);
+        EXPECT_TRUE(Done(RunPrintJob(*device, [&](PageRenderer& r) {
+            return ComposeJournal(journal, u"f"_s, WholeJournalPeriod(journal), r);
+        })));
+        return Ink(path);
+    };
+    const auto written = ink(false, u"合計∑"_s), writtenWithout = ink(false, u"合計"_s);
+    const auto painted = ink(true, u"合計∑"_s), paintedWithout = ink(true, u"合計"_s);
+    if (!written || !painted) GTEST_SKIP() << "poppler-utils is not installed";
+    const int sum = *written - *writtenWithout, paintedSum = *painted - *paintedWithout;
+    // A filled outline is smoothed otherwise than a glyph: about as much ink.
+    EXPECT_GT(paintedSum, 10);
+    EXPECT_NEAR(sum, paintedSum, paintedSum / 2);
 }
 
 TEST_F(PdfTest, FullWidthCharacterIsTwoCells) {

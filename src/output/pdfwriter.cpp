@@ -114,7 +114,7 @@ QByteArray TextString(const QString& text) {
 // The report font as the document uses it: its glyphs and metrics, and the
 // glyphs drawn so far (which the embedded copy keeps).
 struct PdfFileRenderer::Font {
-    explicit Font(QRawFont font) : raw(std::move(font)), glyphs(raw) {}
+    explicit Font(const QRawFont& font) : raw(font), glyphs(raw) {}
 
     // The distance from the top of a text of `size` points to its baseline,
     // as QFontMetricsF gives it on a 1200 dpi device.
@@ -178,7 +178,7 @@ struct PdfFileRenderer::Font {
         ascent = scaled(s16(hhea, 4));
         descent = scaled(s16(hhea, 6));
         const int count = u16(maxp, 4), metrics = u16(hhea, 34);
-        if (metrics == 0 || hmtx.size() < metrics * 4) return false;
+        if (metrics == 0 || hmtx.size() < qsizetype(metrics) * 4) return false;
         widths.resize(count);
         for (int g = 0; g < count; ++g) widths[g] = scaled(u16(hmtx, std::min(g, metrics - 1) * 4));
         used.assign(count, false);
@@ -318,14 +318,14 @@ void PdfFileRenderer::appendText(QStringView text, double left, double baseline,
         const QChar c = text[i];
         if (IsBlank(c)) {
             const int blank = c == kIdeographicSpace ? 2 : 1;
-            shift -= blank * kCellUnits;
+            shift -= static_cast<long long>(blank) * kCellUnits;
             cells += blank;
             continue;
         }
         const ReportGlyphs::Glyph glyph = font_->draw(c);
         if (glyph.index == 0) {
             appendOutline(c, left + cells * cellPt * scale, baseline, scale);
-            shift -= glyph.cells * kCellUnits;
+            shift -= static_cast<long long>(glyph.cells) * kCellUnits;
             cells += glyph.cells;
             continue;
         }

@@ -24,7 +24,7 @@ public:
     };
 
     ReportGlyphs() = default;
-    explicit ReportGlyphs(QRawFont font) : font_(std::move(font)) {}
+    explicit ReportGlyphs(const QRawFont& font) : font_(font) {}
 
     Glyph operator()(QChar unit);
     bool hasFont() const { return font_.isValid(); }

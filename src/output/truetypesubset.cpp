@@ -81,7 +81,8 @@ QByteArray SubsetTrueType(const std::function<QByteArray(const char* tag)>& tabl
     const bool longOffsets = Read16(head, 50) != 0;
     if (loca.size() < qsizetype(glyphCount + 1) * (longOffsets ? 4 : 2)) return {};
     const auto offset = [&](quint32 glyph) -> quint32 {
-        return longOffsets ? Read32(loca, glyph * 4) : quint32(Read16(loca, glyph * 2)) * 2;
+        return longOffsets ? Read32(loca, qsizetype(glyph) * 4)
+                           : quint32(Read16(loca, qsizetype(glyph) * 2)) * 2;
     };
     const auto outline = [&](quint32 glyph) -> QByteArray {
         const quint32 from = offset(glyph), to = offset(glyph + 1);

@@ -368,7 +368,7 @@ TEST_F(PdfTest, WrittenFileShowsWhatThePainterDraws) {
         const auto writtenInk = Ink(written), paintedInk = Ink(painted);
         if (!writtenInk || !paintedInk) GTEST_SKIP() << "poppler-utils is not installed";
         EXPECT_GT(*paintedInk, 1000);
-        EXPECT_NEAR(*writtenInk, *paintedInk, *paintedInk / 50);
+        EXPECT_NEAR(*writtenInk, *paintedInk, *paintedInk / 50.0);
         const auto got = Words(written), want = Words(painted);
         if (!got || !want) GTEST_SKIP() << "poppler-utils is not installed";
         ASSERT_EQ(got->size(), want->size());
@@ -417,7 +417,7 @@ TEST_F(PdfTest, CharacterTheFontLacksIsDrawnFromAnother) {
     const int sum = *written - *writtenWithout, paintedSum = *painted - *paintedWithout;
     // A filled outline is smoothed otherwise than a glyph: about as much ink.
     EXPECT_GT(paintedSum, 10);
-    EXPECT_NEAR(sum, paintedSum, paintedSum / 2);
+    EXPECT_NEAR(sum, paintedSum, paintedSum / 2.0);
 }
 
 TEST_F(PdfTest, FullWidthCharacterIsTwoCells) {

@@ -59,7 +59,7 @@ struct TinyFont {
 QByteArray TableOf(const QByteArray& font, const char* tag) {
     const int count = qFromBigEndian<quint16>(font.constData() + 4);
     for (int i = 0; i < count; ++i) {
-        const char* entry = font.constData() + 12 + 16 * i;
+        const char* entry = font.constData() + 12 + 16 * qsizetype(i);
         if (std::memcmp(entry, tag, 4) == 0)
             return font.mid(qFromBigEndian<quint32>(entry + 8),
                             qFromBigEndian<quint32>(entry + 12));
@@ -88,8 +88,8 @@ TEST(TrueTypeSubset, KeepsTheGlyphsDrawnAndTheirComponentsUnderTheirIndexes) {
         ASSERT_EQ(loca.size(), 5 * 4);  // long offsets now
         EXPECT_EQ(qFromBigEndian<quint16>(TableOf(subset, "head").constData() + 50), 1);
         for (int g = 0; g < 4; ++g) {
-            const quint32 from = qFromBigEndian<quint32>(loca.constData() + 4 * g);
-            const quint32 to = qFromBigEndian<quint32>(loca.constData() + 4 * g + 4);
+            const quint32 from = qFromBigEndian<quint32>(loca.constData() + 4 * qsizetype(g));
+            const quint32 to = qFromBigEndian<quint32>(loca.constData() + 4 * qsizetype(g) + 4);
             // Each kept glyph is padded to four bytes.
             EXPECT_EQ(int(to - from), (c.lengths[g] + 3) / 4 * 4) << "glyph " << g;
             if (c.lengths[g] == 12) {

@@ -49,7 +49,7 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // As tallimo-cli print --pdf: the PDF writer's page buffers stay in the heap.
+    // As tallimo-cli print --pdf: the compression state of each page stays in the heap.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -136,13 +136,14 @@ TEST_F(PdfTest, JournalPagesOnA4WithTheFontEmbedded) {
         << fonts->toStdString();
 }
 
-// The text of a page goes out as one run: what the PDF writer spends on each
-// drawn text (its own text object with colour and font set again) is spent
-// once a page, not once a line.
+// On QPainter's path (the printer's) the text of a page goes out as one run:
+// what the device spends on each drawn text (its own text object with colour
+// and font set again) is spent once a page, not once a line. Its PDF output
+// shows it.
 TEST_F(PdfTest, PageTextGoesOutAsOneTextObject) {
     const QString path = dir_.filePath(QStringLiteral("仕訳.pdf"));
     const Journal journal = Sales(61);
-    PdfFileRenderer pdf(path);
+    PainterPdfFileRenderer pdf(path);
     ASSERT_TRUE(RunPrintJob(pdf, [&](PageRenderer& r) {
         return ComposeJournal(journal, QStringLiteral("商店2024"), WholeJournalPeriod(journal), r);
     })) << pdf.errorString().toStdString();
@@ -160,8 +161,7 @@ TEST_F(PdfTest, PageTextGoesOutAsOneTextObject) {
         QByteArray packed(4, 0);
         packed += bytes.mid(at, end - at);
         const QByteArray content = qUncompress(packed);
-        if (content.contains("Tj\n") || content.contains("TJ\n"))
-            textObjects.append(content.count("BT\n"));
+        if (content.contains(" Tj\n")) textObjects.append(content.count("BT\n"));
         at = end + 9;
     }
     EXPECT_EQ(textObjects, (QList<qsizetype>{1, 1}));

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -65,7 +66,9 @@ int main(int argc, char* argv[]) {
 
     QElapsedTimer timer;
     timer.start();
-    PdfFileRenderer pdf(out);
+    // The writer tallimo-cli print --pdf takes.
+    const std::unique_ptr<PageRenderer> device = MakePdfFileRenderer(out);
+    PageRenderer& pdf = *device;
     Counting counting(pdf, expected);
     const bool ok = Done(RunPrintJob(pdf, [&](PageRenderer&) {
         return ComposeJournal(book.journal, QStringLiteral("bench"),

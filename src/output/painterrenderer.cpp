@@ -13,13 +13,7 @@
 
 namespace tallimo {
 
-namespace {
-
-bool IsBlank(QChar c) {
-    return c == u' ' || c == kIdeographicSpace;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool PainterPageRenderer::begin() {
     error_.clear();
@@ -138,8 +132,8 @@ bool PainterPageRenderer::drawGlyphs(QStringView text, QPointF origin, double ce
     qsizetype cells = 0;
     for (const QChar c : text) {
         // A blank draws nothing; its cells are kept.
-        if (IsBlank(c)) {
-            cells += c == kIdeographicSpace ? 2 : 1;
+        if (const int blank = BlankCells(c)) {
+            cells += blank;
             continue;
         }
         const ReportGlyphs::Glyph glyph = glyphs_(c);
@@ -170,14 +164,14 @@ void PainterPageRenderer::drawCells(QStringView text, QPointF origin, double cel
     qsizetype cells = 0;
     qsizetype i = 0;
     while (i < text.size()) {
-        if (IsBlank(text[i])) {
-            cells += CellWidth(text.mid(i, 1));
+        if (const int blank = BlankCells(text[i])) {
+            cells += blank;
             ++i;
             continue;
         }
         // Otherwise each stretch between blanks is placed by its cells.
         qsizetype j = wholeLines_ ? text.size() : i;
-        while (j < text.size() && !IsBlank(text[j])) ++j;
+        while (j < text.size() && BlankCells(text[j]) == 0) ++j;
         const QStringView run = text.mid(i, j - i);
         const QPointF at = origin + QPointF(cells * cellPx, 0);
         if (!wholeLines_ || !drawGlyphs(run, at, cellPx)) {

@@ -56,15 +56,6 @@ void AppendInteger(std::string& out, long long value) {
     char digits[24];
     out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
-QByteArray Number(double value) {
-    std::string out;
-    AppendNumber(out, value);
-    return QByteArray::fromStdString(out);
-}
-
-bool IsBlank(QChar c) {
-    return c == u' ' || c == kIdeographicSpace;
-}
 
 // A code of two bytes in a literal string; the bytes that end or escape it,
 // and line ends (which a reader would turn into a single line feed), are
@@ -199,14 +190,13 @@ struct PdfFileRenderer::Font {
 };
 
 PdfFileRenderer::PdfFileRenderer(const QString& path)
-    : file_(path), title_(QFileInfo(path).completeBaseName()) {}
+    : file_(path),
+      title_(QFileInfo(path).completeBaseName()),
+      font_(std::make_unique<Font>(QRawFont::fromFont(ReportFont(kReportPointSize)))) {
+    if (!font_->raw.isValid() || !font_->load()) font_.reset();
+}
 
 PdfFileRenderer::~PdfFileRenderer() = default;
-
-bool PdfFileRenderer::CanEmbedReportFont() {
-    Font font(QRawFont::fromFont(ReportFont(kReportPointSize)));
-    return font.raw.isValid() && font.load();
-}
 
 bool PdfFileRenderer::fail(QString message) {
     error_ = std::move(message);
@@ -224,15 +214,11 @@ double PdfFileRenderer::printableWidthMm() const {
 
 bool PdfFileRenderer::begin() {
     error_.clear();
-    font_ = std::make_unique<Font>(QRawFont::fromFont(ReportFont(kReportPointSize)));
-    if (!font_->raw.isValid() || !font_->load())
-        return fail(QStringLiteral("印刷用のフォントを埋め込めません"));
+    if (!font_) return fail(QStringLiteral("印刷用のフォントを埋め込めません"));
     if (!file_.open(QIODevice::WriteOnly)) return failWriting();
     written_ = 0;
     offsets_.assign(kFirstPage, 0);
     pages_.clear();
-    // A4 in whole points, as printers and other writers give it.
-    pageHeightPt_ = landscape() ? 595 : 842;
     // The second line's bytes above 127 tell a transfer that the file is binary.
     return write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
@@ -244,8 +230,9 @@ bool PdfFileRenderer::addPage(const Page& page) {
     rules_.clear();
     textSize_ = 0;
     textScale_ = 1;
-    const double left = kPdfSideMarginMm / kPointMm,
-                 top = pageHeightPt_ - kPdfTopMarginMm / kPointMm;
+    // A4 in whole points, as printers and other writers give it.
+    const double pageHeight = landscape() ? 595 : 842;
+    const double left = kPdfSideMarginMm / kPointMm, top = pageHeight - kPdfTopMarginMm / kPointMm;
     for (const PageItem& item : page.items) {
         if (item.isFigure()) continue;
         if (!item.isText()) {
@@ -287,9 +274,8 @@ bool PdfFileRenderer::addPage(const Page& page) {
     const int number = int(offsets_.size());
     pages_.push_back(number);
     offsets_.resize(offsets_.size() + 2, 0);
-    const QByteArray width = landscape() ? "842" : "595";
-    return writeObject(number, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + width + ' ' +
-                                   Number(pageHeightPt_) +
+    const QByteArray paper = landscape() ? "842 595" : "595 842";
+    return writeObject(number, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + paper +
                                    "] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
                                    QByteArray::number(number + 1) + " 0 R >>") &&
            writeStream(number + 1, {}, content);
@@ -299,7 +285,7 @@ void PdfFileRenderer::appendText(QStringView text, double left, double baseline,
     const double cellPt = textSize_ / 2;
     qsizetype i = 0;
     int lead = 0;
-    while (i < text.size() && IsBlank(text[i])) lead += text[i++] == kIdeographicSpace ? 2 : 1;
+    while (i < text.size() && BlankCells(text[i]) > 0) lead += BlankCells(text[i++]);
     if (i == text.size()) return;
     if (scale != textScale_) {
         textScale_ = scale;
@@ -316,8 +302,7 @@ void PdfFileRenderer::appendText(QStringView text, double left, double baseline,
     long long shift = 0;
     for (int cells = lead; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (IsBlank(c)) {
-            const int blank = c == kIdeographicSpace ? 2 : 1;
+        if (const int blank = BlankCells(c)) {
             shift -= static_cast<long long>(blank) * kCellUnits;
             cells += blank;
             continue;
@@ -497,11 +482,11 @@ bool PdfFileRenderer::finish() {
 
 void PdfFileRenderer::discard() {
     if (file_.isOpen()) file_.cancelWriting();
-    font_.reset();
 }
 
 std::unique_ptr<PageRenderer> MakePdfFileRenderer(const QString& path) {
-    if (PdfFileRenderer::CanEmbedReportFont()) return std::make_unique<PdfFileRenderer>(path);
+    auto writer = std::make_unique<PdfFileRenderer>(path);
+    if (writer->embedsReportFont()) return writer;
     return std::make_unique<PainterPdfFileRenderer>(path);
 }
 

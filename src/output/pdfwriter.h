@@ -38,9 +38,9 @@ public:
     ~PdfFileRenderer() override;
 
     // Whether the report font can be embedded by this writer: it has
-    // TrueType outlines (IPAGothic has). Otherwise a PainterPdfFileRenderer
-    // writes the file.
-    static bool CanEmbedReportFont();
+    // TrueType outlines (IPAGothic has). Otherwise begin() fails, and a
+    // PainterPdfFileRenderer writes the file instead.
+    bool embedsReportFont() const { return font_ != nullptr; }
 
     bool begin() override;
     bool addPage(const Page& page) override;
@@ -75,7 +75,6 @@ private:
     // The file offset of each object, by number (0 is the free list's head).
     std::vector<qint64> offsets_;
     std::vector<int> pages_;  // page objects in order
-    double pageHeightPt_ = 0;
     // The page's drawing commands: its text, the outlines of characters
     // the font lacks, then its rules.
     std::string text_;

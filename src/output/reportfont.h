@@ -2,6 +2,8 @@
 // the PDF writers place them.
 #pragma once
 
+#include "model/text.h"
+
 #include <QFont>
 #include <QRawFont>
 #include <vector>
@@ -11,6 +13,12 @@ namespace tallimo {
 // The fixed-pitch font of the reports at a size: IPAGothic, where a full-width
 // character is exactly two half-width cells, with a fall-back of the same kind.
 QFont ReportFont(double pointSize);
+
+// The cells of a blank, which draws nothing on a page but keeps its cells:
+// one for a half-width space, two for U+3000; 0 for any other character.
+inline int BlankCells(QChar c) {
+    return c == u' ' ? 1 : c == kIdeographicSpace ? 2 : 0;
+}
 
 // Each UTF-16 unit's glyph in a font and the cells the unit takes on a
 // line, looked up the first time the unit is drawn: a fixed-pitch line needs

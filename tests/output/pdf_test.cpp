@@ -314,7 +314,8 @@ TEST_F(PdfTest, MonthlyTrendOnLandscapeInTwelveMonthPages) {
 // rounds the margins to whole device pixels, which moves its words by up to
 // a third of a point; a cell is four.)
 TEST_F(PdfTest, WrittenFileShowsWhatThePainterDraws) {
-    if (!PdfFileRenderer::CanEmbedReportFont()) GTEST_SKIP() << "no TrueType report font";
+    if (!PdfFileRenderer(dir_.filePath(u"probe.pdf"_s)).embedsReportFont())
+        GTEST_SKIP() << "no TrueType report font";
     AccountBook book;
     book.chart.accounts[0].ZenKuri = u"12345678"_s;
     book.chart.accounts[61].ZenKuri = u"-12345678901234.567"_s;
@@ -394,7 +395,8 @@ TEST_F(PdfTest, WrittenFileShowsWhatThePainterDraws) {
 // A character the report font lacks (∑ of the NEC row) is drawn from the
 // font QPainter takes it from, as much of it as the painter draws.
 TEST_F(PdfTest, CharacterTheFontLacksIsDrawnFromAnother) {
-    if (!PdfFileRenderer::CanEmbedReportFont()) GTEST_SKIP() << "no TrueType report font";
+    if (!PdfFileRenderer(dir_.filePath(u"probe.pdf"_s)).embedsReportFont())
+        GTEST_SKIP() << "no TrueType report font";
     if (QRawFont::fromFont(ReportFont(kReportPointSize)).supportsCharacter(QChar(0x2211)))
         GTEST_SKIP() << "the report font has ∑";
     const auto ink = [&](bool painter, const QString& tekiyou) -> std::optional<int> {

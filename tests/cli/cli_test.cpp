@@ -492,7 +492,8 @@ TEST_F(CliTest, PrintWritesPagesAsText) {
         book.journal << Line(qPrintable(QDate(2024, 4, 1).addDays(i).toString(u"yyyy/MM/dd")),
                              "1000", 0, 40, "売上", "");
     const QString file = WriteBook(QStringLiteral("商店2024"), book);
-    const QString rule = QString(8, u' ') + QString(110, u'-');
+    // To the end of a line on A4 less 5 mm a side, past the widest tag.
+    const QString rule = QString(8, u' ') + QString(117, u'-');
 
     CliRun run = Run({QStringLiteral("print"), QStringLiteral("journal"), file});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();

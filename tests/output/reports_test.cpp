@@ -156,6 +156,26 @@ TEST(ComposeJournal, TotalUnderBothAmountColumns) {
     }
 }
 
+// Each heading stands over its column as the lists and the printouts lay the
+// lines out: 税区分 over the tag, 仕訳番号 ending with the journal position.
+TEST(ColumnHeadings, StandOverTheirColumns) {
+    const auto cellOf = [](const QString& text, const QString& part) {
+        return CellWidth(QStringView(text).left(text.indexOf(part)));
+    };
+    const QString journalLine =
+        JournalDisplayLine(Posting().amount(500).debit(61).credit(0).tag(u"課仕10").line());
+    EXPECT_EQ(cellOf(kJournalHeading, u"税区分"_s), cellOf(journalLine, u"課仕10"_s));
+    EXPECT_EQ(cellOf(kJournalHeading, u"貸方金額"_s) + 8, cellOf(journalLine, u"課仕10"_s) - 1);
+
+    const AccountBook book =
+        test::Book().postings({Posting().amount(500).debit(61).credit(0).tag(u"課仕10")}).build();
+    const QString ledgerLine = LedgerDisplayLine(BuildLedger(book, 61)->at(1));
+    const qsizetype tag = cellOf(ledgerLine, u"課仕10"_s);
+    EXPECT_EQ(cellOf(kLedgerHeading, u"税区分"_s), tag);
+    EXPECT_EQ(cellOf(kLedgerHeading, u"仕訳番号"_s) + 8, tag - 1);  // the position ends there
+    EXPECT_EQ(ledgerLine.at(ledgerLine.indexOf(u"課仕10"_s) - 2), u'1');
+}
+
 TEST(ComposeJournal, LinesKeepWithinThePrintableWidth) {
     // A line is 117 cells before its tag and the blank in front of it; at 9
     // points A4 less 5 mm a side holds 125.

@@ -175,10 +175,10 @@ void ReportCommands::runJob(const JobName& name, const Composer& compose,
         return;
     }
     QPrinter& device = printer(printerName);
-    // The job's name in the printer's queue: the PDF file's name.
-    device.setDocName(QFileInfo(PdfFileName({}, name.fileName, name.screenItemText,
-                                            name.accountText, name.periodPart))
-                          .completeBaseName());
+    // The job's name in the printer's queue, and the title of what a PDF
+    // printer makes of it: the report and its period, as a PDF file's title.
+    device.setDocName(
+        ReportTitle(name.screenItemText, name.accountText, name.fileName, name.titlePeriod));
     PrinterRenderer renderer(device);
     if (setUp) setUp(renderer);
     if (RunJob(renderer, compose, *pages, over) == JobOutcome::Failed)

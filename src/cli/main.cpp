@@ -137,9 +137,23 @@ bool NeedsFonts(int argc, char* argv[]) {
     return false;
 }
 
+// Qt's own remarks (a runtime folder it had to choose, a font it substituted)
+// are no business of a tool whose stderr holds only what went wrong; errors
+// that stop Qt still go out.
+QtMessageHandler qtHandler = nullptr;
+
+void QuietQtRemarks(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+    if (qtHandler)
+        qtHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    qtHandler = qInstallMessageHandler(QuietQtRemarks);
     std::unique_ptr<QCoreApplication> app;
     if (NeedsFonts(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -89,9 +89,32 @@ Result<SheetFigures> ComputeFigures(const AccountBook& book, Report report, cons
     return figures;
 }
 
+// The PDF document's title, as the desktop program gives it.
+QString Title(const AccountBook& book, Report report, std::optional<int> slot,
+              const QString& fileName, PrintPeriod period, const QString& cutoff) {
+    switch (report) {
+        case Report::Journal:
+            return ReportTitle(kJournalScreenName, {}, fileName, TitlePeriod(period));
+        case Report::Ledger:
+        case Report::Ledgers:
+            return ReportTitle(
+                kLedgerScreenName,
+                slot ? KamoText(*slot, book.chart.accounts[*slot].KamoName) : QString(), fileName,
+                TitlePeriod(period));
+        case Report::TrialBalance:
+            return ReportTitle(kTrialBalanceScreenName, {}, fileName, TitlePeriod(cutoff));
+        case Report::Tax:
+            return ReportTitle(kTaxSheetScreenName, {}, fileName, TitlePeriod(cutoff));
+        case Report::Monthly:
+            return ReportTitle(kMonthlyTrendScreenName, {}, fileName,
+                               TitlePeriod(WholeJournalPeriod(book.journal)));
+    }
+    return {};
+}
+
 // Writes the composed pages into the PDF file of --pdf, or as text to the
 // standard output.
-int WritePages(const Arguments& args, Report report,
+int WritePages(const Arguments& args, Report report, const QString& title,
                const std::function<Composition(PageSink&, double)>& compose) {
     std::unique_ptr<PageRenderer> renderer;
     std::optional<StdoutDevice> out;
@@ -107,6 +130,7 @@ int WritePages(const Arguments& args, Report report,
         renderer = std::make_unique<TextPageRenderer>(*out, args.cp932);
     }
     renderer->setLandscape(report == Report::Monthly);
+    renderer->setTitle(title);
     const Composition printed = RunPrintJob(*renderer, [&](PageRenderer& device) {
         return compose(device, device.printableWidthMm());
     });
@@ -201,7 +225,7 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
         PrintError(kNothingToPrint);
         return kFailure;
     }
-    return WritePages(args, *report, compose);
+    return WritePages(args, *report, Title(book, *report, slot, fileName, period, cutoff), compose);
 }
 
 }  // namespace tallimo

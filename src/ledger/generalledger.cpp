@@ -119,6 +119,29 @@ qsizetype LedgerLineBalanceStart(QStringView ledgerLine) {
     return std::min<qsizetype>(kBalanceStart, ledgerLine.size());
 }
 
+QString LedgerDisplayLine(QStringView ledgerLine) {
+    if (LedgerLineJournalIndex(ledgerLine) < 0) return ledgerLine.toString();
+    // The date and its blank, the other account, a blank, the description;
+    // the figures from its blank on are half-width already.
+    constexpr int kKamoStart = 11, kTekiyouStart = 24, kFiguresStart = 39;
+    constexpr int kKamoCells = 2 + 2 * (col::kKamoLen - 2);
+    QString shown;
+    shown.reserve(ledgerLine.size() + 16);
+    AppendInCells(shown, LineColumns(ledgerLine, 0, kKamoStart), kKamoStart);
+    AppendInCells(shown, LineColumns(ledgerLine, kKamoStart, col::kKamoLen), kKamoCells);
+    AppendInCells(shown, LineColumns(ledgerLine, kKamoStart + col::kKamoLen, 1), 1);
+    AppendInCells(shown, LineColumns(ledgerLine, kTekiyouStart, col::kTekiyouLen),
+                  2 * col::kTekiyouLen);
+    const qsizetype tagStart = LedgerLineTagStart(ledgerLine);
+    shown += ledgerLine.sliced(std::min<qsizetype>(kFiguresStart, tagStart),
+                               std::max<qsizetype>(0, tagStart - kFiguresStart));
+    if (tagStart < ledgerLine.size()) {
+        shown += u' ';
+        shown += ledgerLine.sliced(tagStart);
+    }
+    return shown;
+}
+
 qsizetype LedgerLineTagStart(QStringView ledgerLine) {
     QStringView rest = Tail(ledgerLine);
     NextWord(rest);  // the balance
@@ -177,7 +200,8 @@ qsizetype LedgerLineJournalIndex(QStringView ledgerLine) {
 
 int LedgerWidthCells(const QStringList& ledgerLines) {
     qsizetype widest = 0;
-    for (const QString& line : ledgerLines) widest = std::max(widest, CellWidth(line));
+    for (const QString& line : ledgerLines)
+        widest = std::max(widest, CellWidth(LedgerDisplayLine(line)));
     return int(std::min<qsizetype>(widest, std::numeric_limits<int>::max()));
 }
 

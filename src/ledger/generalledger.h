@@ -23,6 +23,12 @@ QStringView LedgerLineBalance(QStringView ledgerLine);
 qsizetype LedgerLineBalanceStart(QStringView ledgerLine);
 qsizetype LedgerLineTagStart(QStringView ledgerLine);
 
+// The ledger line as the ledger list and its printout show it: the other
+// account and the description take the cells of the program's own
+// (full-width) text, whatever width the book's text has, and the tag stands
+// one blank after the journal position. The opening line is shown as it is.
+QString LedgerDisplayLine(QStringView ledgerLine);
+
 // A ledger line's debit and credit amounts (0 on the other side).
 FixedAmount LedgerLineDebit(QStringView ledgerLine);
 FixedAmount LedgerLineCredit(QStringView ledgerLine);
@@ -39,8 +45,8 @@ Result<QString> LedgerStatusText(const QStringList& ledgerLines);
 // line or a line without one.
 qsizetype LedgerLineJournalIndex(QStringView ledgerLine);
 
-// The width of the widest line in cells of the fixed-pitch list font, where a
-// full-width character takes two.
+// The width of the widest line as shown (LedgerDisplayLine) in cells of the
+// fixed-pitch list font, where a full-width character takes two.
 int LedgerWidthCells(const QStringList& ledgerLines);
 
 }  // namespace tallimo

@@ -173,6 +173,23 @@ const MonthlyTrendRow* MonthlyTrend::groupRow(int group) const {
     return nullptr;
 }
 
+QString MonthlyTrend::label(qsizetype row) const {
+    const MonthlyTrendRow& shown = rows[row];
+    if (!shown.group) return shown.caption;
+    const QStringView name = WithoutSheetMark(shown.caption);
+    for (const MonthlyTrendRow& other : rows)
+        if (other.group && other.balance != shown.balance &&
+            WithoutSheetMark(other.caption) == name)
+            return shown.caption +
+                   (shown.balance ? QStringLiteral("累計") : QStringLiteral("当月"));
+    return shown.caption;
+}
+
+QStringView WithoutSheetMark(QStringView caption) {
+    if (caption.startsWith(u'○') || caption.startsWith(u'■')) return caption.sliced(1);
+    return caption;
+}
+
 QString MonthText(QDate month) {
     return month.toString(u"yyyy/MM");
 }

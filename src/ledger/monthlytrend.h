@@ -43,7 +43,15 @@ struct MonthlyTrend {
     // The rows the chart shows: the sales section's total and the year's
     // result of the book's type; nullptr when the row is hidden.
     const MonthlyTrendRow* groupRow(int group) const;
+    // The caption of rows[row] as the trend's table and chart show it. The
+    // year's result is a row of the statement (each month's) and of the
+    // balance sheet (running), of one name but for the sheet's mark; these
+    // two end in "当月" and "累計".
+    QString label(qsizetype row) const;
 };
+
+// A caption without the sheet's ○ or ■ in front.
+QStringView WithoutSheetMark(QStringView caption);
 
 // The group row totalling the sales, and the one holding the result.
 inline constexpr int kSalesGroup = 2;

@@ -267,6 +267,34 @@ QString BuildJournalLine(QStringView day, QStringView amount, QStringView debitK
     return line;
 }
 
+QString JournalDisplayLine(QStringView line) {
+    // Two digits and ten full-width characters.
+    constexpr int kKamoCells = 2 + 2 * (col::kKamoLen - 2);
+    const struct {
+        int start, len, cells;
+    } columns[] = {{col::kDay, col::kDayLen + 1, col::kDayLen + 1},
+                   {col::kAmount, col::kAmountLen + 1, col::kAmountLen + 1},
+                   {col::kDebit, col::kKamoLen, kKamoCells},
+                   {col::kDebit + col::kKamoLen, 1, 1},
+                   {col::kTekiyou, col::kTekiyouLen, 2 * col::kTekiyouLen},
+                   {col::kTekiyou + col::kTekiyouLen, 1, 1},
+                   {col::kCredit, col::kKamoLen, kKamoCells},
+                   {col::kCredit + col::kKamoLen, 1, 1},
+                   {col::kAmount2, col::kTag - col::kAmount2, col::kTag - col::kAmount2}};
+    QString shown;
+    shown.reserve(line.size() + 16);
+    for (const auto& c : columns) {
+        if (c.start >= line.size()) break;
+        AppendInCells(shown, LineColumns(line, c.start, c.len), c.cells);
+    }
+    const QStringView tag = LineZeiTag(line);
+    if (!tag.isEmpty()) {
+        shown += u' ';
+        shown += tag;
+    }
+    return shown;
+}
+
 QStringView LineColumns(QStringView line, int start, int len) {
     if (start >= line.size()) return {};
     return line.sliced(start, std::min<qsizetype>(len, line.size() - start));

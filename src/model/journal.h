@@ -173,6 +173,13 @@ QString TekiyouColumn(QStringView tekiyou);
 QString BuildJournalLine(QStringView day, QStringView amount, QStringView debitKamo,
                          QStringView tekiyou, QStringView creditKamo, QStringView tag);
 
+// The line as the journal list and its printout show it: each column takes
+// the cells of the program's own lines (an account's name and the description
+// are full-width there), so that half-width text from a file written
+// elsewhere does not pull the later columns to the left; the tag stands one
+// blank after the amount.
+QString JournalDisplayLine(QStringView line);
+
 // Columns 1-10 read as a date.
 std::optional<QDate> LineDay(QStringView line);
 // DayKey of columns 1-10, or -1 when they are not a date. The fast path for

@@ -25,6 +25,10 @@ struct Message {
     bool fixedPitch = false;
     // A question whose Yes would change much: Enter answers No.
     bool noByDefault = false;
+    // The captions of the Yes and No buttons where はい and いいえ would not
+    // say what they choose; empty for はい and いいえ.
+    QString yesCaption = {};
+    QString noCaption = {};
 };
 
 }  // namespace tallimo

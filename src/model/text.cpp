@@ -178,6 +178,12 @@ qsizetype CellWidth(QStringView text) {
     return cells;
 }
 
+void AppendInCells(QString& out, QStringView text, qsizetype cells) {
+    out += text;
+    const qsizetype width = CellWidth(text);
+    if (width < cells) out += QString(cells - width, u' ');
+}
+
 QString TrimBlanks(QStringView text) {
     return TrimBlanksView(text).toString();
 }

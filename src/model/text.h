@@ -32,6 +32,9 @@ QStringView TrimTrailingBlanksView(QStringView text);
 // The width of a text in cells of the fixed-pitch font: ASCII and the
 // half-width katakana take one, every other character two.
 qsizetype CellWidth(QStringView text);
+// Appends `text` and then half-width spaces until it takes `cells` cells (a
+// wider text is appended whole).
+void AppendInCells(QString& out, QStringView text, qsizetype cells);
 
 // Hiragana <-> katakana (the ranges that have a counterpart).
 QString HiraganaToKatakana(QStringView text);

@@ -15,25 +15,65 @@ QStringView Cols(QStringView line, int first, int last) {
     return LineColumns(line, first - 1, last - first + 1);
 }
 
+// A text field as a spreadsheet shows it: a leading = + - or @ would make it
+// a formula (or a sum), so an apostrophe goes in front; a comma, a double
+// quote or a line break (books written elsewhere may hold them) puts the
+// field in double quotes with its quotes doubled, so the record stays one.
+QString TextField(QStringView text) {
+    QString field = text.toString();
+    if (!field.isEmpty() && QStringView(u"=+-@").contains(field.front())) field.prepend(u'\'');
+    if (field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
+        field.contains(u'\r')) {
+        field.replace(u'"', QStringLiteral("\"\""));
+        field = u'"' + field + u'"';
+    }
+    return field;
+}
+
+// An amount stays a number; a column that does not read as one (a damaged
+// line) is written as text.
+QString AmountField(QStringView text) {
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype digits = i;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
+    bool number = i > digits;
+    if (number && i < text.size() && text[i] == u'.') {
+        const qsizetype point = ++i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
+        number = i > point;
+    }
+    return number && i == text.size() ? text.toString() : TextField(text);
+}
+
 QString Trimmed(QStringView line, int first, int last) {
-    return TrimBlanksView(Cols(line, first, last)).toString();
+    return TextField(TrimBlanksView(Cols(line, first, last)));
+}
+
+bool HasControlBesidesLineBreaks(QStringView text) {
+    for (qsizetype i = FindControlCharacter(text); i >= 0 && i < text.size(); ++i)
+        if (text[i] != u'\r' && text[i] != u'\n' && IsControlCharacter(text[i])) return true;
+    return false;
+}
+
+QString TrimmedAmount(QStringView line, int first, int last) {
+    return AmountField(TrimBlanksView(Cols(line, first, last)));
 }
 
 }  // namespace
 
 QString JournalCsvHeader() {
-    return QStringLiteral("日付,借方金額,借方科目,摘要,貸方科目,貸方金額");
+    return QStringLiteral("日付,借方金額,借方科目,摘要,貸方科目,貸方金額,税区分");
 }
 
 QString JournalCsvRecord(QStringView j) {
     // The tag field stays even when empty, so every record has 7 fields.
-    return QStringList{Cols(j, 1, 10).toString(),
-                       Trimmed(j, 12, 21),
+    return QStringList{TextField(Cols(j, 1, 10)),
+                       TrimmedAmount(j, 12, 21),
                        Trimmed(j, 23, 34),
                        Trimmed(j, 36, 50),
                        Trimmed(j, 52, 63),
-                       Trimmed(j, 65, 74),
-                       TrimBlanksView(LineZeiTag(j)).toString()}
+                       TrimmedAmount(j, 65, 74),
+                       TextField(TrimBlanksView(LineZeiTag(j)))}
         .join(kComma);
 }
 
@@ -55,9 +95,9 @@ QStringList LedgerCsv(const QStringList& ledgerLines) {
     for (qsizetype i = 1; i < ledgerLines.size(); ++i) {
         const QStringView l(ledgerLines[i]);
         // The journal position and the tag after the balance stay out.
-        records.append(QStringList{Cols(l, 1, 10).toString(), Trimmed(l, 12, 23),
-                                   Trimmed(l, 25, 39), Trimmed(l, 41, 50), Trimmed(l, 52, 61),
-                                   LedgerLineBalance(l).toString()}
+        records.append(QStringList{TextField(Cols(l, 1, 10)), Trimmed(l, 12, 23),
+                                   Trimmed(l, 25, 39), TrimmedAmount(l, 41, 50),
+                                   TrimmedAmount(l, 52, 61), LedgerLineBalance(l).toString()}
                            .join(kComma));
     }
     return records;
@@ -72,8 +112,9 @@ QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb) {
         const int n = row.index;
         if (row.group) {
             if (!chart.groups[n].Visible) continue;
-            records.append(QStringList{TrimBlanks(chart.groups[n].Goukei), tb.ZenKuriG[n],
-                                       tb.KarikataG[n], tb.KashikataG[n], tb.ZanG[n]}
+            records.append(QStringList{TextField(TrimBlanks(chart.groups[n].Goukei)),
+                                       tb.ZenKuriG[n], tb.KarikataG[n], tb.KashikataG[n],
+                                       tb.ZanG[n]}
                                .join(kComma));
             continue;
         }
@@ -81,9 +122,9 @@ QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb) {
         if (!a.Visible) continue;
         QString name = TrimBlanks(a.KamoName);
         if (name.isEmpty()) name = QStringLiteral(" -");
-        records.append(
-            QStringList{KamoNo(n) + name, a.ZenKuri, tb.Karikata[n], tb.Kashikata[n], tb.Zan[n]}
-                .join(kComma));
+        records.append(QStringList{TextField(KamoNo(n) + name), a.ZenKuri, tb.Karikata[n],
+                                   tb.Kashikata[n], tb.Zan[n]}
+                           .join(kComma));
     }
     return records;
 }
@@ -96,23 +137,25 @@ QStringList MonthlyTrendCsv(const MonthlyTrend& trend) {
     header.append(QStringLiteral("合計"));
     records.append(header.join(kComma));
     for (const MonthlyTrendRow& row : trend.rows)
-        records.append((QStringList{row.caption, row.opening} + row.months + QStringList{row.total})
-                           .join(kComma));
+        records.append(
+            (QStringList{TextField(row.caption), row.opening} + row.months + QStringList{row.total})
+                .join(kComma));
     return records;
 }
 
 std::optional<Failure> CsvRecordsProblem(qsizetype count,
                                          const std::function<QString(qsizetype)>& record,
                                          CsvEncoding encoding) {
-    // A line break inside a record would make two records of one; a posting
-    // read from an old file may still hold a tab or another control character.
-    // That refusal comes first, whichever record holds it.
+    // A posting read from an old file may still hold a tab or another control
+    // character, which a spreadsheet would show as a stray mark; a line break
+    // is written inside the quotes of its field. That refusal comes first,
+    // whichever record holds it.
     QString unencodable;
     for (qsizetype i = 0; i < count; ++i) {
         const QString text = record(i);
-        if (FindControlCharacter(text) >= 0)
+        if (HasControlBesidesLineBreaks(text))
             return Failure{
-                QStringLiteral("%1行目「%2」に改行などの制御文字が含まれているため書き出せません")
+                QStringLiteral("%1行目「%2」にタブなどの制御文字が含まれているため書き出せません")
                     .arg(i + 1)
                     .arg(ReplaceControlCharacters(text))};
         if (encoding == CsvEncoding::Cp932 && unencodable.isEmpty())

@@ -110,7 +110,7 @@ Composition ComposeMonthlyTrend(const MonthlyTrend& trend, const QString& fileNa
                                                         : kTrendRowsPerPage;
             for (int i = 0; i < rows && row < trend.rows.size(); ++i, ++row) {
                 const MonthlyTrendRow& r = trend.rows[row];
-                QString text = PaddedToCells(r.caption, kCaptionCells);
+                QString text = PaddedToCells(trend.label(row), kCaptionCells);
                 if (opening) text += Figure(r.opening);
                 for (qsizetype m = first; m < last; ++m) text += Figure(r.months[m]);
                 if (total) text += Figure(r.total);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <utility>
 
 namespace tallimo {
 
@@ -115,9 +116,14 @@ public:
     // begin(); the device's own orientation is given back after the job.
     void setLandscape(bool on) { landscape_ = on; }
     bool landscape() const { return landscape_; }
+    // The document's title where the device keeps one (a PDF file's), set
+    // before begin(); when empty, the file's name without its extension.
+    void setTitle(QString title) { title_ = std::move(title); }
+    const QString& title() const { return title_; }
 
 private:
     bool landscape_ = false;
+    QString title_;
 };
 
 // What is said instead of a report that has no page to print: a journal

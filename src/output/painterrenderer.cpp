@@ -219,6 +219,7 @@ void PainterPdfFileRenderer::setUpLayout() {
 }
 
 bool PainterPdfFileRenderer::begin() {
+    if (!title().isEmpty()) writer.setTitle(title());
     if (!file.open(QIODevice::WriteOnly)) {
         fail(QStringLiteral("%1 に書き込めません（%2）").arg(file.fileName(), file.errorString()));
         return false;

@@ -191,7 +191,7 @@ struct PdfFileRenderer::Font {
 
 PdfFileRenderer::PdfFileRenderer(const QString& path)
     : file_(path),
-      title_(QFileInfo(path).completeBaseName()),
+      baseName_(QFileInfo(path).completeBaseName()),
       font_(std::make_unique<Font>(QRawFont::fromFont(ReportFont(kReportPointSize)))) {
     if (!font_->raw.isValid() || !font_->load()) font_.reset();
 }
@@ -456,11 +456,12 @@ bool PdfFileRenderer::finish() {
                             QByteArray::number(std::abs(offset) / 60).rightJustified(2, '0') +
                             '\'' +
                             QByteArray::number(std::abs(offset) % 60).rightJustified(2, '0') + '\'';
+    const QString& documentTitle = title().isEmpty() ? baseName_ : title();
     if (!writeFont() ||
         !writeObject(kPageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " +
                                     QByteArray::number(qsizetype(pages_.size())) + " >>") ||
         !writeObject(kCatalog, "<< /Type /Catalog /Pages 2 0 R >>") ||
-        !writeObject(kInfo, "<< /Title " + TextString(title_) +
+        !writeObject(kInfo, "<< /Title " + TextString(documentTitle) +
                                 " /Creator (Tallimo) /Producer (Tallimo) /CreationDate (" + date +
                                 ") >>"))
         return false;
@@ -471,7 +472,7 @@ bool PdfFileRenderer::finish() {
     for (size_t n = 1; n < offsets_.size(); ++n)
         table += QByteArray::number(offsets_[n]).rightJustified(10, '0') + " 00000 n \n";
     const QByteArray id =
-        QCryptographicHash::hash(title_.toUtf8() + date, QCryptographicHash::Md5).toHex();
+        QCryptographicHash::hash(documentTitle.toUtf8() + date, QCryptographicHash::Md5).toHex();
     table += "trailer\n<< /Size " + QByteArray::number(qsizetype(offsets_.size())) +
              " /Root 1 0 R /Info 8 0 R /ID [<" + id + "> <" + id + ">] >>\nstartxref\n" +
              QByteArray::number(xref) + "\n%%EOF\n";

@@ -68,7 +68,7 @@ private:
     bool writeFont();
 
     QSaveFile file_;
-    QString title_;
+    QString baseName_;
     QString error_;
     std::unique_ptr<Font> font_;
     qint64 written_ = 0;

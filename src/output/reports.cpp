@@ -6,11 +6,12 @@
 #include "model/journal.h"
 #include "model/text.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tallimo {
 
 namespace {
-
-const QString kTaxSheetTitle = QStringLiteral("【　消費税関係計算　】");
 
 // A tab and the text: every line of the line reports but the page number
 // and the carried balance begins so.
@@ -22,8 +23,13 @@ QString Tabbed(QStringView text) {
     return line;
 }
 
-QString RuleLine() {
-    return Tabbed(QString(110, u'-'));
+// As wide as the longest line of the ledger (its widest tag, one blank after
+// the journal position), so that every column stays inside the rules; on
+// paper too narrow for that, as wide as the line may be, where a longer line
+// is narrowed to end.
+QString RuleLine(double widthMm) {
+    const int fits = int(std::floor(widthMm / CellWidthMm(kReportPointSize) + 1e-9)) - kTabCells;
+    return Tabbed(QString(std::clamp(fits, 110, 122), u'-'));
 }
 
 QString SlashDate(QDate date) {
@@ -109,6 +115,7 @@ public:
         page_.items.append(std::move(item));
         y_ += kLineHeightMm;
     }
+    void rule() { line(RuleLine(widthMm_)); }
     void blankBlock() {
         for (int i = 0; i < 3; ++i) line({});
     }
@@ -149,7 +156,7 @@ public:
 
     bool header() {
         if (pageNo_ > 1) {
-            out_.line(RuleLine());
+            out_.rule();
             if (!out_.newPage()) return false;
         }
         out_.line(QString(90, u' ') + QString::number(pageNo_) + QStringLiteral(" ページ"));
@@ -163,7 +170,7 @@ public:
         out_.line({});
         if (!heading_) return true;
         out_.line(Tabbed(*heading_));
-        out_.line(RuleLine());
+        out_.rule();
         return true;
     }
 
@@ -243,10 +250,15 @@ bool LedgerPages(const QStringList& ledger, PrintPeriod period, const Journal& j
         if (!InPeriod(key, fromKey, toKey)) continue;
         debits += LedgerLineDebit(ledger[i]);
         credits += LedgerLineCredit(ledger[i]);
-        // The tag, or else everything from the balance on.
-        if (!report.body(ledger[i],
-                         {LedgerLineTagStart(ledger[i]), LedgerLineBalanceStart(ledger[i])}))
-            return false;
+        // The tag, or else everything from the balance on; the figures keep
+        // their places relative to the end of the shown line.
+        const QString& line = ledger[i];
+        const QString shown = LedgerDisplayLine(line);
+        const qsizetype tag = line.size() - LedgerLineTagStart(line);
+        const qsizetype figuresEnd = shown.size() - (tag > 0 ? tag + 1 : 0);
+        const qsizetype balance =
+            figuresEnd - (LedgerLineTagStart(line) - LedgerLineBalanceStart(line));
+        if (!report.body(shown, {shown.size() - tag, balance})) return false;
     }
     QString total = QString(11, u' ') + BlankKamo() + u' ' + TekiyouColumn(kTotalCaption) + u' ';
     const qsizetype figures = total.size();
@@ -293,6 +305,24 @@ QString PeriodLine(PrintPeriod period) {
 
 QString CutOffPeriodLine(QStringView cutOff) {
     return QStringLiteral("期間　期首 ～ ") + cutOff.toString();
+}
+
+QString ReportTitle(QStringView screenName, QStringView account, QStringView fileName,
+                    QStringView period) {
+    QString name = screenName.toString();
+    name.remove(u'【').remove(u'】').remove(kIdeographicSpace);
+    QStringList parts;
+    for (const QStringView part : {QStringView(name), TrimBlanksView(account), fileName, period})
+        if (!part.isEmpty()) parts.append(part.toString());
+    return parts.join(u' ');
+}
+
+QString TitlePeriod(PrintPeriod period) {
+    return SlashDate(period.from) + u'～' + SlashDate(period.to);
+}
+
+QString TitlePeriod(QStringView cutOff) {
+    return QStringLiteral("期首～") + cutOff.toString();
 }
 
 QString RightAligned10(QStringView text) {
@@ -346,7 +376,8 @@ bool JournalPages(const Journal& journal, const QString& fileName, PrintPeriod p
         if (!InPeriod(LineDayKey(line), fromKey, toKey)) continue;
         printed = true;
         sum += LineKingaku(line);
-        if (!report.body(line, {col::kTag})) return false;
+        const QString shown = JournalDisplayLine(line);
+        if (!report.body(shown, {shown.size() - LineZeiTag(line).size()})) return false;
     }
     if (!printed) return true;
     const QString figure = FigureField(sum);
@@ -355,7 +386,7 @@ bool JournalPages(const Journal& journal, const QString& fileName, PrintPeriod p
     const qsizetype second = total.size();
     total += RightAligned10(PlainNumberText(sum));
     if (!report.body(total, {second})) return false;
-    out.line(RuleLine());
+    out.rule();
     return out.end();
 }
 }  // namespace
@@ -375,7 +406,7 @@ Composition ComposeLedger(const AccountBook& book, int slot, const QString& file
         LineReport report(out, fileName, LedgerTitle(book, slot), &kLedgerHeading,
                           PeriodLine(period));
         if (!LedgerPages(*ledger, period, book.journal, report)) return false;
-        out.line(RuleLine());
+        out.rule();
         return out.end();
     });
 }
@@ -399,7 +430,7 @@ Composition ComposeAllLedgers(const AccountBook& book, const QString& fileName, 
         Composition pages =
             Summing([&] { return LedgerPages(*ledger, period, book.journal, report); });
         if (!Done(pages)) return pages;
-        out.line(RuleLine());
+        out.rule();
     }
     return Ended(!printed || out.end());
 }
@@ -410,18 +441,18 @@ Composition ComposeTaxSheet(const TaxSummary& summary, const QString& fileName, 
     out.line({});
     out.line(Tabbed(fileName));
     out.blankBlock();
-    out.line(Tabbed(kTaxSheetTitle));
+    out.line(Tabbed(kTaxSheetScreenName));
     out.line({});
     out.line(Tabbed(CutOffPeriodLine(cutOff)));
     out.line({});
-    out.line(RuleLine());
+    out.rule();
     out.line({});
     for (const TaxBox& box : TaxBoxes()) {
         if (box.transitional && !summary.showTransitional) continue;
         out.line(Tabbed(box.caption + u'\t' + RightAligned10(TaxBoxText(summary, box.box))));
         out.line({});
     }
-    out.line(RuleLine());
+    out.rule();
     return Ended(out.end());
 }
 

@@ -26,15 +26,18 @@ inline const QString kJournalScreenName = QStringLiteral("【　仕　訳　日�
 inline const QString kLedgerScreenName = QStringLiteral("【　総　勘　定　元　帳　】");
 inline const QString kTrialBalanceScreenName = QStringLiteral("【　　試　　算　　表　　】");
 inline const QString kMonthlyTrendScreenName = QStringLiteral("【　月　次　推　移　表　】");
+// The consumption-tax sheet's name, in its page header.
+inline const QString kTaxSheetScreenName = QStringLiteral("【　消費税関係計算　】");
 
-// The column headings above the journal and ledger lists, on the screen and
+// The column headings above the journal and ledger lists (their lines as
+// JournalDisplayLine and LedgerDisplayLine lay them out), on the screen and
 // on paper alike.
 inline const QString kJournalHeading = QStringLiteral(
     "日　　付　 　借方金額   借方科目　　　　　　 摘　　要　　　　　　　　　　　   "
-    "貸方科目　　　　　　 　貸方金額");
+    "貸方科目　　　　　　 　貸方金額 税区分");
 inline const QString kLedgerHeading = QStringLiteral(
     "日　　付　 　相手科目　　　　　　 摘　　要　　　　　　　　　　　 　借方金額 "
-    "　貸方金額　 残　　高");
+    "　貸方金額　 残　　高    仕訳番号 税区分");
 
 inline constexpr int kBodyLinesPerPage = 60;
 
@@ -115,6 +118,18 @@ inline constexpr int kTrendChartLines = 16;
 // cut-off for the two sheets.
 QString PeriodLine(PrintPeriod period);
 QString CutOffPeriodLine(QStringView cutOff);
+
+// The document title of a report's PDF file, which readers show in place of
+// the file's name: the report's name (the screen name without its brackets
+// and spaces), the ledger's account when there is one, the book's file name
+// and the period, each apart by a space, e.g. "仕訳日記帳 山田商店2026
+// 2026/11/01～2026/11/30". An empty part is left out.
+QString ReportTitle(QStringView screenName, QStringView account, QStringView fileName,
+                    QStringView period);
+// The period of a title: "yyyy/mm/dd～yyyy/mm/dd", or for the sheets
+// "期首～" and the cut-off.
+QString TitlePeriod(PrintPeriod period);
+QString TitlePeriod(QStringView cutOff);
 
 // The balance carried into a ledger period, and the line that shows it with
 // its balance from cell 95 (where the tab-indented ledger lines have theirs).

@@ -47,11 +47,15 @@ const char kUtf8BomWord[] = "utf8-bom";
 // being the default. nullopt when the user cancelled.
 std::optional<CsvEncoding> AskEncoding(const QString& choicePath, Prompter& prompter) {
     if (choicePath.isEmpty()) return CsvEncoding::Cp932;
-    const CsvEncoding last = ReadCsvEncodingChoice(choicePath).value_or(CsvEncoding::Cp932);
-    Message question{QStringLiteral("CSVファイルの文字コードを選んでください") + kCrLf + kCrLf +
-                         QStringLiteral("はい：Shift_JIS（Excel・他の会計ソフト向け）") + kCrLf +
-                         QStringLiteral("いいえ：UTF-8 BOM付き（LibreOffice・最近のExcel向け）"),
-                     MessageIcon::Question, MessageButtons::YesNoCancel, kExportTitle};
+    // The file opens in the desktop's spreadsheet at once, which reads UTF-8
+    // after a byte-order mark; Shift_JIS once the user chose it.
+    const CsvEncoding last = ReadCsvEncodingChoice(choicePath).value_or(CsvEncoding::Utf8Bom);
+    Message question{
+        QStringLiteral("CSVファイルの文字コードを選んでください") + kCrLf +
+            QStringLiteral("（UTF-8 はBOM付きで書き出します。最近のExcelでも読めます）"),
+        MessageIcon::Question, MessageButtons::YesNoCancel, kExportTitle};
+    question.yesCaption = QStringLiteral("Shift_JIS（Excel・他の会計ソフト）");
+    question.noCaption = QStringLiteral("UTF-8（LibreOffice など）");
     question.noByDefault = last == CsvEncoding::Utf8Bom;
     CsvEncoding chosen;
     switch (prompter.ask(question)) {

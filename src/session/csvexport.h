@@ -28,7 +28,7 @@ struct CsvExportRequest {
     std::function<bool(const QString& path)> open;
     // The file that remembers the code the user chose last
     // (CsvEncodingChoicePath). When set, the export asks for the code after
-    // the user said Yes, the remembered one (else Shift_JIS) being the answer
+    // the user said Yes, the remembered one (else UTF-8 with BOM) being the answer
     // Enter gives, and remembers the answer; when empty it writes Shift_JIS
     // without asking.
     QString encodingChoicePath;

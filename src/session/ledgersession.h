@@ -23,8 +23,8 @@ namespace tallimo {
 
 enum class EditState { Loading = 0, Unchanged = 1, Modified = 2 };
 
-// The file-name dialog names a file (Cancel allowed) or, for the year-end,
-// names the next year's file (no Cancel, an existing name is refused).
+// The file-name dialog names a file or, for the year-end, names the next
+// year's file (an existing name is refused); Cancel is allowed in both.
 enum class FileNameMode { Naming, NextYear };
 
 inline const QString kFileNameCaption = QStringLiteral("ファイル名 -Tallimo");
@@ -214,6 +214,8 @@ Q_SIGNALS:
     void bookEdited(tallimo::BookParts parts, const tallimo::BookEdit& edit);
     // The undo and redo steps changed (their labels, or whether there are any).
     void historyChanged();
+    // The edit state was set (also to the one it had).
+    void editStateChanged(tallimo::EditState state);
 
 private:
     void setState(EditState state) {
@@ -223,6 +225,7 @@ private:
             nextYearOutOfStep_ = false;
         }
         if (stateListener_) stateListener_(state);
+        Q_EMIT editStateChanged(state);
     }
     // The edit carried out on the book; returns its inverse.
     BookEdit carryOut(const BookEdit& edit);

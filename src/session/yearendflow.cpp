@@ -33,10 +33,11 @@ QString ExistingNextYearFile(LedgerSession& session) {
     return name;
 }
 
-bool AskUpdate(Prompter& prompter) {
+bool AskUpdate(Prompter& prompter, const QString& nextName) {
     const QString text =
-        QStringLiteral("すでに次年度繰越処理が行われ次年度ファイルが作成されています") + kCrLf +
-        kCrLf + QStringLiteral("[は　い]...すでに作成済みの次年度ファイルの繰越額を修正") + kCrLf +
+        QStringLiteral("すでに次年度繰越処理が行われ次年度ファイル %1 が作成されています")
+            .arg(nextName) +
+        kCrLf + kCrLf + QStringLiteral("[は　い]...%1 の繰越額を修正").arg(nextName) + kCrLf +
         QStringLiteral("[いいえ]...新たに次年度ファイルを作成する");
     return prompter.ask(Msg(text, MessageIcon::None, MessageButtons::YesNo)) == MessageAnswer::Yes;
 }
@@ -131,8 +132,9 @@ bool WriteBothYears(LedgerSession& session, const TrialBalance& tb, const QStrin
 
 }  // namespace
 
-Message YearEndConfirmation() {
+Message YearEndConfirmation(QStringView cutOff) {
     return Msg(QStringLiteral("次年度繰越処理を行いますか？") + kCrLf +
+                   QStringLiteral(" %1 現在の残高を次年度に繰り越します").arg(cutOff) + kCrLf +
                    QStringLiteral(
                        " 本年度（現在会計ファイル）を保存し、次年度ファイルを作成または更新します"),
                MessageIcon::Question, MessageButtons::OkCancel);
@@ -144,8 +146,6 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
     // open one: its backup copy is made whole first.
     session.settleBackup();
     Prompter& prompter = session.prompter();
-    prompter.ask(Msg(QStringLiteral("次年度ファイルの名称を決定します"), MessageIcon::None));
-
     if (session.fileName().isEmpty()) session.setFileName(kUntitledName);
     // An earlier year-end of this book cut short once its next year was in
     // place is finished first: the book then names that next year, and this
@@ -162,14 +162,16 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
             session.setNextYearFile(finished->book.nextYearFile);
     }
     QString nextName = ExistingNextYearFile(session);
-    const bool update = !nextName.isEmpty() && AskUpdate(prompter);
+    // An existing next year is named before a new name is asked for.
+    const bool update = !nextName.isEmpty() && AskUpdate(prompter, nextName);
     AccountBook next;
     if (update) {
         if (!ReadNextYear(session, nextName, next)) return YearEndOutcome::Stopped;
     } else {
+        prompter.ask(Msg(QStringLiteral("次年度ファイルの名称を決定します"), MessageIcon::None));
         // The company name is the file name without its year; a name shorter
-        // than a year goes in whole. The dialog's close box ends the year-end
-        // here, before anything is written.
+        // than a year goes in whole. The dialog's Cancel or close box ends the
+        // year-end here, before anything is written.
         const QString name = session.fileName();
         const QString company = name.size() < 4 ? name : name.left(name.size() - 4);
         // The year after the closed one, so that Enter names next year's file

@@ -20,8 +20,9 @@ inline const QString kYearEndTitle = QStringLiteral("次年度繰越処理");
 inline const QString kClosingCompanion = QStringLiteral("bralfen");
 inline const QString kClosingCompanionArgument = QStringLiteral("rpapp");
 
-// The question of the sheet's year-end button.
-Message YearEndConfirmation();
+// The question of the sheet's year-end button, naming the cut-off whose
+// balances are carried forward.
+Message YearEndConfirmation(QStringView cutOff);
 
 struct YearEndEnvironment {
     int majorVersion = 1;

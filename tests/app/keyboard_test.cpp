@@ -407,7 +407,8 @@ TEST(Keyboard, TaxAndYearEndByKeysAndByTabWithTheirButtonsInView) {
     d.prompter.answers.push_back(MessageAnswer::Cancel);
     Press(Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(d.prompter.asked.size(), 1);
-    EXPECT_EQ(d.prompter.last().text, YearEndConfirmation().text);
+    EXPECT_EQ(d.prompter.last().text, YearEndConfirmation(w.cutOffBox()->text()).text);
+    EXPECT_TRUE(d.prompter.last().text.contains(w.cutOffBox()->text() + QStringLiteral(" 現在")));
 
     // Tab goes from the cut-off date to the sheet and on to both buttons,
     // which answer Enter; their tool tips name the keys.

@@ -161,6 +161,33 @@ TEST(MainWindow, StatusLinesUnderTheJournalAndTheLedger) {
     EXPECT_TRUE(w.ledgerStatus()->isVisible());
 }
 
+// Unsaved changes show at a glance beside the file's name, and the title
+// stays as it is.
+TEST(MainWindow, UnsavedChangesShowBesideTheFileName) {
+    Window t;
+    t.prepareFile();
+    MainWindow& w = t.start();
+    w.show();
+    QCoreApplication::processEvents();
+    const QString title = w.windowTitle();
+    EXPECT_FALSE(w.unsavedMark()->isVisible());
+
+    t.session.apply(
+        {QStringLiteral("記帳"), {JournalEdit::insert(2, Line("2024/02/01", "250", 0, u"売上"))}});
+    EXPECT_TRUE(w.unsavedMark()->isVisible());
+    EXPECT_EQ(w.unsavedMark()->text(), kUnsavedMark);
+    EXPECT_GT(w.unsavedMark()->geometry().left(), w.fileNameField()->geometry().right());
+    EXPECT_EQ(w.unsavedMark()->geometry().top(), w.fileNameField()->geometry().top());
+    EXPECT_EQ(w.windowTitle(), title);
+
+    w.action(Command::Save)->trigger();
+    EXPECT_EQ(t.session.editState(), EditState::Unchanged);
+    EXPECT_FALSE(w.unsavedMark()->isVisible());
+    // Taking the change back after the save is a change again.
+    ASSERT_TRUE(t.session.undo());
+    EXPECT_TRUE(w.unsavedMark()->isVisible());
+}
+
 TEST(MainWindow, SheetClicksRenameAndSetOpeningBalances) {
     Window t;
     t.prepareFile();

@@ -1,6 +1,7 @@
 // The monthly-trend screen in the main window, under the offscreen platform.
 #include "app/main/mainwindow.h"
 #include "app/monthly/monthlyscreen.h"
+#include "app/monthly/trendchart.h"
 #include "app/monthly/trendmodel.h"
 #include "support/book.h"
 #include "support/desk.h"
@@ -8,15 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLegend>
 #include <QLineSeries>
 #include <QScrollBar>
 #include <QTest>
+#include <memory>
 
 namespace tallimo {
 namespace {
@@ -111,6 +115,33 @@ TEST(MonthlyScreen, CtrlFourShowsTheGridWithItsAccountColumnFrozen) {
     test::AppendPosting(d.session, Line("2025/04/01", "7", 0, u"売上"));
     QTest::keyClick(&w, Qt::Key_4, Qt::ControlModifier);
     EXPECT_EQ(model->columnCount(), 19);
+}
+
+// The chart's legend names its rows as the table does, without the sheet's
+// marks; a single month is a bar, not the chart's whole width; on paper the
+// legend and the labels are set at a readable size, the legend above the plot.
+TEST(TrendChart, LegendBarWidthAndPaperText) {
+    test::Book book;
+    book.posting(Line("2024/01/15", "100", 0, u"売上"));
+    const Result<MonthlyTrend> single = ComputeMonthlyTrend(book.build());
+    ASSERT_TRUE(single);
+    std::unique_ptr<QChart> chart(NewTrendChart(*single));
+    auto* bars = qobject_cast<QBarSeries*>(chart->series()[0]);
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars->barSets()[0]->label(), QStringLiteral("売上高計"));
+    EXPECT_EQ(chart->series()[1]->name(), QStringLiteral("当期純損益当月"));
+    EXPECT_LE(bars->barWidth(), 0.1);
+
+    const Result<MonthlyTrend> year = ComputeMonthlyTrend(FifteenMonths());
+    ASSERT_TRUE(year);
+    std::unique_ptr<QChart> yearChart(NewTrendChart(*year));
+    EXPECT_EQ(qobject_cast<QBarSeries*>(yearChart->series()[0])->barWidth(), 0.5);
+
+    // Two scene units to a point of the page: every text 16 units high.
+    SetUpForPaper(*yearChart, 2.0);
+    EXPECT_GE(yearChart->legend()->font().pixelSize(), 2 * 7);
+    for (QAbstractAxis* axis : yearChart->axes()) EXPECT_GE(axis->labelsFont().pixelSize(), 2 * 7);
+    EXPECT_EQ(yearChart->legend()->alignment(), Qt::AlignTop);
 }
 
 }  // namespace

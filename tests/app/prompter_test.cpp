@@ -56,6 +56,30 @@ TEST(QtPrompter, JournalLinesStayWholeInAFixedPitchBox) {
     EXPECT_TRUE(inspected);
 }
 
+// Buttons named by what they choose: the box shows the captions, and the
+// button clicked gives its answer.
+TEST(QtPrompter, ButtonsCarryTheirOwnCaptions) {
+    Message question{u"CSVファイルの文字コードを選んでください"_s, MessageIcon::Question,
+                     MessageButtons::YesNoCancel, u"エクスポート"_s};
+    question.yesCaption = u"Shift_JIS（Excel・他の会計ソフト）"_s;
+    question.noCaption = u"UTF-8（LibreOffice など）"_s;
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        QAbstractButton* utf8 = nullptr;
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+            shown.append(b->text());
+            if (b->text() == question.noCaption) utf8 = b;
+        }
+        ASSERT_TRUE(utf8);
+        utf8->click();
+    });
+    EXPECT_EQ(QtPrompter(nullptr).ask(question), MessageAnswer::No);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{question.yesCaption, question.noCaption, u"キャンセル"_s}));
+}
+
 TEST(BusinessTypeDialog, OnlyOneChartFileChoosesWithoutAsking) {
     test::TempHome t({QStringLiteral("kamo001.dat")});
     EXPECT_EQ(BusinessTypeDialog::choose(t.folders.chart, nullptr), BusinessType::Individual);

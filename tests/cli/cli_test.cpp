@@ -20,6 +20,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -84,11 +85,11 @@ protected:
     CliRun Run(const QStringList& args, const QStringList& unset = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& name : unset) env.remove(name);
         env.insert(QStringLiteral("HOME"), home_.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral(".config")));
         env.insert(QStringLiteral("USER"), user_);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
+        for (const QString& name : unset) env.remove(name);
         for (auto it = extraEnv_.cbegin(); it != extraEnv_.cend(); ++it)
             env.insert(it.key(), it.value());
         process.setProcessEnvironment(env);
@@ -189,7 +190,7 @@ TEST_F(CliTest, FiguresOfTheBook) {
     run = Run({QStringLiteral("journal"), file});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(Lines(run.out),
-              QStringList({QStringLiteral("日付,借方金額,借方科目,摘要,貸方科目,貸方金額"),
+              QStringList({QStringLiteral("日付,借方金額,借方科目,摘要,貸方科目,貸方金額,税区分"),
                            QStringLiteral("2024/04/01,50000,00現金,売上,40売上高１,50000,課売10"),
                            QStringLiteral("2024/04/05,30000,61地代家賃,家賃,00現金,30000,課仕10"),
                            QStringLiteral(
@@ -491,7 +492,8 @@ TEST_F(CliTest, PrintWritesPagesAsText) {
         book.journal << Line(qPrintable(QDate(2024, 4, 1).addDays(i).toString(u"yyyy/MM/dd")),
                              "1000", 0, 40, "売上", "");
     const QString file = WriteBook(QStringLiteral("商店2024"), book);
-    const QString rule = QString(8, u' ') + QString(110, u'-');
+    // To the end of a line on A4 less 5 mm a side, past the widest tag.
+    const QString rule = QString(8, u' ') + QString(117, u'-');
 
     CliRun run = Run({QStringLiteral("print"), QStringLiteral("journal"), file});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -560,18 +562,29 @@ TEST_F(CliTest, PrintedPagesSayThePeriodAndTheTotals) {
     }
 }
 
+// Without a display or a session's runtime folder, as from cron: the file,
+// titled with the report and its period, and not a word on stderr.
 TEST_F(CliTest, PrintPdfWithoutADisplay) {
     const QString file = WriteBook(QStringLiteral("見本2024"), WorkedExample());
     const QString pdf = Path(QStringLiteral("試算表.pdf"));
     const CliRun run = Run({QStringLiteral("print"), QStringLiteral("trial-balance"), file,
                             QStringLiteral("--pdf"), pdf},
                            {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
-                            QStringLiteral("WAYLAND_DISPLAY")});
+                            QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("XDG_RUNTIME_DIR")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     QFile written(pdf);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.read(5) == "%PDF-");
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"),
+                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf});
+        ASSERT_TRUE(info.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                        .contains(QStringLiteral("試算表 見本2024 期首～2024/04/10\n")));
+    }
 
     // A folder for the file: refused, nothing written.
     const CliRun folder = Run({QStringLiteral("print"), QStringLiteral("tax"), file,

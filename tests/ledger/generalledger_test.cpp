@@ -1,4 +1,5 @@
 #include "ledger/generalledger.h"
+#include "model/text.h"
 #include "support/posting.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,28 @@ TEST(BuildLedger, PostingLineColumns) {
                              QStringLiteral("         2") +                       // 75-84 position
                              QStringLiteral("課売10");                            // 85- tag
     EXPECT_EQ(ledger[1], expected);
+}
+
+// Shown, the ledger's columns keep their cells whatever width the book's
+// text has, and the tag stands one blank apart from the posting's number.
+TEST(LedgerDisplayLine, ColumnsKeepTheirCells) {
+    AccountBook book;
+    book.chart.accounts[0].ZenKuri = QStringLiteral("150000");
+    book.journal = {Posting(book, "2024/04/02", "20000", 0, 40, QStringLiteral("課売10"))};
+    QString odd = book.journal[0];
+    odd.replace(col::kCredit + 2, 10, QStringLiteral("ｳﾘｱｹﾞ     "));
+    odd.replace(col::kTekiyou, 15, QStringLiteral("Sales (cash)   "));
+    const QString usual = BuildLedger(book, 0).value()[1];
+    book.journal = {odd};
+    const QString written = BuildLedger(book, 0).value()[1];
+
+    const QString shown = LedgerDisplayLine(usual);
+    EXPECT_EQ(shown, usual.left(usual.size() - 4) + QStringLiteral(" 課売10"));
+    const QString padded = LedgerDisplayLine(written);
+    EXPECT_EQ(CellWidth(padded), CellWidth(shown));
+    EXPECT_TRUE(padded.endsWith(QStringLiteral("    170000           1 課売10")))
+        << padded.toStdString();
+    EXPECT_EQ(LedgerDisplayLine(BuildLedger(book, 5).value()[0]), BuildLedger(book, 5).value()[0]);
 }
 
 TEST(BuildLedger, OpeningLineAlone) {

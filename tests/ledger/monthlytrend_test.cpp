@@ -229,6 +229,25 @@ TEST(MonthlyTrend, EmptyJournalHasNoMonthsAndGroupRowsStay) {
     EXPECT_EQ(Row(*trend, QStringLiteral("40売上高１")), nullptr);
 }
 
+// The year's result is a row of the statement (each month's) and of the
+// balance sheet (running): shown, the two say which is which instead of
+// differing by the sheet's mark alone; other rows keep their captions.
+TEST(MonthlyTrend, TheTwoResultRowsSayWhichIsWhich) {
+    const AccountBook book = test::Book().postings({On("2024/04/01", 500, 0, 40)});
+    const Result<MonthlyTrend> trend = ComputeMonthlyTrend(book);
+    ASSERT_TRUE(trend);
+    QStringList labels;
+    for (qsizetype r = 0; r < trend->rows.size(); ++r)
+        if (trend->rows[r].caption.endsWith(QStringLiteral("当期純損益")) ||
+            trend->rows[r].caption == QStringLiteral("00現金"))
+            labels.append(trend->label(r));
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("00現金"), QStringLiteral("○当期純損益累計"),
+                                   QStringLiteral("■当期純損益当月")}));
+    EXPECT_EQ(WithoutSheetMark(u"○売上高計"), u"売上高計");
+    EXPECT_EQ(WithoutSheetMark(u"■営業損益"), u"営業損益");
+    EXPECT_EQ(WithoutSheetMark(u"40売上高１"), u"40売上高１");
+}
+
 // A balance that leaves the range in the second month fails the whole trend.
 TEST(MonthlyTrend, SumOutOfRangeFails) {
     const AccountBook book =

@@ -62,6 +62,34 @@ TEST(JournalLineTest, TagsAndAmounts) {
     EXPECT_EQ(l.mid(64, 10), u"2345678901"_s);
 }
 
+// A line from a file written elsewhere may hold half-width text where the
+// program writes full-width: shown, each column still takes its cells, so the
+// columns after it stay under their headings; the tag stands one blank apart.
+TEST(JournalLineTest, DisplayLineKeepsEveryColumnItsCells) {
+    const QString plain = line(u"2024/04/01"_s, u"課売10"_s);
+    const QString shown = JournalDisplayLine(plain);
+    EXPECT_EQ(shown, plain.left(col::kTag) + u" 課売10"_s);
+    EXPECT_EQ(JournalDisplayLine(line(u"2024/04/01"_s)), line(u"2024/04/01"_s));
+
+    QString odd = plain;
+    odd.replace(col::kDebit + 2, 10, u"ｹﾞﾝｷﾝ     "_s);
+    odd.replace(col::kTekiyou, 15, u"Copy paper(A4) "_s);
+    odd.replace(col::kCredit + 2, 10, u"売上abc　　　　　"_s);
+    const QString padded = JournalDisplayLine(odd);
+    const auto cellOf = [](const QString& text, const QString& part) {
+        return CellWidth(QStringView(text).left(text.indexOf(part)));
+    };
+    const struct {
+        QString usual, written;
+    } columns[] = {{u"現金"_s, u"ｹﾞﾝｷﾝ"_s},
+                   {u"摘要"_s, u"Copy paper"_s},
+                   {u"40売上高１"_s, u"40売上abc"_s},
+                   {u"100 課"_s, u"100 課"_s}};
+    for (const auto& c : columns)
+        EXPECT_EQ(cellOf(padded, c.written), cellOf(shown, c.usual)) << c.written.toStdString();
+    EXPECT_EQ(CellWidth(padded), CellWidth(shown));
+}
+
 TEST(JournalTest, InsertByDatePlacesAfterTheSameDay) {
     Journal j{line(u"2024/05/01"_s), line(u"2024/05/10"_s), line(u"2024/05/10"_s),
               line(u"2024/05/20"_s)};

@@ -17,16 +17,56 @@ QString Posting(const AccountBook& book, const QString& day, const QString& amou
 
 TEST(JournalCsv, OneRecordPerLine) {
     AccountBook book;
-    EXPECT_EQ(JournalCsv({}), QStringList{"日付,借方金額,借方科目,摘要,貸方科目,貸方金額"});
+    EXPECT_EQ(JournalCsv({}), QStringList{"日付,借方金額,借方科目,摘要,貸方科目,貸方金額,税区分"});
 
     const Journal journal = {
         Posting(book, "2024/04/01", "1,234", 0, "売上", 40),
         Posting(book, "2024/04/02", "-500", 61, "家賃　５月分", 1, "課仕10(80%)")};
     EXPECT_EQ(JournalCsv(journal),
-              (QStringList{"日付,借方金額,借方科目,摘要,貸方科目,貸方金額",
+              (QStringList{"日付,借方金額,借方科目,摘要,貸方科目,貸方金額,税区分",
                            // Untagged: the seventh field is empty.
                            "2024/04/01,1234,00現金,売上,40売上高１,1234,",
                            "2024/04/02,-500,61地代家賃,家賃　５月分,01普通預金,-500,課仕10(80%)"}));
+}
+
+// Books written elsewhere may hold what a CSV field cannot take as it is: a
+// comma, a quote or a line break is quoted, and a text a spreadsheet would run
+// as a formula gets an apostrophe in front; a negative amount stays a number.
+TEST(JournalCsv, FieldsASpreadsheetReadsAsWritten) {
+    AccountBook book;
+    struct Case {
+        QString tekiyou;
+        QString field;
+    };
+    const Case cases[] = {
+        {u"=SUM(1,2)"_s, u"\"'=SUM(1,2)\""_s},
+        {u"+81"_s, u"'+81"_s},
+        {u"-返金"_s, u"'-返金"_s},
+        {u"@担当"_s, u"'@担当"_s},
+        {u"a,b"_s, u"\"a,b\""_s},
+        {u"15\"モニタ"_s, u"\"15\"\"モニタ\""_s},
+        {u"一行目\n二行目"_s, u"\"一行目\n二行目\""_s},
+        {u"一行目\r\n二行目"_s, u"\"一行目\r\n二行目\""_s},
+        {u"お茶代=100"_s, u"お茶代=100"_s},
+    };
+    for (const Case& c : cases) {
+        QString line = Posting(book, "2024/04/01", "-500", 61, "x", 1);
+        line.replace(35, 15, c.tekiyou.leftJustified(15, u' ', true));
+        EXPECT_EQ(JournalCsvRecord(line),
+                  u"2024/04/01,-500,61地代家賃,"_s + c.field + u",01普通預金,-500,"_s)
+            << c.tekiyou.toStdString();
+    }
+    // An amount column that is not a number is text like any other.
+    QString odd = Posting(book, "2024/04/01", "500", 61, "家賃", 1);
+    odd.replace(11, 10, u"=1+1      "_s);
+    EXPECT_TRUE(JournalCsvRecord(odd).startsWith(u"2024/04/01,'=1+1,"_s))
+        << JournalCsvRecord(odd).toStdString();
+    // The ledger's description likewise.
+    QString quoted = Posting(book, "2024/04/01", "500", 61, "x", 1);
+    quoted.replace(35, 15, u"=A1,\"b\""_s.leftJustified(15, u' ', true));
+    book.journal = {quoted};
+    EXPECT_EQ(LedgerCsv(BuildLedger(book, 1).value()).last(),
+              u"2024/04/01,61地代家賃,\"'=A1,\"\"b\"\"\",0,500,-500"_s);
 }
 
 TEST(LedgerCsv, OpeningLineThenPostings) {
@@ -110,6 +150,9 @@ TEST(EncodeCsv, CodePage932WithCrLf) {
     EXPECT_FALSE(refused.ok());
     EXPECT_TRUE(refused.message().contains(QStringLiteral("😀"))) << refused.message().toStdString();
 
+    // A line break comes quoted from the records; other control characters
+    // are refused.
+    EXPECT_TRUE(EncodeCsv({"a", QStringLiteral("\"お茶\r\n代\"")}).ok());
     const Result<QByteArray> broken = EncodeCsv({"a", QStringLiteral("2024/05/01,お茶\t代")});
     EXPECT_FALSE(broken.ok());
     EXPECT_TRUE(broken.message().startsWith(QStringLiteral("2行目「2024/05/01,お茶 代」")))
@@ -123,7 +166,7 @@ TEST(EncodeCsv, Utf8AfterAByteOrderMark) {
                                "a,b\r\n") +
                         u"日付,～\r\n"_s.toUtf8());
     // The records' rules hold whatever the code.
-    EXPECT_FALSE(EncodeCsv({"a", u"お茶\n代"_s}, CsvEncoding::Utf8Bom).ok());
+    EXPECT_FALSE(EncodeCsv({"a", u"お茶\x1b代"_s}, CsvEncoding::Utf8Bom).ok());
 }
 
 TEST(CsvFileName, DesktopFileScreenAndAccount) {

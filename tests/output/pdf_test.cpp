@@ -136,6 +136,38 @@ TEST_F(PdfTest, JournalPagesOnA4WithTheFontEmbedded) {
         << fonts->toStdString();
 }
 
+// A PDF reader shows the document's title instead of the file's name: the
+// report's name, the book and the period, from either writer.
+TEST_F(PdfTest, TitleIsTheReportAndItsPeriod) {
+    const Journal journal = Sales(1);
+    const QString title = ReportTitle(kJournalScreenName, {}, u"山田商店2026",
+                                      TitlePeriod(WholeJournalPeriod(journal)));
+    EXPECT_EQ(title, u"仕訳日記帳 山田商店2026 2024/04/01～2024/04/01"_s);
+    EXPECT_EQ(ReportTitle(kLedgerScreenName, u"00現金　　　", u"山田商店2026",
+                          TitlePeriod(u"2026/11/30")),
+              u"総勘定元帳 00現金 山田商店2026 期首～2026/11/30"_s);
+
+    PdfFileRenderer written(dir_.filePath(u"written.pdf"_s));
+    PainterPdfFileRenderer painted(dir_.filePath(u"painted.pdf"_s));
+    for (PageRenderer* renderer :
+         {static_cast<PageRenderer*>(&written), static_cast<PageRenderer*>(&painted)}) {
+        if (renderer == &written && !written.embedsReportFont()) continue;
+        renderer->setTitle(title);
+        ASSERT_TRUE(Done(RunPrintJob(*renderer, [&](PageRenderer& r) {
+            return ComposeJournal(journal, u"山田商店2026"_s, WholeJournalPeriod(journal), r);
+        })));
+    }
+    for (const char* name : {"written.pdf", "painted.pdf"}) {
+        const QString path = dir_.filePath(QString::fromLatin1(name));
+        if (!QFileInfo::exists(path)) continue;
+        const auto info = Tool("pdfinfo", {u"-enc"_s, u"UTF-8"_s, path});
+        if (!info) GTEST_SKIP() << "poppler-utils is not installed";
+        EXPECT_TRUE(info->contains(QRegularExpression(u"Title: +"_s + title + u"\n"_s)))
+            << name << "\n"
+            << info->toStdString();
+    }
+}
+
 // On QPainter's path (the printer's) the text of a page goes out as one run:
 // what the device spends on each drawn text (its own text object with colour
 // and font set again) is spent once a page, not once a line. Its PDF output
@@ -216,8 +248,9 @@ TEST_F(PdfTest, EveryLineEndsInsideThePrintableArea) {
              return ComposeAllLedgers(book, u"f"_s, WholeJournalPeriod(book.journal), sink, width);
          }},
     };
-    // A4 less the 5 mm a printer keeps at least, in points.
-    const double right = (kA4WidthMm - 5) / kPointMm;
+    // A4 less the 5 mm a printer keeps at least, in points, and a hundredth
+    // of a point for the rounding of the file's positions.
+    const double right = (kA4WidthMm - 5) / kPointMm + 0.01;
     for (const auto& report : reports) {
         SCOPED_TRACE(report.file);
         const QString path = dir_.filePath(QString::fromUtf8(report.file));

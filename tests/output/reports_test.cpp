@@ -44,7 +44,8 @@ private:
     int failAt_;
 };
 
-const QString kRule = QString(8, u' ') + QString(110, u'-');
+// To the end of the line on A4 less 5 mm a side, where the tags end too.
+const QString kRule = QString(8, u' ') + QString(117, u'-');
 constexpr int kHeaderLines = 11;
 
 QString PageNumberLine(int n) {
@@ -155,13 +156,33 @@ TEST(ComposeJournal, TotalUnderBothAmountColumns) {
     }
 }
 
+// Each heading stands over its column as the lists and the printouts lay the
+// lines out: 税区分 over the tag, 仕訳番号 ending with the journal position.
+TEST(ColumnHeadings, StandOverTheirColumns) {
+    const auto cellOf = [](const QString& text, const QString& part) {
+        return CellWidth(QStringView(text).left(text.indexOf(part)));
+    };
+    const QString journalLine =
+        JournalDisplayLine(Posting().amount(500).debit(61).credit(0).tag(u"課仕10").line());
+    EXPECT_EQ(cellOf(kJournalHeading, u"税区分"_s), cellOf(journalLine, u"課仕10"_s));
+    EXPECT_EQ(cellOf(kJournalHeading, u"貸方金額"_s) + 8, cellOf(journalLine, u"課仕10"_s) - 1);
+
+    const AccountBook book =
+        test::Book().postings({Posting().amount(500).debit(61).credit(0).tag(u"課仕10")}).build();
+    const QString ledgerLine = LedgerDisplayLine(BuildLedger(book, 61)->at(1));
+    const qsizetype tag = cellOf(ledgerLine, u"課仕10"_s);
+    EXPECT_EQ(cellOf(kLedgerHeading, u"税区分"_s), tag);
+    EXPECT_EQ(cellOf(kLedgerHeading, u"仕訳番号"_s) + 8, tag - 1);  // the position ends there
+    EXPECT_EQ(ledgerLine.at(ledgerLine.indexOf(u"課仕10"_s) - 2), u'1');
+}
+
 TEST(ComposeJournal, LinesKeepWithinThePrintableWidth) {
-    // A line is 117 cells before its tag; at 9 points A4 less 5 mm a side
-    // holds 125.
+    // A line is 117 cells before its tag and the blank in front of it; at 9
+    // points A4 less 5 mm a side holds 125.
     const Journal journal{Posting().amount(5500).debit(61).credit(0).tag(u"課仕10(80%)"),
                           Posting().amount(3300).debit(61).credit(0).tag(u"課仕10"),
                           Posting().amount(1000)};
-    const qsizetype tagAt = 8 + col::kTag;  // in the drawn text, after the tab
+    const qsizetype tagAt = 8 + col::kTag + 1;  // in the drawn text, after the tab
     const struct {
         double printable;
         QList<qsizetype> narrowFrom;  // per journal line; -1 drawn as it is
@@ -181,7 +202,8 @@ TEST(ComposeJournal, LinesKeepWithinThePrintableWidth) {
                 << item.text.toStdString();
         for (int i = 0; i < 3; ++i) {
             const PageItem& line = items[kHeaderLines + i];
-            EXPECT_EQ(line.text, u"        "_s + journal[i]);  // whole, as text output writes it
+            // Whole, as text output writes it.
+            EXPECT_EQ(line.text, u"        "_s + JournalDisplayLine(journal[i]));
             EXPECT_EQ(line.narrowFrom, c.narrowFrom[i]) << i;
         }
     }
@@ -209,9 +231,10 @@ TEST(ComposeLedger, TheTagOrAWideBalanceIsNarrowed) {
         PageList out;
         ASSERT_TRUE(Done(ComposeLedger(book, 61, u"f"_s, WholeJournalPeriod(book.journal), out)));
         const PageItem& line = out.pages[0].items[kHeaderLines + 1];
-        EXPECT_EQ(line.text, u"        "_s + ledger[1]);
+        // The tag one blank after the journal position.
+        EXPECT_EQ(line.text, u"        "_s + LedgerDisplayLine(ledger[1]));
         EXPECT_EQ(line.narrowFrom, 8 + (c.fromBalance ? LedgerLineBalanceStart(ledger[1])
-                                                      : LedgerLineTagStart(ledger[1])));
+                                                      : LedgerLineTagStart(ledger[1]) + 1));
         EXPECT_GE(line.narrowScale, 0.6);
         EXPECT_LE(line.widthMm(), 200 + 1e-9);
     }
@@ -251,7 +274,7 @@ TEST(ComposeJournal, PageHeader) {
                            "        【　仕　訳　日　記　帳　】", blank,
                            "        期間　2024/04/01 ～ 2024/04/01", blank,
                            "        日　　付　 　借方金額   借方科目　　　　　　 摘　　要"
-                           "　　　　　　　　　　　   貸方科目　　　　　　 　貸方金額",
+                           "　　　　　　　　　　　   貸方科目　　　　　　 　貸方金額 税区分",
                            kRule}));
     // Lines go down the page one line height apart, from the top edge.
     for (int i = 0; i < out.pages[0].items.size(); ++i) {

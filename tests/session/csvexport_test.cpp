@@ -93,8 +93,11 @@ TEST(CsvExport, TheCodeIsAskedAndRemembered) {
     ASSERT_EQ(d.run(MessageAnswer::Yes).outcome, CsvExportOutcome::Written);
     const Message& question = d.prompter.asked.at(1);
     EXPECT_EQ(question.buttons, MessageButtons::YesNoCancel);
-    EXPECT_TRUE(question.text.contains(u"Shift_JIS"));
-    EXPECT_FALSE(question.noByDefault);  // Shift_JIS until the user chose
+    // The buttons say what each code is for.
+    EXPECT_EQ(question.yesCaption, QStringLiteral("Shift_JIS（Excel・他の会計ソフト）"));
+    EXPECT_EQ(question.noCaption, QStringLiteral("UTF-8（LibreOffice など）"));
+    // UTF-8, which the desktop's spreadsheet opens, until the user chose.
+    EXPECT_TRUE(question.noByDefault);
     EXPECT_EQ(ReadBytes(d.path),
               bom + (d.records.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     EXPECT_EQ(ReadCsvEncodingChoice(d.choice), CsvEncoding::Utf8Bom);
@@ -106,11 +109,14 @@ TEST(CsvExport, TheCodeIsAskedAndRemembered) {
     EXPECT_TRUE(ReadBytes(d.path).startsWith(bom));
     EXPECT_EQ(ReadCsvEncodingChoice(d.choice), CsvEncoding::Utf8Bom);
 
-    // Yes: Shift_JIS again, remembered too.
+    // Yes: Shift_JIS, remembered too and offered next time.
     d.prompter.answers.push_back(MessageAnswer::Yes);
     ASSERT_EQ(d.run(MessageAnswer::Yes).outcome, CsvExportOutcome::Written);
     EXPECT_EQ(ReadBytes(d.path), Expected(d.records));
     EXPECT_EQ(ReadCsvEncodingChoice(d.choice), CsvEncoding::Cp932);
+    d.prompter.answers.push_back(MessageAnswer::Cancel);
+    EXPECT_EQ(d.run(MessageAnswer::Yes).outcome, CsvExportOutcome::Declined);
+    EXPECT_FALSE(d.prompter.last().noByDefault);
 
     // A file holding something else remembers nothing.
     ASSERT_TRUE(WriteCsvEncodingChoice(d.choice, CsvEncoding::Utf8Bom));

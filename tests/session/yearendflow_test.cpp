@@ -189,6 +189,31 @@ TEST_F(YearEnd, ACarriedFigureBeyondTheRangeStopsBeforeAnythingIsWritten) {
         << prompter.asked.last().text.toStdString();
 }
 
+// A re-run names the next year's file it would update before a new name is
+// asked for; the name dialog's Cancel then ends it with nothing written.
+TEST_F(YearEnd, ARerunNamesTheExistingNextYearFirst) {
+    openClosedYear();
+    dialogs.names.push_back(NameAttempt{QStringLiteral("商店"), 2025});
+    prompter.answers.push_back(MessageAnswer::No);  // no closing statements
+    ASSERT_EQ(run(), YearEndOutcome::Done);
+    session.setFileName(kClosed);
+    session.openLedger();
+    const QByteArray closedBefore = ReadBytes(home.data(kClosed));
+    const QByteArray nextBefore = ReadBytes(home.data(kNext));
+
+    prompter.asked.clear();
+    prompter.answers.push_back(MessageAnswer::No);  // a new next year instead
+    dialogs.names.push_back(std::nullopt);
+    EXPECT_EQ(run(), YearEndOutcome::Stopped);
+    ASSERT_EQ(prompter.asked.size(), 2);
+    EXPECT_TRUE(prompter.asked[0].text.contains(QStringLiteral("次年度ファイル 商店2025 が")))
+        << prompter.asked[0].text.toStdString();
+    EXPECT_EQ(prompter.asked[1].text, QStringLiteral("次年度ファイルの名称を決定します"));
+    EXPECT_EQ(ReadBytes(home.data(kClosed)), closedBefore);
+    EXPECT_EQ(ReadBytes(home.data(kNext)), nextBefore);
+    EXPECT_EQ(dataFiles(), (QStringList{kClosed, kNext}));
+}
+
 TEST_F(YearEnd, NothingIsWrittenOverByAccident) {
     // The file-name dialog closed by its close box: nothing written.
     openClosedYear();

@@ -40,8 +40,6 @@ FileNameDialog::FileNameDialog(const QString& dataFolder, FileNameMode mode, Pro
     ok_->setDefault(true);
     ok_->setMinimumWidth(110);
     cancel_->setMinimumWidth(110);
-    // The year-end names the next file and cannot be abandoned here.
-    cancel_->setEnabled(mode_ == FileNameMode::Naming);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(20, 18, 20, 16);

@@ -158,6 +158,10 @@ MessageAnswer QtPrompter::ask(const Message& message) {
     // The buttons speak Japanese even where Qt's own translation is missing.
     for (const auto& [id, caption] : kCaptions)
         if (QAbstractButton* b = box.button(id)) b->setText(QString::fromUtf16(caption));
+    if (QAbstractButton* b = box.button(QMessageBox::Yes); b && !message.yesCaption.isEmpty())
+        b->setText(message.yesCaption);
+    if (QAbstractButton* b = box.button(QMessageBox::No); b && !message.noCaption.isEmpty())
+        b->setText(message.noCaption);
     const int result = box.exec();
     switch (result) {
         case QMessageBox::Ok:

@@ -16,6 +16,7 @@
 #include <cfenv>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace tallimo {
 
@@ -28,6 +29,7 @@ public:
     void setHeight(int height) { height_ = height; }
     int height() const { return height_; }
     void setMinimumCells(int cells) { minCells_ = cells; }
+    void setLayout(std::function<QString(QStringView)> layout) { layout_ = std::move(layout); }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QFontMetrics fm(option.font);
@@ -35,11 +37,20 @@ public:
         // full line with a tax tag even when the first line is shorter, and
         // for the widest line the owner announced.
         const int minWidth = fm.horizontalAdvance(QLatin1Char('0')) * std::max(96, minCells_);
-        const int width = fm.horizontalAdvance(index.data().toString()) + 8;
+        const int width = fm.horizontalAdvance(shown(index.data().toString())) + 8;
         return {std::max(width, minWidth), height_};
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = shown(option->text);
+    }
+
 private:
+    QString shown(const QString& line) const { return layout_ ? layout_(line) : line; }
+
+    std::function<QString(QStringView)> layout_;
     int height_ = LineList::itemHeightFor(LineList::kDesignFontSize, 1);
     int minCells_ = 0;
 };
@@ -78,6 +89,11 @@ int LineList::itemHeightFor(double points, int listLineSpacing) {
     const double height = std::nearbyint((1.5 + spacing) * points);
     std::fesetround(saved);
     return std::max(1, int(height));
+}
+
+void LineList::setLineLayout(std::function<QString(QStringView)> layout) {
+    delegate_->setLayout(std::move(layout));
+    rowsChanged();
 }
 
 void LineList::setMinimumLineCells(int cells) {

@@ -10,6 +10,8 @@
 
 #include <QAbstractItemView>
 #include <QPoint>
+#include <QString>
+#include <functional>
 
 namespace tallimo {
 
@@ -46,6 +48,9 @@ public:
     // Room for lines of this many half-width cells (a full-width character
     // is two), beyond the room of a full journal line.
     void setMinimumLineCells(int cells);
+    // How a line of the model is shown (JournalDisplayLine,
+    // LedgerDisplayLine); as it is until set.
+    void setLineLayout(std::function<QString(QStringView)> layout);
     static int itemHeightFor(double points, int listLineSpacing);
 
     // -1 when nothing is selected.

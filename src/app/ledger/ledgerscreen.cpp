@@ -21,6 +21,7 @@ LedgerScreen::LedgerScreen(LedgerSession& session, Prompter& prompter, QWidget* 
       list_(new LineList(this)),
       model_(new LineListModel(this)),
       status_(new QLabel(this)) {
+    list_->setLineLayout(LedgerDisplayLine);
     list_->setModel(model_);
     NameAfterCaption(list_, kLedgerScreenName.mid(1).chopped(1));
     model_->setLines(&lines_);

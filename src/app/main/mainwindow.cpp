@@ -18,6 +18,7 @@
 #include "app/widgets/figurefield.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/imagebutton.h"
+#include "model/journal.h"
 #include "output/reports.h"
 #include "session/recovery.h"
 #include "session/yearendflow.h"
@@ -158,6 +159,14 @@ void MainWindow::buildSecondRow() {
     fileName_->setCursor(Qt::PointingHandCursor);
     fileName_->setToolTip(QStringLiteral("クリックでファイル名を付けて保存します"));
     fileName_->installEventFilter(this);
+    // Unsaved changes show beside the file's name; the window's title stays.
+    unsavedMark_ = new QLabel(kUnsavedMark, toolbar_);
+    unsavedMark_->setStyleSheet(QStringLiteral("color: #c00000;"));
+    unsavedMark_->setToolTip(QStringLiteral("保存していない変更があります"));
+    unsavedMark_->setAccessibleName(QStringLiteral("保存していない変更があります"));
+    unsavedMark_->hide();
+    connect(&session_, &LedgerSession::editStateChanged, unsavedMark_,
+            [this](EditState state) { unsavedMark_->setVisible(state == EditState::Modified); });
     NameAfterLabel(cutOff_, cutOffLabel_);
     NameAfterLabel(fileName_, fileNameLabel_);
     for (QLabel* label : {cutOffLabel_, fileNameLabel_}) {
@@ -202,6 +211,7 @@ void MainWindow::buildScreens() {
 void MainWindow::buildJournalScreen(QWidget* screen) {
     journalHeading_ = new QLabel(kJournalHeading, screen);
     journal_ = new LineList(screen);
+    journal_->setLineLayout(JournalDisplayLine);
     journalModel_ = new LineListModel(this);
     journal_->setModel(journalModel_);
     NameAfterCaption(journal_, kJournalScreenName.mid(1).chopped(1));
@@ -290,6 +300,8 @@ void MainWindow::layoutSecondRow() {
                                 kControlHeight);
     const int nameLeft = std::max(Px(7320), fileNameLabel_->geometry().right() + 2);
     fileName_->setGeometry(nameLeft, kRowTop, Px(3000), kControlHeight);
+    unsavedMark_->setGeometry(fileName_->geometry().right() + 4, kRowTop,
+                              unsavedMark_->sizeHint().width(), kControlHeight);
 }
 
 void MainWindow::applyLayout() {

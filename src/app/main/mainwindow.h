@@ -31,6 +31,9 @@ class QMenu;
 
 namespace tallimo {
 
+// Beside the file's name while the book has unsaved changes.
+inline const QString kUnsavedMark = QStringLiteral("● 未保存");
+
 class CommandKeyGuard;
 class EntryBar;
 class ImageButton;
@@ -71,6 +74,8 @@ public:
     AccountSelector* accountSelector() const { return accountSelector_; }
     QLineEdit* cutOffBox() const { return cutOff_; }
     QLineEdit* fileNameField() const { return fileName_; }
+    // Shown beside the file's name while the book has unsaved changes.
+    QLabel* unsavedMark() const { return unsavedMark_; }
     LineList* journalList() const { return journal_; }
     LineList* ledgerList() const;
     QWidget* screenPanel(int index) const { return screens_[size_t(index)]; }
@@ -185,6 +190,7 @@ private:
     QLineEdit* cutOff_ = nullptr;
     QLabel* fileNameLabel_ = nullptr;
     QLineEdit* fileName_ = nullptr;
+    QLabel* unsavedMark_ = nullptr;
     QList<ImageButton*> toolbarButtons_;
     std::array<QAction*, kCommandCount> actions_{};
     // The window's command keys; they wait while the file-list panel is up.

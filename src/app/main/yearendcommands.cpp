@@ -4,6 +4,7 @@
 #include "app/main/mainwindow.h"
 #include "app/trialbalance/trialbalancecontroller.h"
 #include "app/widgets/waitcursor.h"
+#include "ledger/trialbalance.h"
 #include "session/yearendflow.h"
 
 #include <QLineEdit>
@@ -12,7 +13,11 @@
 namespace tallimo {
 
 void MainWindow::carryForwardYear() {
-    if (prompter_.ask(YearEndConfirmation()) != MessageAnswer::Ok) return;
+    // The figures are the sheet's, at the box's cut-off (the last posting's
+    // day when it is empty).
+    QString cutOff = cutOff_->text().trimmed();
+    if (cutOff.isEmpty()) cutOff = LastPostingDay(session_.book().journal);
+    if (prompter_.ask(YearEndConfirmation(cutOff)) != MessageAnswer::Ok) return;
     std::optional<WaitCursor> wait;  // given back when this function ends
     YearEndEnvironment environment;
     environment.majorVersion = TALLIMO_VERSION_MAJOR;

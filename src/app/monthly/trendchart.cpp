@@ -1,15 +1,18 @@
 #include "app/monthly/trendchart.h"
 
+#include <QAbstractAxis>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QGraphicsScene>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tallimo {
 
@@ -22,6 +25,12 @@ QList<double> Values(const MonthlyTrendRow* row) {
     if (!row) return values;
     for (const QString& month : row->months) values.append(FixedAmount::parse(month).toDouble());
     return values;
+}
+
+// A row's name in the legend: as the table shows it, without the sheet's mark.
+QString LegendName(const MonthlyTrend& trend, const MonthlyTrendRow* row, const QString& none) {
+    if (!row) return none;
+    return WithoutSheetMark(trend.label(row - trend.rows.constData())).toString();
 }
 
 }  // namespace
@@ -37,14 +46,16 @@ QChart* NewTrendChart(const MonthlyTrend& trend) {
     const QList<double> sales = Values(salesRow), result = Values(resultRow);
 
     auto* bars = new QBarSeries;
-    auto* salesSet = new QBarSet(salesRow ? salesRow->caption : QStringLiteral("売上"));
+    auto* salesSet = new QBarSet(LegendName(trend, salesRow, QStringLiteral("売上")));
     salesSet->append(sales);
     salesSet->setColor(QColor(110, 160, 210));
     bars->append(salesSet);
+    // As wide as a bar among six months: a single month is no wall of colour.
+    bars->setBarWidth(0.5 * std::min<double>(1.0, double(trend.months.size()) / 6.0));
     chart->addSeries(bars);
 
     auto* line = new QLineSeries;
-    line->setName(resultRow ? resultRow->caption : QStringLiteral("損益"));
+    line->setName(LegendName(trend, resultRow, QStringLiteral("損益")));
     for (qsizetype i = 0; i < result.size(); ++i) line->append(double(i), result[i]);
     line->setPen(QPen(QColor(200, 60, 40), 2));
     line->setPointsVisible(true);
@@ -79,6 +90,17 @@ QChart* NewTrendChart(const MonthlyTrend& trend) {
     return chart;
 }
 
+void SetUpForPaper(QChart& chart, double scenePerPoint) {
+    // The plot takes the box's whole width, the legend above it.
+    chart.setMargins(QMargins(0, 0, 0, 0));
+    chart.setBackgroundRoundness(0);
+    chart.legend()->setAlignment(Qt::AlignTop);
+    QFont font = chart.legend()->font();
+    font.setPixelSize(std::max(1, int(std::ceil(kPaperChartPoints * scenePerPoint))));
+    chart.legend()->setFont(font);
+    for (QAbstractAxis* axis : chart.axes()) axis->setLabelsFont(font);
+}
+
 void DrawTrendChart(const MonthlyTrend& trend, QPainter& painter, const QRectF& box) {
     // Laid out at a screen-like size and scaled into the box, so that its
     // texts keep their proportion to the page.
@@ -86,6 +108,9 @@ void DrawTrendChart(const MonthlyTrend& trend, QPainter& painter, const QRectF& 
     QChart* chart = NewTrendChart(trend);
     scene.addItem(chart);
     const QSizeF size(1000, 1000 * box.height() / std::max(1.0, box.width()));
+    SetUpForPaper(*chart, size.width() / std::max(1.0, box.width()) *
+                              double(painter.device() ? painter.device()->logicalDpiX() : 72) /
+                              72.0);
     chart->setGeometry(QRectF(QPointF(0, 0), size));
     scene.setSceneRect(QRectF(QPointF(0, 0), size));
     scene.render(&painter, box, scene.sceneRect());

@@ -28,7 +28,7 @@ QVariant TrendModel::data(const QModelIndex& index, int role) const {
     const int months = int(trend_.months.size());
     switch (role) {
         case Qt::DisplayRole:
-            if (column == kAccountColumn) return row.caption;
+            if (column == kAccountColumn) return trend_.label(index.row());
             if (column == kOpeningColumn) return row.opening;
             if (column - kFirstMonthColumn < months) return row.months[column - kFirstMonthColumn];
             return row.total;

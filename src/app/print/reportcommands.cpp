@@ -76,7 +76,11 @@ void ReportCommands::printCurrentScreen(const ReportRequest& request, const Peri
     const AccountBook& book = session_.book();
     const QString& fileName = request.fileName;
     const PrintPeriod printed{period.from, period.to};
-    JobName name{fileName, request.screenItemText, {}, PdfPeriodPart(period.from, period.to)};
+    JobName name{fileName,
+                 request.screenItemText,
+                 {},
+                 PdfPeriodPart(period.from, period.to),
+                 TitlePeriod(printed)};
     switch (request.screen) {
         case Screen::Journal:
             runJob(name, [&](PageSink& sink, double printableWidthMm) {
@@ -99,6 +103,7 @@ void ReportCommands::printCurrentScreen(const ReportRequest& request, const Peri
         case Screen::TrialBalance: {
             const QString cutOff = sheetCutOff(request.cutOff);
             name.periodPart = PdfPeriodPart(cutOff);
+            name.titlePeriod = TitlePeriod(cutOff);
             runJob(name, [&](PageSink& sink, double printableWidthMm) {
                 return ComposeTrialBalance(book, request.figures, fileName, cutOff,
                                            printableWidthMm, sink);
@@ -109,6 +114,7 @@ void ReportCommands::printCurrentScreen(const ReportRequest& request, const Peri
             const MonthlyTrend& trend = request.trend;
             const PrintPeriod whole = WholeJournalPeriod(book.journal);
             name.periodPart = PdfPeriodPart(whole.from, whole.to);
+            name.titlePeriod = TitlePeriod(whole);
             // Across the paper, with the screen's chart on the first page.
             const auto setUp = [&trend](PainterPageRenderer& renderer) {
                 renderer.setLandscape(true);
@@ -135,7 +141,7 @@ void ReportCommands::printTaxSheet(const TaxSummary& summary, const QString& fil
                                    const QString& cutOff) {
     const QString printed = sheetCutOff(cutOff);
     runJob(
-        {fileName, QStringLiteral("【　消費税関係計算　】"), {}, PdfPeriodPart(printed)},
+        {fileName, kTaxSheetScreenName, {}, PdfPeriodPart(printed), TitlePeriod(printed)},
         [&](PageSink& sink, double) { return ComposeTaxSheet(summary, fileName, printed, sink); });
 }
 
@@ -169,10 +175,10 @@ void ReportCommands::runJob(const JobName& name, const Composer& compose,
         return;
     }
     QPrinter& device = printer(printerName);
-    // The job's name in the printer's queue: the PDF file's name.
-    device.setDocName(QFileInfo(PdfFileName({}, name.fileName, name.screenItemText,
-                                            name.accountText, name.periodPart))
-                          .completeBaseName());
+    // The job's name in the printer's queue, and the title of what a PDF
+    // printer makes of it: the report and its period, as a PDF file's title.
+    device.setDocName(
+        ReportTitle(name.screenItemText, name.accountText, name.fileName, name.titlePeriod));
     PrinterRenderer renderer(device);
     if (setUp) setUp(renderer);
     if (RunJob(renderer, compose, *pages, over) == JobOutcome::Failed)
@@ -204,6 +210,8 @@ void ReportCommands::writePdf(const JobName& name, const Composer& compose,
         device = MakePdfFileRenderer(path);
     }
     PageRenderer& renderer = *device;
+    renderer.setTitle(
+        ReportTitle(name.screenItemText, name.accountText, name.fileName, name.titlePeriod));
     switch (RunJob(renderer, compose, pages, over)) {
         case JobOutcome::Done:
             if (!open(path))

@@ -73,8 +73,9 @@ private:
     // its period (PdfPeriodPart), asking before it replaces a file of that
     // name. `setUp` prepares the device before the job (orientation,
     // pictures).
+    // `titlePeriod` (TitlePeriod) ends the PDF document's title.
     struct JobName {
-        QString fileName, screenItemText, accountText, periodPart;
+        QString fileName, screenItemText, accountText, periodPart, titlePeriod;
     };
     using DeviceSetUp = std::function<void(PainterPageRenderer&)>;
     void runJob(const JobName& name, const Composer& compose, const DeviceSetUp& setUp = {});

@@ -103,7 +103,7 @@ if len(heard) == len(pressed):
     # The fields' values come after their names: the date field holds a date.
     check(re.search(r"日付.*\d{4}/\d\d/\d\d", said[1]) is not None,
           "the date field's value follows its name: %s" % said[1])
-    check(re.search(r"消費税区分.*combo box.*(課|非|不|対象外|輸)", said[10]) is not None,
+    check(re.search(r"消費税区分 combo box[^|]*\| \S", said[10]) is not None,
           "the tax category's value follows its name: %s" % said[10])
     check(said[11] != "" and said[11] not in said[10],
           "a change of the tax category is read: %s" % said[11])

@@ -224,6 +224,44 @@ TEST(ScreenReader, DropDownsTellTheirCurrentItem) {
               nullptr);
 }
 
+TEST(ScreenReader, TextFieldsAreReadWhole) {
+    // A reader that joins the text's runs to find its language must get one
+    // run to the end, or it reads 50000 as 5000.
+    Desk d;
+    MainWindow& w = d.start();
+    QLineEdit* kingaku = w.entryBar()->kingakuField();
+    kingaku->setText(QStringLiteral("50000"));
+    kingaku->setFocus();
+    kingaku->selectAll();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(kingaku);
+    EXPECT_EQ(iface->role(), QAccessible::EditableText);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("金額"));
+    EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("50000"));
+    EXPECT_TRUE(iface->state().editable);
+    QAccessibleTextInterface* text = iface->textInterface();
+    ASSERT_TRUE(text);
+    for (int offset : {0, 4}) {
+        int start = -1, end = -1;
+        text->attributes(offset, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, 5)) << offset;
+    }
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(5, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("50000"));
+    ASSERT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 5));
+    EXPECT_EQ(text->cursorPosition(), 5);
+
+    // Edited through the reader as by typing; a read-only field is not.
+    iface->editableTextInterface()->replaceText(0, 1, QStringLiteral("6"));
+    EXPECT_EQ(kingaku->text(), QStringLiteral("60000"));
+    QAccessibleInterface* fileName = QAccessible::queryAccessibleInterface(w.fileNameField());
+    EXPECT_TRUE(fileName->state().readOnly);
+    fileName->editableTextInterface()->insertText(0, QStringLiteral("x"));
+    EXPECT_FALSE(w.fileNameField()->text().startsWith(u'x'));
+}
+
 TEST(ScreenReader, MonthlyTableIsNamedAndLeavesNoFocusBehindWhenHidden) {
     Desk d;
     MainWindow& w = d.start();

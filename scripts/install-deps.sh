@@ -3,8 +3,8 @@
 # Usage: scripts/install-deps.sh [--bench] [--fuzz] [--a11y]
 #   --bench adds ledger and hledger; --fuzz adds clang and libFuzzer (only the
 #   fuzz target needs them, the normal build does not); --a11y adds the
-#   accessibility bus, its Python client and xdotool for
-#   scripts/check-accessibility.sh
+#   accessibility bus, its Python client, xdotool and the Orca screen reader
+#   for scripts/check-accessibility.sh and scripts/check-orca.sh
 set -euo pipefail
 
 packages=(
@@ -19,7 +19,7 @@ for option in "$@"; do
   case "$option" in
     --bench) packages+=(ledger hledger time) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;
-    --a11y) packages+=(at-spi2-core python3-pyatspi dbus-daemon x11-utils xdotool openbox) ;;
+    --a11y) packages+=(at-spi2-core python3-pyatspi dbus-daemon x11-utils xdotool openbox orca) ;;
   esac
 done
 

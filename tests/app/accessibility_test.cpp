@@ -3,10 +3,16 @@
 // trial-balance sheet as a table of its rows, with the keyboard's place
 // focused. (The focus events themselves need the desktop's accessibility
 // bus, which the offscreen platform lacks; scripts/check-accessibility.sh
-// reads them there.)
+// reads them there, scripts/check-orca.sh what Orca makes of them.)
+#include "app/dialogs/filelistpanel.h"
+#include "app/dialogs/filenamedialog.h"
 #include "app/journal/entrybar.h"
 #include "app/journal/linelist.h"
+#include "app/journal/quickentrypanel.h"
+#include "app/ledger/accountselector.h"
 #include "app/main/mainwindow.h"
+#include "app/monthly/monthlyscreen.h"
+#include "app/print/printdialog.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
 #include "app/widgets/imagebutton.h"
@@ -172,6 +178,111 @@ TEST(ScreenReader, SheetIsATableOfNamesAndFiguresWithTheCurrentRowFocused) {
     EXPECT_TRUE(focused->state().focused);
     EXPECT_EQ(focused->text(QAccessible::Name), book.chart.accounts[20].KamoName);
     EXPECT_FALSE(table->cellAt(0, 0)->state().focused);
+}
+
+TEST(ScreenReader, EntryBarAndPanelsArePanelsInsideTheWindow) {
+    // Shown as a window frame, a reader takes the bar for a window that is not
+    // the active one and drops the focus of every field in it.
+    Desk d;
+    MainWindow& w = d.start();
+    for (QWidget* container :
+         std::initializer_list<QWidget*>{w.entryBar(), w.quickEntryPanel(), w.fileListPanel()}) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(container);
+        ASSERT_TRUE(iface);
+        EXPECT_EQ(iface->role(), QAccessible::Pane) << container->metaObject()->className();
+    }
+}
+
+TEST(ScreenReader, DropDownsTellTheirCurrentItem) {
+    Desk d;
+    MainWindow& w = d.start();
+    PrintDialog print(d.prompter, d.home.home + QStringLiteral("/printer.txt"));
+    print.loadPrinters({QStringLiteral("事務所"), QStringLiteral("倉庫")}, QStringLiteral("倉庫"));
+    FileNameDialog naming(d.home.folders.data(), FileNameMode::Naming, d.prompter);
+    naming.setYear(2025);
+    w.entryBar()->taxSelector()->setCurrentIndex(1);
+    const std::pair<QComboBox*, QString> cases[] = {
+        {w.entryBar()->taxSelector(), QStringLiteral("消費税区分")},
+        {w.screenSelector(), QStringLiteral("画面")},
+        {w.accountSelector(), QStringLiteral("勘定科目")},
+        {print.printerList(), QStringLiteral("プリンタ名")},
+        {naming.yearList(), QStringLiteral("年度")},
+    };
+    for (const auto& [box, name] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+        ASSERT_FALSE(box->currentText().isEmpty());
+        EXPECT_EQ(iface->text(QAccessible::Name), name);
+        // Readers take a drop-down's shown item from its text.
+        QAccessibleTextInterface* text = iface->textInterface();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text(0, text->characterCount()), box->currentText());
+        EXPECT_EQ(text->selectionCount(), 0);
+    }
+    // An account field is edited: its text box tells what it holds.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.entryBar()->debitField())->textInterface(),
+              nullptr);
+}
+
+TEST(ScreenReader, TextFieldsAreReadWhole) {
+    // A reader that joins the text's runs to find its language must get one
+    // run to the end, or it reads 50000 as 5000.
+    Desk d;
+    MainWindow& w = d.start();
+    QLineEdit* kingaku = w.entryBar()->kingakuField();
+    kingaku->setText(QStringLiteral("50000"));
+    kingaku->setFocus();
+    kingaku->selectAll();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(kingaku);
+    EXPECT_EQ(iface->role(), QAccessible::EditableText);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("金額"));
+    EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("50000"));
+    EXPECT_TRUE(iface->state().editable);
+    QAccessibleTextInterface* text = iface->textInterface();
+    ASSERT_TRUE(text);
+    for (int offset : {0, 4}) {
+        int start = -1, end = -1;
+        text->attributes(offset, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, 5)) << offset;
+    }
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(5, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("50000"));
+    ASSERT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 5));
+    EXPECT_EQ(text->cursorPosition(), 5);
+
+    // Edited through the reader as by typing; a read-only field is not.
+    iface->editableTextInterface()->replaceText(0, 1, QStringLiteral("6"));
+    EXPECT_EQ(kingaku->text(), QStringLiteral("60000"));
+    QAccessibleInterface* fileName = QAccessible::queryAccessibleInterface(w.fileNameField());
+    EXPECT_TRUE(fileName->state().readOnly);
+    fileName->editableTextInterface()->insertText(0, QStringLiteral("x"));
+    EXPECT_FALSE(w.fileNameField()->text().startsWith(u'x'));
+}
+
+TEST(ScreenReader, MonthlyTableIsNamedAndLeavesNoFocusBehindWhenHidden) {
+    Desk d;
+    MainWindow& w = d.start();
+    w.screenSelector()->setCurrentIndex(int(Screen::Monthly));
+    FrozenColumnGrid* grid = w.monthlyScreen()->grid();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("月次推移表"));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    const auto focusedCells = [](QAccessibleInterface* view) {
+        int focused = 0;
+        for (int i = 0; i < view->childCount(); ++i)
+            focused += view->child(i) && view->child(i)->state().focused ? 1 : 0;
+        return focused;
+    };
+    EXPECT_EQ(focusedCells(table), 1);
+
+    Press(Qt::Key_1, Qt::ControlModifier);
+    ASSERT_FALSE(w.monthlyScreen()->isVisible());
+    EXPECT_EQ(focusedCells(table), 0);
+    EXPECT_EQ(focusedCells(QAccessible::queryAccessibleInterface(grid->frozenColumn())), 0);
 }
 
 }  // namespace

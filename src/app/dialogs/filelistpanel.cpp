@@ -35,7 +35,7 @@ constexpr PanelButton kButtons[] = {
 
 }  // namespace
 
-FileListPanel::FileListPanel(QWidget* parent) : QFrame(parent), list_(nullptr) {
+FileListPanel::FileListPanel(QWidget* parent) : PanelFrame(parent), list_(nullptr) {
     setFrameShape(QFrame::Box);
     setLineWidth(2);
     Fill(this, kStripColour);
@@ -81,7 +81,7 @@ QString FileListPanel::selectedName() const {
 
 bool FileListPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched != list_ || event->type() != QEvent::KeyPress)
-        return QFrame::eventFilter(watched, event);
+        return PanelFrame::eventFilter(watched, event);
     // The panel's three buttons from the keyboard.
     switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Return:

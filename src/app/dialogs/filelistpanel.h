@@ -3,7 +3,8 @@
 // (Enter, Esc, Delete) or a double click.
 #pragma once
 
-#include <QFrame>
+#include "app/widgets/accessiblenames.h"
+
 #include <array>
 
 class QListWidget;
@@ -14,7 +15,7 @@ class ImageButton;
 
 enum class FileListAction { Open, Close, Delete };
 
-class FileListPanel : public QFrame {
+class FileListPanel : public PanelFrame {
     Q_OBJECT
 public:
     static constexpr int kWidth = 340, kHeight = 420;

@@ -114,7 +114,7 @@ QLabel* Caption(const QString& text, int leftTwips, int topTwips, QWidget* paren
 
 }  // namespace
 
-EntryBar::EntryBar(Prompter& prompter, QWidget* parent) : QFrame(parent), prompter_(prompter) {
+EntryBar::EntryBar(Prompter& prompter, QWidget* parent) : PanelFrame(parent), prompter_(prompter) {
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setMouseTracking(true);
@@ -588,7 +588,7 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         mouseRelease(watched, static_cast<QMouseEvent*>(event)))
         return true;
-    return QFrame::eventFilter(watched, event);
+    return PanelFrame::eventFilter(watched, event);
 }
 
 }  // namespace tallimo

@@ -6,12 +6,12 @@
 // belong to whoever listens to its signals.
 #pragma once
 
+#include "app/widgets/accessiblenames.h"
 #include "entry/fields.h"
 #include "entry/journallist.h"
 #include "entry/record.h"
 
 #include <QDate>
-#include <QFrame>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -31,7 +31,7 @@ struct AccountBook;
 class ImageButton;
 class Prompter;
 
-class EntryBar : public QFrame {
+class EntryBar : public PanelFrame {
     Q_OBJECT
 public:
     // Design size: 10500 x 1500 twips.

@@ -22,7 +22,7 @@ const QColor kTitleGreen(144, 255, 144);
 
 }  // namespace
 
-QuickEntryPanel::QuickEntryPanel(QWidget* parent) : QFrame(parent) {
+QuickEntryPanel::QuickEntryPanel(QWidget* parent) : PanelFrame(parent) {
     setFrameShape(QFrame::Box);
     setLineWidth(1);
     setAutoFillBackground(true);
@@ -109,13 +109,13 @@ void QuickEntryPanel::selectRow(int row) {
 }
 
 void QuickEntryPanel::showEvent(QShowEvent* event) {
-    QFrame::showEvent(event);
+    PanelFrame::showEvent(event);
     coverBar(true);
 }
 
 void QuickEntryPanel::hideEvent(QHideEvent* event) {
     coverBar(false);
-    QFrame::hideEvent(event);
+    PanelFrame::hideEvent(event);
 }
 
 void QuickEntryPanel::coverBar(bool cover) {
@@ -160,7 +160,7 @@ bool QuickEntryPanel::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::MouseMove) Q_EMIT pointerMoved();
-    return QFrame::eventFilter(watched, event);
+    return PanelFrame::eventFilter(watched, event);
 }
 
 }  // namespace tallimo

@@ -7,9 +7,9 @@
 // shows from under it.
 #pragma once
 
+#include "app/widgets/accessiblenames.h"
 #include "app/widgets/command.h"
 
-#include <QFrame>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -22,7 +22,7 @@ namespace tallimo {
 
 class ImageButton;
 
-class QuickEntryPanel : public QFrame {
+class QuickEntryPanel : public PanelFrame {
     Q_OBJECT
 public:
     static constexpr int kWidth = 521, kHeight = 292;  // 7815 x 4380 twips

@@ -18,6 +18,7 @@
 #include "app/widgets/figurefield.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/imagebutton.h"
+#include "app/widgets/textfieldaccessible.h"
 #include "model/journal.h"
 #include "output/reports.h"
 #include "session/recovery.h"
@@ -80,6 +81,7 @@ void Fill(QWidget* w, const QColor& colour) {
 
 MainWindow::MainWindow(LedgerSession& session, Prompter& prompter, QWidget* parent)
     : QWidget(parent), session_(session), prompter_(prompter), desktop_(SystemDesktop()) {
+    InstallTextFieldAccessible();
     setWindowTitle(kMainCaption);
     setFont(UiFont(9));
     Fill(this, kScreenColour);

@@ -2,6 +2,8 @@
 
 #include "app/monthly/trendchart.h"
 #include "app/monthly/trendmodel.h"
+#include "app/widgets/accessiblenames.h"
+#include "output/reports.h"
 
 #include <QChart>
 #include <QChartView>
@@ -82,6 +84,14 @@ void FrozenColumnGrid::resizeEvent(QResizeEvent* event) {
     placeFrozenColumn();
 }
 
+void FrozenColumnGrid::hideEvent(QHideEvent* event) {
+    // A screen reader takes the current cell for the focused one, shown or
+    // not; hidden behind another screen, the grid has none. The place is not
+    // worth keeping: the trend is worked out again when the screen is shown.
+    if (selectionModel()) selectionModel()->clearCurrentIndex();
+    QTableView::hideEvent(event);
+}
+
 QModelIndex FrozenColumnGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const QModelIndex current = QTableView::moveCursor(action, modifiers);
     // A cell moved to with the keys is not left under the frozen column.
@@ -112,6 +122,7 @@ MonthlyScreen::MonthlyScreen(QWidget* parent)
     layout->addWidget(chartView_);
     layout->addWidget(grid_, 1);
     grid_->setModel(model_);
+    NameAfterCaption(grid_, kMonthlyTrendScreenName.mid(1).chopped(1));
     setTrend({});
 }
 

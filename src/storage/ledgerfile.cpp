@@ -209,9 +209,9 @@ std::optional<QString> AmountProblem(QStringView text, QString* held = nullptr) 
         value = FixedAmount::parse(text);
     } catch (const AmountOverflow&) {
         return QStringLiteral(
-                   "「%1」は扱える金額の範囲（約９２万兆円）を超えています。"
+                   "「%1」は扱える金額の範囲（%2）を超えています。"
                    "正しい金額に直して下さい。")
-            .arg(shown);
+            .arg(shown, kAmountRangeText);
     }
     const qsizetype point = text.indexOf(u'.');
     if (held && point >= 0 && TrimBlanksView(text.sliced(point + 1)).size() > 4)

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+
 namespace tallimo {
 namespace {
 
@@ -394,6 +398,65 @@ TEST_F(LedgerFileTest, FailuresSayWhatAndWhere) {
             << result.message().toStdString();
         EXPECT_EQ(book.journal.size(), c.journalKept);  // what was read before stays
     }
+}
+
+// A line longer than any a book holds is damage at that line, however the
+// file is read; what came before it stays.
+TEST_F(LedgerFileTest, ALineLongerThanAnyBookHoldsIsDamageAtThatLine) {
+    const QStringList journal = {Line(u"2024/04/01", 0, 40), Line(u"2024/04/02", 61, 0)};
+    const QByteArray head = Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, journal, {}));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int line;
+        int journalKept;
+    };
+    const Case cases[] = {
+        {"zeros only", QByteArray(1 << 20, '\0'), 1, 0},
+        {"an account name without its line end",
+         Encode({QStringLiteral("Ver800")}) + QByteArray(9000, 'x'), 2, 0},
+        {"a journal line that runs on", head + QByteArray(5000, '\0') + "\r\n", 178, 2},
+        {"the file name line",
+         head + Encode({QStringLiteral("［zubrikaEnd］")}) + QByteArray(70000, 'n'), 179, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.bytes);
+        for (const qsizetype piece : {qsizetype(0), qsizetype(7), qsizetype(1) << 20}) {
+            AccountBook book;
+            ReadOptions options{false, kDataDir};
+            options.pieceBytes = std::max<qsizetype>(piece, 1);
+            const Read result = piece == 0
+                                    ? Into(ReadLedgerData(c.bytes, options), book)
+                                    : Into(ReadLedger(path(), options, std::move(book)), book);
+            ASSERT_FALSE(result.ok()) << piece;
+            EXPECT_EQ(result.line, c.line) << piece;
+            EXPECT_TRUE(
+                result.message().startsWith(QStringLiteral("%1行目：行が長すぎます").arg(c.line)))
+                << result.message().toStdString();
+            EXPECT_EQ(book.journal.size(), c.journalKept) << piece;
+        }
+    }
+}
+
+// A huge file of one line (zeros, as a sparse file reads) is refused with
+// memory for what a book could hold, not for the file.
+TEST_F(LedgerFileTest, AHugeLineIsRefusedWithoutTakingItsSize) {
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(256) << 20));
+    file.close();
+    const auto peakMb = [] {
+        struct rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss / 1024;
+    };
+    const long before = peakMb();
+    AccountBook book;
+    const Read result = read(book);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.line, 1);
+    EXPECT_LT(peakMb() - before, 64);
 }
 
 TEST_F(LedgerFileTest, PartOfTheBookReadBeforeAFailureStays) {

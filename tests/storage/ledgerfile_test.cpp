@@ -4,6 +4,8 @@
 #include "model/cp932.h"
 #include "model/journal.h"
 #include "storage/chartfile.h"
+#include "storage/ledgerformat.h"
+#include "support/book.h"
 
 #include <QDir>
 #include <QFile>
@@ -411,13 +413,14 @@ TEST_F(LedgerFileTest, ALineLongerThanAnyBookHoldsIsDamageAtThatLine) {
         int line;
         int journalKept;
     };
+    const qsizetype tooLong = ledgerformat::kLongestLineBytes + 1;
     const Case cases[] = {
-        {"zeros only", QByteArray(1 << 20, '\0'), 1, 0},
+        {"zeros only", QByteArray(3 * tooLong, '\0'), 1, 0},
         {"an account name without its line end",
-         Encode({QStringLiteral("Ver800")}) + QByteArray(9000, 'x'), 2, 0},
-        {"a journal line that runs on", head + QByteArray(5000, '\0') + "\r\n", 178, 2},
+         Encode({QStringLiteral("Ver800")}) + QByteArray(tooLong, 'x'), 2, 0},
+        {"a journal line that runs on", head + QByteArray(tooLong, '\0') + "\r\n", 178, 2},
         {"the file name line",
-         head + Encode({QStringLiteral("［zubrikaEnd］")}) + QByteArray(70000, 'n'), 179, 2},
+         head + Encode({QStringLiteral("［zubrikaEnd］")}) + QByteArray(2 * tooLong, 'n'), 179, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -437,6 +440,18 @@ TEST_F(LedgerFileTest, ALineLongerThanAnyBookHoldsIsDamageAtThatLine) {
             EXPECT_EQ(book.journal.size(), c.journalKept) << piece;
         }
     }
+}
+
+// The longest line the program itself writes: a pattern named with all an
+// input box takes.
+TEST_F(LedgerFileTest, TheLongestLineTheProgramWritesReadsBack) {
+    AccountBook book = test::Book().sales(1);
+    book.patterns = {{QString(32767, u'名'), QStringLiteral("00,40,売上,5000,3")}};
+    ASSERT_TRUE(WriteLedger(path(), book).ok());
+    AccountBook read;
+    const Read result = this->read(read);
+    ASSERT_TRUE(result.clean()) << result.message().toStdString();
+    EXPECT_EQ(read.patterns, book.patterns);
 }
 
 // A huge file of one line (zeros, as a sparse file reads) is refused with

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -892,6 +893,36 @@ TEST_F(LedgerFileTest, BackupCopyReplacesTheOldOne) {
     ASSERT_TRUE(QFile::remove(path()));
     EXPECT_FALSE(MakeBackupCopy(path(), bak).ok());
     EXPECT_EQ(contents(QStringLiteral("Bak/株式会社テスト2024")), QByteArray("new\r\n"));
+}
+
+// A copy of a book is as private as the book, whatever stood in its place:
+// the backup, any other copy, and a book written out as a copy of another.
+TEST_F(LedgerFileTest, CopiesOfABookKeepItsMode) {
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    const QString bak = QDir(dir.path()).filePath(QStringLiteral("Bak"));
+    ASSERT_TRUE(QDir().mkpath(bak));
+    const QString backup = QDir(bak).filePath(QStringLiteral("株式会社テスト2024"));
+    const QString copy = path(QStringLiteral("控え"));
+    const QString written = path(QStringLiteral("書き出し"));
+    ASSERT_TRUE(WriteLedger(path(), SampleBook()).ok());
+    const ::mode_t wasUmask = ::umask(022);
+    for (const ::mode_t bookMode : {0600, 0640, 0600}) {
+        SCOPED_TRACE(bookMode);
+        ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), bookMode), 0);
+        ASSERT_TRUE(MakeBackupCopy(path(), bak).ok());
+        ASSERT_TRUE(ReplaceWithCopy(path(), copy).ok());
+        ASSERT_TRUE(WriteLedger(written, SampleBook(), ModeOf(path())).ok());
+        EXPECT_EQ(mode(backup), bookMode);
+        EXPECT_EQ(mode(copy), bookMode);
+        EXPECT_EQ(mode(written), bookMode);
+        // An earlier copy open to all is no precedent.
+        for (const QString& made : {backup, copy, written})
+            ::chmod(QFile::encodeName(made).constData(), 0644);
+    }
+    ::umask(wasUmask);
 }
 
 // A large file is copied whole and exactly: within one file system (where the

@@ -32,6 +32,8 @@ QStringView TrimTrailingBlanksView(QStringView text);
 // The width of a text in cells of the fixed-pitch font: ASCII and the
 // half-width katakana take one, every other character two.
 qsizetype CellWidth(QStringView text);
+// The first characters of the text that take at most `cells` cells.
+QString LeftCells(QStringView text, qsizetype cells);
 
 // Hiragana <-> katakana (the ranges that have a counterpart).
 QString HiraganaToKatakana(QStringView text);

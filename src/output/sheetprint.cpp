@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tallimo {
 
@@ -94,20 +95,6 @@ std::array<DrawnFigure, 4> PlaceRowFigures(const std::array<QStringView, 4>& fig
     for (DrawnFigure& f : drawn)
         f.left = f.right - double(CellWidth(f.text)) * CellWidthMm(f.pointSize);
     return drawn;
-}
-
-// The first characters of the text that take at most `cells` cells.
-QString LeftCells(const QString& text, double cells) {
-    qsizetype end = 0;
-    double used = 0;
-    while (end < text.size()) {
-        const qsizetype n = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
-        const qsizetype width = CellWidth(QStringView(text).sliced(end, n));
-        if (used + double(width) > cells + kEpsilonMm) break;
-        used += double(width);
-        end += n;
-    }
-    return text.left(end);
 }
 
 // A row's caption as drawn within `roomMm` from its left edge: whole at the

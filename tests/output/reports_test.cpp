@@ -3,6 +3,7 @@
 #include "output/reports.h"
 
 #include "ledger/generalledger.h"
+#include "ledger/monthlytrend.h"
 #include "model/journal.h"
 #include "model/text.h"
 #include "output/textrenderer.h"
@@ -742,6 +743,31 @@ TEST(ComposeTrialBalance, ALongNameStaysInItsColumn) {
         EXPECT_LE(end + CellWidthMm(caption->pointSize), row[0].left + 1e-9);
         EXPECT_EQ(row[0].digits, *c.opening ? QString::fromLatin1(c.opening) : u"1000"_s);
     }
+}
+
+// On the monthly trend's paper a long name is cut to the account column, so
+// that its figures stand under their headings.
+TEST(ComposeMonthlyTrend, ALongNameKeepsToTheAccountColumn) {
+    AccountBook book =
+        test::Book().postings({Posting().on("2024/04/05").amount("1000").debit(0).credit(40)});
+    book.chart.accounts[0].KamoName = u"普通預金"_s + QString(46, u'長');
+    const Result<MonthlyTrend> trend = ComputeMonthlyTrend(book);
+    ASSERT_TRUE(trend.ok());
+    PageList out;
+    ASSERT_TRUE(Done(ComposeMonthlyTrend(*trend, u"f"_s, WholeJournalPeriod(book.journal), out)));
+    const QStringList lines = out.texts(0);
+    const auto rule = std::find_if(lines.begin(), lines.end(),
+                                   [](const QString& l) { return l.contains(u"-----"_s); });
+    const auto row = std::find_if(lines.begin(), lines.end(),
+                                  [](const QString& l) { return l.contains(u"00普通預金"_s); });
+    ASSERT_NE(rule, lines.end());
+    ASSERT_NE(row, lines.end());
+    EXPECT_LE(CellWidth(row->trimmed()), CellWidth(rule->trimmed())) << row->toStdString();
+    // Its figures end where those of a short name's row do.
+    const auto sales = std::find_if(lines.begin(), lines.end(),
+                                    [](const QString& l) { return l.contains(u"    40"_s); });
+    ASSERT_NE(sales, lines.end());
+    EXPECT_EQ(CellWidth(*row), CellWidth(*sales)) << row->toStdString();
 }
 
 TEST(ComposeTrialBalance, SecondHeadingOfTheBusinessType) {

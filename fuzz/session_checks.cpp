@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace tallimo {
 
 namespace {
@@ -67,7 +69,15 @@ QString CheckSettingsReader(QByteArrayView data, const QString& path) {
             return {};  // the fuzzer's own temporary file, not the reader's fault
     }
     const std::optional<AppSettings> settings = ReadSettings(path);
-    if (!settings) return QStringLiteral("a readable file gave no settings");
+    // The reader sets a file aside only when its texts are not code page 932
+    // (they could never be written back): the bytes it reads (the first
+    // 64 KiB) then hold something that does not decode.
+    if (!settings) {
+        if (cp932::decode(data.first(std::min<qsizetype>(data.size(), 64 * 1024)))
+                .contains(QChar(0xFFFD)))
+            return {};
+        return QStringLiteral("a file of code page 932 text gave no settings");
+    }
     if (settings->listLineSpacing < 0 || settings->listLineSpacing > 255)
         return QStringLiteral("line spacing %1").arg(settings->listLineSpacing);
     // The minimums hold whatever the file says, so a window is never placed
@@ -90,6 +100,16 @@ QString CheckSettingsReader(QByteArrayView data, const QString& path) {
     // make that fail each time.
     if (HoldsControl(settings->lastFileName) || HoldsControl(settings->reservedLine))
         return QStringLiteral("control character in a text");
+    // What was read is written back at the close, and read again as it was.
+    const QString back = path + QStringLiteral(".back");
+    if (const Result<void> written = WriteSettings(back, *settings); !written)
+        return QStringLiteral("cannot be written back: %1").arg(written.message());
+    const std::optional<AppSettings> again = ReadSettings(back);
+    if (!again || again->lastFileName != settings->lastFileName ||
+        again->reservedLine != settings->reservedLine ||
+        again->listLineSpacing != settings->listLineSpacing ||
+        again->windowState != settings->windowState)
+        return QStringLiteral("written back, reads differently");
     return {};
 }
 

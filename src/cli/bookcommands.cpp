@@ -20,7 +20,7 @@ int Migrate(const QString& in, const QString& out, bool force) {
         return *refused;
     const std::optional<AccountBook> book = ReadForWriting(in);
     if (!book) return kFailure;
-    const Result<void> result = WriteLedger(out, *book);
+    const Result<void> result = WriteLedger(out, *book, ModeOf(in));
     if (!result) {
         PrintError(QStringLiteral("%1: %2").arg(out, result.message()));
         return kFailure;
@@ -132,7 +132,7 @@ int Convert(const QString& path, const QString& out, const QString& to, bool for
         return kFailure;
     }
     ApplyConversion(book, wanted, chart);
-    if (const Result<void> written = WriteLedger(out, book); !written) {
+    if (const Result<void> written = WriteLedger(out, book, ModeOf(path)); !written) {
         PrintError(QStringLiteral("%1: %2").arg(out, written.message()));
         return kFailure;
     }

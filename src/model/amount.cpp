@@ -9,8 +9,10 @@
 namespace tallimo {
 
 AmountOverflow::AmountOverflow()
-    : std::runtime_error(
-          "金額の合計が扱える範囲（約９２万兆円）を超えました。金額を確認して下さい。") {}
+    : std::runtime_error(QStringLiteral("金額の合計が扱える範囲（%1）を超えました。"
+                                        "金額を確認して下さい。")
+                             .arg(kAmountRangeText)
+                             .toStdString()) {}
 
 FixedAmount FixedAmount::fromDouble(double value) {
     const double scaled = std::nearbyint(value * double(kScale));  // ties to even

@@ -14,6 +14,10 @@ namespace tallimo {
 // message is meant for the user. Arithmetic has no other way out of an
 // expression; the computations that sum amounts catch it with
 // WithinAmountRange and return a Failure instead.
+// The range as the user is told of it: a FixedAmount reaches just past
+// 922 trillion yen (2^63 ten-thousandths).
+inline const QString kAmountRangeText = QStringLiteral("約９２２兆円");
+
 class AmountOverflow : public std::runtime_error {
 public:
     AmountOverflow();

@@ -184,6 +184,19 @@ void AppendInCells(QString& out, QStringView text, qsizetype cells) {
     if (width < cells) out += QString(cells - width, u' ');
 }
 
+QString LeftCells(QStringView text, qsizetype cells) {
+    qsizetype end = 0, used = 0;
+    while (end < text.size()) {
+        // A surrogate pair stays whole.
+        const qsizetype n = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+        const qsizetype width = CellWidth(text.sliced(end, n));
+        if (used + width > cells) break;
+        used += width;
+        end += n;
+    }
+    return text.left(end).toString();
+}
+
 QString TrimBlanks(QStringView text) {
     return TrimBlanksView(text).toString();
 }

@@ -35,6 +35,8 @@ qsizetype CellWidth(QStringView text);
 // Appends `text` and then half-width spaces until it takes `cells` cells (a
 // wider text is appended whole).
 void AppendInCells(QString& out, QStringView text, qsizetype cells);
+// The first characters of the text that take at most `cells` cells.
+QString LeftCells(QStringView text, qsizetype cells);
 
 // Hiragana <-> katakana (the ranges that have a counterpart).
 QString HiraganaToKatakana(QStringView text);

@@ -110,7 +110,10 @@ Composition ComposeMonthlyTrend(const MonthlyTrend& trend, const QString& fileNa
                                                         : kTrendRowsPerPage;
             for (int i = 0; i < rows && row < trend.rows.size(); ++i, ++row) {
                 const MonthlyTrendRow& r = trend.rows[row];
-                QString text = PaddedToCells(trend.label(row), kCaptionCells);
+                // A longer name (from a file written elsewhere) would push
+                // its figures out from under their headings.
+                QString text =
+                    PaddedToCells(LeftCells(trend.label(row), kCaptionCells - 2), kCaptionCells);
                 if (opening) text += Figure(r.opening);
                 for (qsizetype m = first; m < last; ++m) text += Figure(r.months[m]);
                 if (total) text += Figure(r.total);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tallimo {
 
@@ -96,6 +97,22 @@ std::array<DrawnFigure, 4> PlaceRowFigures(const std::array<QStringView, 4>& fig
     return drawn;
 }
 
+// A row's caption as drawn within `roomMm` from its left edge: whole at the
+// sheet's size when it fits, else set smaller (never below
+// kLeastFigurePointSize), and cut to the room where even that is too wide.
+// A name read from a file written elsewhere may be any length.
+struct DrawnCaption {
+    QString text;
+    double pointSize = kSheetPointSize;
+};
+DrawnCaption FitCaption(const QString& caption, double roomMm) {
+    const qsizetype cells = CellWidth(caption);
+    if (double(cells) * CellWidthMm(kSheetPointSize) <= roomMm + kEpsilonMm) return {caption};
+    const double fitting = 2 * (roomMm / kPointMm) / double(cells);
+    if (fitting >= kLeastFigurePointSize) return {caption, fitting};
+    return {LeftCells(caption, roomMm / CellWidthMm(kLeastFigurePointSize)), kLeastFigurePointSize};
+}
+
 // The header lines of the sheet's page: those of the line reports up to the
 // screen name and its blank block, nothing after.
 void SheetHeader(Page& page, const QString& fileName, QStringView cutOff) {
@@ -131,13 +148,27 @@ Composition ComposeTrialBalance(const AccountBook& book, const TrialBalance& tb,
                                          kSheetPointSize, content));
     };
     // A row's caption (account name or group caption) and its four figures.
+    // The caption keeps within its place and a space before the first
+    // figure; a figure too wide for its own column moves right of it.
     const auto row = [&](const PrintedSheetRow& places, const QString& caption,
                          const std::array<QStringView, 4>& figures) {
-        text(places.name, caption);
         const double captionEnd =
-            places.name.leftMm + double(CellWidth(caption)) * CellWidthMm(kSheetPointSize);
+            std::min(places.name.rightMm(), places.name.leftMm + double(CellWidth(caption)) *
+                                                                     CellWidthMm(kSheetPointSize));
         const std::array<DrawnFigure, 4> drawn = PlaceRowFigures(
             figures, {places.opening, places.debit, places.credit, places.balance}, captionEnd);
+        double captionRight = places.name.rightMm();
+        for (int i = 0; i < 4; ++i) {
+            if (figures[i].isEmpty()) continue;
+            captionRight = std::min(captionRight, drawn[i].digitsLeft - drawn[i].space);
+            break;
+        }
+        const DrawnCaption fitted = FitCaption(caption, captionRight - places.name.leftMm);
+        PageItem name =
+            PageItem::Text(offset + places.name.leftMm, kVerticalScale * places.name.topMm,
+                           fitted.pointSize, fitted.text);
+        if (fitted.pointSize != kSheetPointSize) name.baselineOfSize = kSheetPointSize;
+        page.items.append(std::move(name));
         for (int i = 0; i < 4; ++i) {
             PageItem figure =
                 PageItem::Text(offset + drawn[i].left, kVerticalScale * places.opening.topMm,

@@ -12,7 +12,7 @@ QString ProgramFolder() {
 
 QString AppDataFolder() {
     const QString folder = UserConfigFolder();
-    if (!QDir().mkpath(folder)) return {};
+    if (!MakeOwnFolder(folder)) return {};
     return folder;
 }
 

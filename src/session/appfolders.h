@@ -22,8 +22,8 @@ struct Folders {
 
 // The folder of the running executable.
 QString ProgramFolder();
-// $XDG_CONFIG_HOME/tallimo (default ~/.config/tallimo); created when missing.
-// Empty when it cannot be created.
+// $XDG_CONFIG_HOME/tallimo (default ~/.config/tallimo); created when missing,
+// for the user alone (MakeOwnFolder). Empty when it cannot be created.
 QString AppDataFolder();
 // programFolder + "/zubrika.ini" when that file exists, else the per-user one.
 QString SettingsPath(const QString& programFolder, const QString& appDataFolder);

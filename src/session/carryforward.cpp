@@ -2,6 +2,7 @@
 
 #include "ledger/yearend.h"
 #include "model/message.h"
+#include "storage/atomicwrite.h"
 #include "storage/fileerror.h"
 #include "storage/ledgerfile.h"
 
@@ -73,17 +74,16 @@ bool SyncFolder(const QString& folder) {
 }
 
 // Writes bytes to path (which must not exist yet) and syncs them; the file
-// gets the permissions of the file it will replace, when there is one.
-// errno is set on failure, and nothing is left behind.
-bool WriteAside(const QString& path, const QByteArray& bytes, const QString& replaced) {
+// gets the permissions `mode`, when given. errno is set on failure, and
+// nothing is left behind.
+bool WriteAside(const QString& path, const QByteArray& bytes, FileMode mode) {
     const QByteArray name = QFile::encodeName(path);
     ::unlink(name.constData());  // a leftover of an earlier run cut short
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Private until given its permissions.
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
     if (fd < 0) return false;
-    bool ok = true;
-    struct stat old;
-    if (::stat(QFile::encodeName(replaced).constData(), &old) == 0)
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    bool ok = !mode || ::fchmod(fd, mode_t(*mode)) == 0;
     for (qsizetype done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
@@ -185,10 +185,14 @@ Result<void> WriteCarryForward(const QString& closedPath, const AccountBook& clo
         nextBefore = old.readAll();
     }
 
-    if (!WriteAside(nextAside, *nextBytes, nextReal))
+    // Each file keeps its permissions; a new next year is as private as the
+    // year it follows.
+    const FileMode closedMode = ModeOf(closedReal);
+    const FileMode nextMode = nextBefore ? ModeOf(nextReal) : closedMode;
+    if (!WriteAside(nextAside, *nextBytes, nextMode))
         return unchanged(CannotSave(nextReal, errno).message);
     TestKillPoint(1);
-    if (!WriteAside(closedAside, *closedBytes, closedReal)) {
+    if (!WriteAside(closedAside, *closedBytes, closedMode)) {
         const Failure failure = unchanged(CannotSave(closedReal, errno).message);
         QFile::remove(nextAside);
         return failure;
@@ -217,7 +221,7 @@ Result<void> WriteCarryForward(const QString& closedPath, const AccountBook& clo
     // SettleCarryForward finishes the run rather than leave the two apart.
     bool restored = false;
     if (nextBefore) {
-        restored = WriteAside(nextAside, *nextBefore, nextReal) && Rename(nextAside, nextReal);
+        restored = WriteAside(nextAside, *nextBefore, nextMode) && Rename(nextAside, nextReal);
         // Left aside, the copy would make SettleCarryForward undo a run whose
         // next year is already in place.
         if (!restored) QFile::remove(nextAside);

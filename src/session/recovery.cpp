@@ -1,12 +1,17 @@
 #include "session/recovery.h"
 
+#include "model/cp932.h"
+#include "storage/atomicwrite.h"
 #include "storage/backupcopy.h"
+#include "storage/folders.h"
 #include "storage/ledgerfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace tallimo {
 
@@ -16,17 +21,25 @@ QFileInfoList CopiesIn(const QString& folder) {
     return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Time);
 }
 
+// The permissions of the book's file, which its copy keeps.
+FileMode BookMode(const QString& dataFolder, const QString& fileName) {
+    if (fileName.isEmpty()) return std::nullopt;
+    return ModeOf(QDir(dataFolder).filePath(CleanLedgerFileName(fileName)));
+}
+
 }  // namespace
 
 RecoveryStore RecoveryStore::in(const QString& appDataFolder) {
     return RecoveryStore(appDataFolder + QStringLiteral("/recovery"));
 }
 
-Result<void> RecoveryStore::keep(const AccountBook& book, const QString& fileName) {
-    if (!QDir().mkpath(folder_))
+Result<void> RecoveryStore::keep(const AccountBook& book, const QString& fileName, FileMode mode) {
+    if (!MakeOwnFolder(folder_))
         return Failure{QStringLiteral("復元用の控えのフォルダ %1 を作れません").arg(folder_)};
     const QString name = CleanLedgerFileName(fileName);
-    if (Result<void> written = WriteLedger(QDir(folder_).filePath(name), book); !written)
+    // A book without a file yet is its owner's alone until saved.
+    if (Result<void> written = WriteLedger(QDir(folder_).filePath(name), book, mode.value_or(0600));
+        !written)
         return written;
     // The copy of another file (the book was saved under a new name since)
     // would only be offered in place of this one.
@@ -52,16 +65,56 @@ std::optional<RecoveryStore::Found> RecoveryStore::pending(const QString& dataFo
     return std::nullopt;
 }
 
+namespace {
+
+// A copy larger than any year's book is no copy the program wrote: it goes
+// aside whole, by a rename (never copied: it may be gigabytes of a sparse
+// file), or away when the backup folder lies on another file system. Says
+// what became of it.
+QString MoveAside(const RecoveryStore::Found& found, const QString& kept) {
+    const qint64 size = QFileInfo(found.path).size();
+    QString text = QStringLiteral(
+                       "復元用の控え「%1」は大きすぎるため（%2 MB）、"
+                       "この帳簿の控えではありません。復元しません")
+                       .arg(found.fileName)
+                       .arg(size >> 20) +
+                   kCrLf;
+    if (::rename(QFile::encodeName(found.path).constData(), QFile::encodeName(kept).constData()) ==
+        0)
+        return text + QStringLiteral("控えは次の名前で残してあります：") + kCrLf + kept;
+    QFile::remove(found.path);
+    return text + QStringLiteral("控えは削除しました");
+}
+
+}  // namespace
+
 bool OfferRecovery(LedgerSession& session, RecoveryStore& store) {
     const std::optional<RecoveryStore::Found> found = store.pending(session.folders().data());
     if (!found) return false;
     Prompter& prompter = session.prompter();
+    const QString keptName =
+        QDir(session.folders().backup()).filePath(found->fileName + kUnsavedCopySuffix);
     const auto setAside = [&] {
-        QString kept =
-            QDir(session.folders().backup()).filePath(found->fileName + kUnsavedCopySuffix);
-        if (ReplaceWithCopy(found->path, kept)) QFile::remove(found->path);
-        return kept;
+        if (ReplaceWithCopy(found->path, keptName)) QFile::remove(found->path);
+        return keptName;
     };
+    const auto tell = [&](const QString& text) {
+        prompter.ask(Message{text, MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption});
+    };
+    if (QFileInfo(found->path).size() > kLargestRecoveryCopy) {
+        tell(MoveAside(*found, keptName));
+        return false;
+    }
+    // Restored, the book would be open under a name the settings cannot
+    // hold: every close would end in an error.
+    if (const QString bad = cp932::firstUnencodable(found->fileName); !bad.isEmpty()) {
+        const QString kept = setAside();
+        tell(QStringLiteral("復元用の控え「%1」は、ファイル名に Shift_JIS で表せない文字"
+                            "（%2）があるため復元しません")
+                 .arg(found->fileName, bad) +
+             kCrLf + QStringLiteral("控えは次の名前で残してあります：") + kCrLf + kept);
+        return false;
+    }
     const MessageAnswer answer = prompter.ask(
         Message{kRecoveryQuestion + kCrLf + QStringLiteral("（%1）").arg(found->fileName),
                 MessageIcon::Question, MessageButtons::YesNo, kMainCaption});
@@ -128,17 +181,19 @@ void RecoveryKeeper::waitForWrite() {
 void RecoveryKeeper::writeBeside() {
     waitForWrite();
     if (session_.editState() != EditState::Modified) return;
-    inFlight_ = std::async(std::launch::async, [store = store_, book = session_.book(),
-                                                name = session_.fileName()]() mutable {
-        return store.keep(book, name);
-    });
+    inFlight_ = std::async(std::launch::async,
+                           [store = store_, book = session_.book(), name = session_.fileName(),
+                            data = session_.folders().data()]() mutable {
+                               return store.keep(book, name, BookMode(data, name));
+                           });
 }
 
 void RecoveryKeeper::writeNow() {
     timer_->stop();
     waitForWrite();
     if (session_.editState() != EditState::Modified) return;
-    report(store_.keep(session_.book(), session_.fileName()));
+    report(store_.keep(session_.book(), session_.fileName(),
+                       BookMode(session_.folders().data(), session_.fileName())));
 }
 
 void RecoveryKeeper::report(const Result<void>& kept) {

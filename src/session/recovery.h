@@ -8,6 +8,7 @@
 #include "model/book.h"
 #include "model/result.h"
 #include "session/ledgersession.h"
+#include "storage/atomicwrite.h"
 
 #include <QObject>
 #include <QString>
@@ -24,6 +25,10 @@ inline const QString kRecoveryQuestion =
 // file's name with this ending, so that declining loses nothing either.
 inline const QString kUnsavedCopySuffix = QStringLiteral(".未保存");
 
+// Far larger than a year's book could be (about 19 million postings): a
+// recovery copy this large is not read, but set aside at once.
+inline constexpr qint64 kLargestRecoveryCopy = qint64{2} << 30;
+
 // The folder of recovery copies: it holds at most one, named as the
 // accounting file it stands for.
 class RecoveryStore {
@@ -33,8 +38,10 @@ public:
     static RecoveryStore in(const QString& appDataFolder);
 
     // Writes the book as the copy of `fileName`, atomically; a copy of any
-    // other file goes.
-    Result<void> keep(const AccountBook& book, const QString& fileName);
+    // other file goes. The copy gets the permissions of the book's file
+    // (`mode`), or only its owner may read it. The folder is the owner's
+    // alone.
+    Result<void> keep(const AccountBook& book, const QString& fileName, FileMode mode = {});
     void discard();
 
     struct Found {
@@ -54,7 +61,9 @@ private:
 
 // At start-up: offers a pending copy. Restored, the session holds it as the
 // open, modified book and true is returned; declined or unreadable, the copy
-// is moved into the backup folder and false is returned.
+// is moved into the backup folder and false is returned. A copy larger than
+// kLargestRecoveryCopy, or named with a character the settings file cannot
+// hold, is moved there without being offered, and the user is told.
 bool OfferRecovery(LedgerSession& session, RecoveryStore& store);
 
 // Keeps the copy up to date while the program runs: every change of the open

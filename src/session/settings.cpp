@@ -64,8 +64,11 @@ std::optional<AppSettings> ParseSettings(QByteArrayView bytes) {
     // An empty name is no name: left empty it would name the data folder itself.
     // A lone CR or a tab inside a line would be refused by the writer at every
     // close; the two texts are cleaned as they come in.
-    if (auto l = line(1); l && !TrimBlanks(*l).isEmpty())
-        s.lastFileName = ReplaceControlCharacters(*l);
+    // Blank once cleaned counts as empty too, as it will when read again.
+    if (auto l = line(1)) {
+        QString name = ReplaceControlCharacters(*l);
+        if (!TrimBlanks(name).isEmpty()) s.lastFileName = std::move(name);
+    }
     if (auto l = line(2)) s.reservedLine = ReplaceControlCharacters(*l);
     // The number is kept as stored, so that it is written back unchanged.
     if (auto l = line(3)) s.listLineSpacing = (*l == kMissing) ? 1 : int(ReadNumber(*l, 0, 255));

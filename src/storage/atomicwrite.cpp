@@ -2,11 +2,13 @@
 
 #include "storage/fileerror.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tallimo {
@@ -51,8 +53,14 @@ std::variant<std::monostate, ReadError, WriteError> CopyFileContent(QFileDevice&
     }
 }
 
+FileMode ModeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return unsigned(st.st_mode & 07777);
+}
+
 Result<void> ReplaceFileAtomically(const QString& path, const ContentWriter& write,
-                                   const DescribeWriteFailure& describe) {
+                                   const DescribeWriteFailure& describe, FileMode mode) {
     QSaveFile file(path);
     const auto failure = [&](int error) {
         const QString reason = WriteFailureReason(error, file, QFileInfo(path).absolutePath());
@@ -62,6 +70,14 @@ Result<void> ReplaceFileAtomically(const QString& path, const ContentWriter& wri
     // says why (a full disk, a read-only file system).
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(errno);
+    // Before the first byte: the content is never readable by more than the
+    // finished file will be.
+    errno = 0;
+    if (mode && ::fchmod(file.handle(), mode_t(*mode)) != 0) {
+        Failure result = failure(errno);
+        file.cancelWriting();
+        return result;
+    }
     const ContentOutcome outcome = write(file);
     if (const auto* refused = std::get_if<Failure>(&outcome)) {
         file.cancelWriting();
@@ -78,7 +94,7 @@ Result<void> ReplaceFileAtomically(const QString& path, const ContentWriter& wri
 }
 
 Result<void> ReplaceFileAtomically(const QString& path, QByteArrayView bytes,
-                                   const DescribeWriteFailure& describe) {
+                                   const DescribeWriteFailure& describe, FileMode mode) {
     return ReplaceFileAtomically(
         path,
         [bytes](QFileDevice& file) -> ContentOutcome {
@@ -86,7 +102,7 @@ Result<void> ReplaceFileAtomically(const QString& path, QByteArrayView bytes,
             if (file.write(bytes.data(), bytes.size()) != bytes.size()) return WriteError{errno};
             return {};
         },
-        describe);
+        describe, mode);
 }
 
 }  // namespace tallimo

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <variant>
 
 class QFileDevice;
@@ -41,9 +42,18 @@ struct ReadError {
 std::variant<std::monostate, ReadError, WriteError> CopyFileContent(QFileDevice& from,
                                                                     QFileDevice& to);
 
+// The permission bits (07777) a written file is given. Without them it has
+// those of the file it replaces, or a new file's usual ones; a copy of a book
+// gives the book's, so that a book only its owner may read is not copied
+// into one that others may.
+using FileMode = std::optional<unsigned>;
+// The permission bits of the file at path (a link's target), or nothing
+// when there is no such file.
+FileMode ModeOf(const QString& path);
+
 Result<void> ReplaceFileAtomically(const QString& path, const ContentWriter& write,
-                                   const DescribeWriteFailure& describe = {});
+                                   const DescribeWriteFailure& describe = {}, FileMode mode = {});
 Result<void> ReplaceFileAtomically(const QString& path, QByteArrayView bytes,
-                                   const DescribeWriteFailure& describe = {});
+                                   const DescribeWriteFailure& describe = {}, FileMode mode = {});
 
 }  // namespace tallimo

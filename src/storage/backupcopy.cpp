@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
+
 namespace tallimo {
 
 using ledgerformat::FileNameOf;
@@ -17,6 +19,11 @@ Result<void> ReplaceWithCopy(const QString& source, const QString& target) {
     if (!in.open(QIODevice::ReadOnly))
         return Failure{
             QStringLiteral("「%1」を開けません（%2）。").arg(FileNameOf(source), in.errorString())};
+    // The copy is as private as the file it copies, whatever an earlier
+    // copy in its place allowed.
+    struct stat st {};
+    const FileMode mode =
+        ::fstat(in.handle(), &st) == 0 ? FileMode(unsigned(st.st_mode & 07777)) : std::nullopt;
     return ReplaceFileAtomically(
         target,
         [&in, &source](QFileDevice& out) -> ContentOutcome {
@@ -30,7 +37,8 @@ Result<void> ReplaceWithCopy(const QString& source, const QString& target) {
         [&source](const QString& reason) {
             return QStringLiteral("「%1」の控えを作れません（%2）。")
                 .arg(FileNameOf(source), reason);
-        });
+        },
+        mode);
 }
 
 Result<void> MakeBackupCopy(const QString& filePath, const QString& backupFolder) {

@@ -11,7 +11,8 @@ namespace tallimo {
 // backupFolder/<name> and replaces it only once complete, so a failed copy
 // (a full disk) leaves the previous backup as it was.
 Result<void> MakeBackupCopy(const QString& filePath, const QString& backupFolder);
-// Copies source to target the same way: target is replaced only by a whole copy.
+// Copies source to target the same way: target is replaced only by a whole
+// copy. Each copy gets the permissions of its source.
 Result<void> ReplaceWithCopy(const QString& source, const QString& target);
 
 }  // namespace tallimo

@@ -15,15 +15,19 @@ namespace tallimo {
 // interface and line ends as LineReader: the whole file is never in memory
 // next to the book being made from it. A line stays valid until the next
 // call. A file cut short or grown meanwhile gives fewer or more bytes, never
-// a fault on memory that is no longer there.
+// a fault on memory that is no longer there. A line longer than `longest`
+// bytes is given as its first longest + 1 bytes, and it is the last: the
+// memory taken never grows with a line that no valid file holds (a file of
+// zeros, a line end missing for megabytes).
 class FileLineReader {
 public:
-    FileLineReader(QFile& file, qsizetype expected, qsizetype piece)
-        : file_(file), expected_(expected) {
+    FileLineReader(QFile& file, qsizetype expected, qsizetype piece, qsizetype longest)
+        : file_(file), expected_(expected), longest_(longest) {
         buffer_.resize(std::max<qsizetype>(piece, 1));
     }
 
     bool next(QByteArrayView& line) {
+        if (cut_) return false;
         for (;;) {
             if (pos_ < end_) {
                 // As LineReader: the next CR and LF are each searched for once.
@@ -31,6 +35,12 @@ public:
                 if (nextLf_ < pos_) nextLf_ = find('\n');
                 const qsizetype e = std::min(nextCr_, nextLf_);
                 const char* p = buffer_.constData();
+                if (e - pos_ > longest_) {
+                    line = QByteArrayView(p + pos_, longest_ + 1);
+                    cut_ = true;
+                    ++number_;
+                    return true;
+                }
                 // A CR at the end of what is read may be half of a CR LF.
                 const bool whole = e < end_ && (p[e] == '\n' || e + 1 < end_ || eof_);
                 if (whole || eof_) {
@@ -95,10 +105,12 @@ private:
 
     QFile& file_;
     qsizetype expected_;
+    qsizetype longest_;
     QByteArray buffer_;
     qsizetype pos_ = 0, end_ = 0, read_ = 0;
     qsizetype nextCr_ = -1, nextLf_ = -1;
     bool eof_ = false;
+    bool cut_ = false;
     int number_ = 0;
     QString error_;
 };

@@ -81,6 +81,17 @@ bool IsPrivateFolder(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && PrivateFolderStat(st);
 }
 
+bool MakeOwnFolder(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return false;
+    // A link to a folder is used as the folder it points at.
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (st.st_uid == ::getuid() && (st.st_mode & 07777) != 0700) ::chmod(native.constData(), 0700);
+    return true;
+}
+
 Result<QString> InstanceSocketPlace(bool create) {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) {
@@ -94,7 +105,7 @@ Result<QString> InstanceSocketPlace(bool create) {
     const QString folder = UserConfigFolder() + QStringLiteral("/socket");
     const QByteArray native = QFile::encodeName(folder);
     if (create) {
-        QDir().mkpath(UserConfigFolder());
+        MakeOwnFolder(UserConfigFolder());
         if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
             return Failure{QStringLiteral("フォルダ「%1」を作れません（%2）")
                                .arg(folder, QString::fromLocal8Bit(std::strerror(errno)))};

@@ -31,6 +31,11 @@ QString UserConfigFolder();
 // True when the path is a folder owned by the current user that nobody else
 // may enter (mode 0700).
 bool IsPrivateFolder(const QString& path);
+// A folder of the program's own (the settings folder, the recovery copies):
+// made with its parents when missing, the last one for its owner alone
+// (0700); one of this user's that others could enter is closed to them
+// again. False when there is no folder there afterwards.
+bool MakeOwnFolder(const QString& path);
 
 // The socket's full path where the running desktop program listens for
 // hand-offs and where a sender connects, or why there is none. A socket in a

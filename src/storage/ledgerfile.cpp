@@ -209,9 +209,9 @@ std::optional<QString> AmountProblem(QStringView text, QString* held = nullptr) 
         value = FixedAmount::parse(text);
     } catch (const AmountOverflow&) {
         return QStringLiteral(
-                   "「%1」は扱える金額の範囲（約９２万兆円）を超えています。"
+                   "「%1」は扱える金額の範囲（%2）を超えています。"
                    "正しい金額に直して下さい。")
-            .arg(shown);
+            .arg(shown, kAmountRangeText);
     }
     const qsizetype point = text.indexOf(u'.');
     if (held && point >= 0 && TrimBlanksView(text.sliced(point + 1)).size() > 4)
@@ -233,13 +233,36 @@ public:
     }
 
     LedgerRead read() {
-        if (!readLayout() || !readAccounts() || !readJournal() || !readPatterns() || !readTail())
+        const bool whole =
+            readLayout() && readAccounts() && readJournal() && readPatterns() && readTail();
+        if (overlongLine_ > 0) {
+            // Whatever the part that met it made of the missing lines, the
+            // long line is the fault; what was read before it stays.
+            if (whole) failure_.partial = std::move(read_.book);
+            failure_.message = QStringLiteral(
+                                   "%1行目：行が長すぎます（%2バイトを超えています）。"
+                                   "会計ファイルではないか、ファイルが壊れています。")
+                                   .arg(overlongLine_)
+                                   .arg(kLongestLineBytes);
+            failure_.fault = ReadFault::Damaged;
+            failure_.line = overlongLine_;
             return std::move(failure_);
+        }
+        if (!whole) return std::move(failure_);
         warnings_.finish();
         return std::move(read_);
     }
 
 private:
+    // The next line, or false at the end of the file. A line longer than any
+    // the file can hold ends the reading there: read() reports it.
+    bool nextLine() {
+        if (overlongLine_ > 0 || !reader_.next(line_)) return false;
+        if (line_.size() <= kLongestLineBytes) return true;
+        overlongLine_ = reader_.number();
+        return false;
+    }
+
     bool fail(int line, const QString& what, ReadFault fault = ReadFault::Damaged) {
         failure_.message = line > 0 ? QStringLiteral("%1行目：%2").arg(line).arg(what) : what;
         failure_.fault = fault;
@@ -259,11 +282,11 @@ private:
     // business type it names. Leaves the name of the first account read.
     bool readLayout() {
         AccountBook& book = read_.book;
-        if (!reader_.next(line_)) return fail(1, QStringLiteral("ファイルが空です。"));
+        if (!nextLine()) return fail(1, QStringLiteral("ファイルが空です。"));
         bool ver503 = false;
         if (line_ == "Ver503") {
             ver503 = true;
-            if (!reader_.next(line_))
+            if (!nextLine())
                 return fail(2, kShortAccounts + QStringLiteral("（1番目の科目名がありません）。"));
         }
         BusinessType type = book.type;
@@ -279,7 +302,7 @@ private:
                 !chart)
                 return fail(0, chart.message(), ReadFault::ChartMissing);
         }
-        if (!reader_.next(line_))
+        if (!nextLine())
             return fail(reader_.number() + 1,
                         kShortAccounts + QStringLiteral("（1番目の科目名がありません）。"));
         return true;
@@ -304,7 +327,7 @@ private:
             }
         }
         for (int old = 0; old < slots_; ++old) {
-            if (old > 0 && !reader_.next(line_))
+            if (old > 0 && !nextLine())
                 return fail(reader_.number() + 1,
                             kShortAccounts +
                                 QStringLiteral("（%1番目の科目名がありません）。").arg(old + 1));
@@ -331,7 +354,7 @@ private:
         account.KamoName = cp932::decode(line_);
         warnings_.unsavable(reader_.number(), account.KamoName,
                             [&] { return AccountNamePlace(slot, account.KamoName); });
-        if (!reader_.next(line_)) return false;
+        if (!nextLine()) return false;
         if (options_.keepBalances) return true;
         account.ZenKuri = cp932::decode(line_);
         warnings_.unsavable(reader_.number(), account.ZenKuri,
@@ -347,13 +370,14 @@ private:
     // Journal, up to the end marker.
     bool readJournal() {
         AccountBook& book = read_.book;
-        // A journal line is about 110 bytes.
-        book.journal.reserve(reader_.remainingBytes() / 100 + 1);
+        // A journal line is about 110 bytes; what a huge damaged file would
+        // ask for is not taken in advance.
+        book.journal.reserve(std::min<qsizetype>(reader_.remainingBytes() / 100 + 1, 1 << 21));
         read_.journalTotal = FixedAmount{};
         // Each line is decoded into one reused string, checked, and kept as
         // its bytes again (those a save writes).
         QString text;
-        while (reader_.next(line_)) {
+        while (nextLine()) {
             if (line_.isEmpty()) {
                 // Not a posting: taking it as one would show an empty line
                 // that counts nowhere. Said, and left out.
@@ -393,7 +417,7 @@ private:
     // Quick-entry patterns, when the file has the block. The line after the
     // marker is read either way; without the block it is passed over.
     bool readPatterns() {
-        if (!reader_.next(line_)) return true;
+        if (!nextLine()) return true;
         const QString text = cp932::decode(line_);
         if (!text.contains(u"Ver1100")) {
             if (LooksLikePosting(text)) return failEarlyMarker();
@@ -407,7 +431,7 @@ private:
         QList<QuickEntry>& patterns = read_.book.patterns;
         patterns.clear();
         for (;;) {
-            if (!reader_.next(line_))
+            if (!nextLine())
                 return fail(reader_.number() + 1,
                             QStringLiteral("仕訳パターンの終わり（}）がないまま"
                                            "ファイルが終わっています。"));
@@ -436,13 +460,13 @@ private:
     bool readTail() {
         AccountBook& book = read_.book;
         book.nextYearFile.clear();
-        if (reader_.next(line_)) {
+        if (nextLine()) {
             const QString text = cp932::decode(line_);
             if (LooksLikePosting(text)) return failEarlyMarker();
             book.nextYearFile = text;
             warnings_.unsavable(reader_.number(), text, [&] { return NextYearFilePlace(text); });
         }
-        while (reader_.next(line_)) {
+        while (nextLine()) {
             const QString text = cp932::decode(line_);
             if (IsBlank(text)) continue;
             if (LooksLikePosting(text)) return failEarlyMarker();
@@ -462,6 +486,7 @@ private:
     int slots_ = kSlotCount;
     SlotMap map_{};
     int markerLine_ = 0;
+    int overlongLine_ = 0;
 };
 
 ReadFailure CannotRead(const QString& message, AccountBook book, ReadFault fault) {
@@ -496,7 +521,8 @@ LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBo
         return CannotRead(QStringLiteral("ファイル「%1」を読めません（%2）。")
                               .arg(name, QString::fromLocal8Bit(std::strerror(errno))),
                           std::move(start), ReadFault::Unreadable);
-    FileLineReader reader(file, qsizetype(std::max<off_t>(before.st_size, 0)), options.pieceBytes);
+    FileLineReader reader(file, qsizetype(std::max<off_t>(before.st_size, 0)), options.pieceBytes,
+                          kLongestLineBytes);
     LedgerRead read = BookReader(reader, options, std::move(start)).read();
     reader.drain();
     auto readFault = [&read](const QString& message) {

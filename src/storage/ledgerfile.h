@@ -5,6 +5,7 @@
 #include "model/amount.h"
 #include "model/book.h"
 #include "model/result.h"
+#include "storage/atomicwrite.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -78,8 +79,9 @@ LedgerRead ReadLedgerData(QByteArrayView data, const ReadOptions& options, Accou
 Result<QByteArray> EncodeLedger(const AccountBook& book);
 
 // Writes the book to path atomically: on any failure (the refusals of
-// EncodeLedger included) the file on disk is left as it was.
-Result<void> WriteLedger(const QString& path, const AccountBook& book);
+// EncodeLedger included) the file on disk is left as it was. A copy of a
+// book passes the book's permissions as `mode`.
+Result<void> WriteLedger(const QString& path, const AccountBook& book, FileMode mode = {});
 
 // The file name under which a book is written: control characters become
 // half-width spaces; then a name holding any of \ / : , ; * ? < > | or a

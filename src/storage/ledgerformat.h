@@ -14,6 +14,12 @@ inline const QString kPatternsBegin = QStringLiteral("Ver1100{");
 inline const QString kPatternsEnd = QStringLiteral("}");
 inline constexpr int kTrailingEmptyLines = 9;
 
+// Far longer than any line of an accounting file, of any layout (a journal
+// line is at most 166 bytes, a file name 255, a pattern named in an input
+// box that takes 32,767 characters about 64 KiB): a longer line is damage,
+// and the reader never holds more of it than this.
+inline constexpr qsizetype kLongestLineBytes = qsizetype{1} << 20;
+
 // What stands for a byte sequence code page 932 cannot decode.
 inline constexpr char16_t kUndecodable = 0xFFFD;
 

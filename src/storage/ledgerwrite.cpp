@@ -134,7 +134,7 @@ Result<QByteArray> EncodeLedger(const AccountBook& book) {
     return bytes;
 }
 
-Result<void> WriteLedger(const QString& path, const AccountBook& book) {
+Result<void> WriteLedger(const QString& path, const AccountBook& book, FileMode mode) {
     // The new content goes to a temporary file that replaces the old one only
     // once it is complete; a refused character or a failed write discards it.
     // Checked before the temporary file exists: nothing on disk is touched.
@@ -151,7 +151,8 @@ Result<void> WriteLedger(const QString& path, const AccountBook& book) {
         [&path](const QString& reason) {
             return QStringLiteral("ファイル「%1」を保存できません（%2）。")
                 .arg(FileNameOf(path), reason);
-        });
+        },
+        mode);
 }
 
 QString CleanLedgerFileName(const QString& name) {

@@ -1,6 +1,9 @@
 #include "model/amount.h"
+#include "model/text.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 #include <limits>
 
@@ -35,6 +38,20 @@ TEST(AmountTest, LeavingTheRangeThrowsInsteadOfWrapping) {
     EXPECT_THROW(FixedAmount::parse(u"99999999999999999999"_s), AmountOverflow);
     EXPECT_THROW(FixedAmount::fromDouble(1e300), AmountOverflow);
     EXPECT_EQ(FixedAmount::parse(u"922337203685477.5807"_s), max);
+}
+
+// The range the user is told of is the one that holds: its whole 兆 parse,
+// one 兆 more does not.
+TEST(AmountTest, TheRangeMessageNamesTheRealLimit) {
+    const QString message = QString::fromUtf8(AmountOverflow().what());
+    const QRegularExpression named(u"約([０-９]+)兆円"_s);
+    const QRegularExpressionMatch match = named.match(message);
+    ASSERT_TRUE(match.hasMatch()) << message.toStdString();
+    const QString cho = ToHalfWidth(match.captured(1));
+    EXPECT_NO_THROW(FixedAmount::parse(cho + u"000000000000"_s));
+    EXPECT_THROW(FixedAmount::parse(QString::number(cho.toLongLong() + 1) + u"000000000000"_s),
+                 AmountOverflow);
+    EXPECT_TRUE(kAmountRangeText.contains(match.captured(0)));
 }
 
 TEST(AmountTest, PlainNumberText) {

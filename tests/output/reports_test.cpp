@@ -3,6 +3,7 @@
 #include "output/reports.h"
 
 #include "ledger/generalledger.h"
+#include "ledger/monthlytrend.h"
 #include "model/journal.h"
 #include "model/text.h"
 #include "output/textrenderer.h"
@@ -717,6 +718,79 @@ TEST(ComposeTrialBalance, WideFiguresStayWholeAndApart) {
     EXPECT_NEAR(row[0].right, columnEnd(0), 1e-9);
     EXPECT_NEAR(row[1].right, columnEnd(1), 1e-9);
     EXPECT_NEAR(row[2].right, columnEnd(3), 1e-9);
+}
+
+// A name longer than the sheet's place for it (read from a file written
+// elsewhere) stays inside its column: set smaller, and cut where even that
+// does not fit, never drawn over the figures.
+TEST(ComposeTrialBalance, ALongNameStaysInItsColumn) {
+    const double offset = 15;
+    const QString ten = u"当座預金普通預金定期"_s;
+    const QString fifty = u"普通預金"_s + QString(46, u'長');
+    const struct {
+        const char* what;
+        QString name;
+        const char* opening;
+        bool whole;
+    } cases[] = {
+        {"ten characters before a full opening balance", ten, "1234567890", true},
+        {"fifty characters before a full opening balance", fifty, "1234567890", false},
+        {"fifty characters before a short one", fifty, "5", false},
+        {"fifty characters and no opening balance", fifty, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AccountBook book = test::Book()
+                               .opening(0, c.opening)
+                               .postings({Posting().amount("1000").debit(0).credit(40)})
+                               .build();
+        book.chart.accounts[0].KamoName = c.name;
+        PageList out;
+        ASSERT_TRUE(Done(ComposeTrialBalance(book, *RecomputeTrialBalance(book, u""), u"f"_s,
+                                             u"2024/04/30", 210, out)));
+        const Page& page = out.pages[0];
+        // Slot 0's name: on the first row, right of its number.
+        const auto caption = std::find_if(page.items.begin(), page.items.end(), [&](auto& i) {
+            return i.isText() && std::abs(i.y - 0.9 * 2040 * kTwip) < 1e-9 &&
+                   i.x > offset + 100 * kTwip && i.x < offset + 1000 * kTwip;
+        });
+        ASSERT_NE(caption, page.items.end());
+        EXPECT_EQ(caption->text == c.name, c.whole) << caption->text.toStdString();
+        EXPECT_TRUE(c.name.startsWith(caption->text));
+        EXPECT_GE(caption->pointSize, 6.0);
+        const double end = caption->x + CellWidth(caption->text) * CellWidthMm(caption->pointSize);
+        // Within the name's place, and a space before the first figure.
+        EXPECT_LE(end, offset + (212 + 1757) * kTwip + 1e-9);
+        const QList<DrawnFigure> row = FirstRowFigures(page, offset);
+        ASSERT_FALSE(row.isEmpty());
+        EXPECT_LE(end + CellWidthMm(caption->pointSize), row[0].left + 1e-9);
+        EXPECT_EQ(row[0].digits, *c.opening ? QString::fromLatin1(c.opening) : u"1000"_s);
+    }
+}
+
+// On the monthly trend's paper a long name is cut to the account column, so
+// that its figures stand under their headings.
+TEST(ComposeMonthlyTrend, ALongNameKeepsToTheAccountColumn) {
+    AccountBook book =
+        test::Book().postings({Posting().on("2024/04/05").amount("1000").debit(0).credit(40)});
+    book.chart.accounts[0].KamoName = u"普通預金"_s + QString(46, u'長');
+    const Result<MonthlyTrend> trend = ComputeMonthlyTrend(book);
+    ASSERT_TRUE(trend.ok());
+    PageList out;
+    ASSERT_TRUE(Done(ComposeMonthlyTrend(*trend, u"f"_s, WholeJournalPeriod(book.journal), out)));
+    const QStringList lines = out.texts(0);
+    const auto rule = std::find_if(lines.begin(), lines.end(),
+                                   [](const QString& l) { return l.contains(u"-----"_s); });
+    const auto row = std::find_if(lines.begin(), lines.end(),
+                                  [](const QString& l) { return l.contains(u"00普通預金"_s); });
+    ASSERT_NE(rule, lines.end());
+    ASSERT_NE(row, lines.end());
+    EXPECT_LE(CellWidth(row->trimmed()), CellWidth(rule->trimmed())) << row->toStdString();
+    // Its figures end where those of a short name's row do.
+    const auto sales = std::find_if(lines.begin(), lines.end(),
+                                    [](const QString& l) { return l.contains(u"    40"_s); });
+    ASSERT_NE(sales, lines.end());
+    EXPECT_EQ(CellWidth(*row), CellWidth(*sales)) << row->toStdString();
 }
 
 TEST(ComposeTrialBalance, SecondHeadingOfTheBusinessType) {

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace tallimo {
 namespace {
 
@@ -108,6 +110,30 @@ TEST_F(CarryForwardFiles, BothOrNeither) {
     EXPECT_EQ(ReadBytes(next), nextBefore);
     EXPECT_EQ(files(), (QStringList{QStringLiteral("商店2024"), QStringLiteral("商店2025"),
                                     QStringLiteral("塞がれた2024")}));
+}
+
+// Each file keeps its permissions; a new next year is as private as the
+// year it follows.
+TEST_F(CarryForwardFiles, EachFileKeepsItsModeAndANewNextYearTakesTheClosedYears) {
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    const ::mode_t wasUmask = ::umask(022);
+    AccountBook closedBook = test::Book().opening(0, "100000");
+    closedBook.nextYearFile = QStringLiteral("商店2025");
+    const AccountBook nextBook = test::Book().opening(0, "120000");
+    Write(closed, "old closed year");
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0600), 0);
+    ASSERT_TRUE(WriteCarryForward(closed, closedBook, next, nextBook).ok());
+    EXPECT_EQ(mode(closed), 0600u);
+    EXPECT_EQ(mode(next), 0600u);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(next).constData(), 0640), 0);
+    ASSERT_TRUE(WriteCarryForward(closed, closedBook, next, nextBook).ok());
+    EXPECT_EQ(mode(closed), 0600u);
+    EXPECT_EQ(mode(next), 0640u);
+    ::umask(wasUmask);
 }
 
 }  // namespace

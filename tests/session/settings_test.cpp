@@ -82,7 +82,8 @@ TEST(Settings, ShortFileKeepsDefaultsForMissingLines) {
 
 TEST(Settings, EmptyLastFileIsTheUntitledFile) {
     QTemporaryDir dir;
-    for (const char16_t* first : {u"", u"  ", u"　"}) {
+    // Control characters alone clean into blanks: no name either.
+    for (const char16_t* first : {u"", u"  ", u"　", u"\x01\x18"}) {
         const auto s =
             ReadSettings(WriteRaw(dir, Lines({QString::fromUtf16(first), "", "1", "2"})));
         ASSERT_TRUE(s);

@@ -4,6 +4,8 @@
 #include "model/cp932.h"
 #include "model/journal.h"
 #include "storage/chartfile.h"
+#include "storage/ledgerformat.h"
+#include "support/book.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 namespace tallimo {
 namespace {
@@ -394,6 +401,78 @@ TEST_F(LedgerFileTest, FailuresSayWhatAndWhere) {
             << result.message().toStdString();
         EXPECT_EQ(book.journal.size(), c.journalKept);  // what was read before stays
     }
+}
+
+// A line longer than any a book holds is damage at that line, however the
+// file is read; what came before it stays.
+TEST_F(LedgerFileTest, ALineLongerThanAnyBookHoldsIsDamageAtThatLine) {
+    const QStringList journal = {Line(u"2024/04/01", 0, 40), Line(u"2024/04/02", 61, 0)};
+    const QByteArray head = Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, journal, {}));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int line;
+        int journalKept;
+    };
+    const qsizetype tooLong = ledgerformat::kLongestLineBytes + 1;
+    const Case cases[] = {
+        {"zeros only", QByteArray(3 * tooLong, '\0'), 1, 0},
+        {"an account name without its line end",
+         Encode({QStringLiteral("Ver800")}) + QByteArray(tooLong, 'x'), 2, 0},
+        {"a journal line that runs on", head + QByteArray(tooLong, '\0') + "\r\n", 178, 2},
+        {"the file name line",
+         head + Encode({QStringLiteral("［zubrikaEnd］")}) + QByteArray(2 * tooLong, 'n'), 179, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.bytes);
+        for (const qsizetype piece : {qsizetype(0), qsizetype(7), qsizetype(1) << 20}) {
+            AccountBook book;
+            ReadOptions options{false, kDataDir};
+            options.pieceBytes = std::max<qsizetype>(piece, 1);
+            const Read result = piece == 0
+                                    ? Into(ReadLedgerData(c.bytes, options), book)
+                                    : Into(ReadLedger(path(), options, std::move(book)), book);
+            ASSERT_FALSE(result.ok()) << piece;
+            EXPECT_EQ(result.line, c.line) << piece;
+            EXPECT_TRUE(
+                result.message().startsWith(QStringLiteral("%1行目：行が長すぎます").arg(c.line)))
+                << result.message().toStdString();
+            EXPECT_EQ(book.journal.size(), c.journalKept) << piece;
+        }
+    }
+}
+
+// The longest line the program itself writes: a pattern named with all an
+// input box takes.
+TEST_F(LedgerFileTest, TheLongestLineTheProgramWritesReadsBack) {
+    AccountBook book = test::Book().sales(1);
+    book.patterns = {{QString(32767, u'名'), QStringLiteral("00,40,売上,5000,3")}};
+    ASSERT_TRUE(WriteLedger(path(), book).ok());
+    AccountBook read;
+    const Read result = this->read(read);
+    ASSERT_TRUE(result.clean()) << result.message().toStdString();
+    EXPECT_EQ(read.patterns, book.patterns);
+}
+
+// A huge file of one line (zeros, as a sparse file reads) is refused with
+// memory for what a book could hold, not for the file.
+TEST_F(LedgerFileTest, AHugeLineIsRefusedWithoutTakingItsSize) {
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(256) << 20));
+    file.close();
+    const auto peakMb = [] {
+        struct rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss / 1024;
+    };
+    const long before = peakMb();
+    AccountBook book;
+    const Read result = read(book);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.line, 1);
+    EXPECT_LT(peakMb() - before, 64);
 }
 
 TEST_F(LedgerFileTest, PartOfTheBookReadBeforeAFailureStays) {
@@ -814,6 +893,36 @@ TEST_F(LedgerFileTest, BackupCopyReplacesTheOldOne) {
     ASSERT_TRUE(QFile::remove(path()));
     EXPECT_FALSE(MakeBackupCopy(path(), bak).ok());
     EXPECT_EQ(contents(QStringLiteral("Bak/株式会社テスト2024")), QByteArray("new\r\n"));
+}
+
+// A copy of a book is as private as the book, whatever stood in its place:
+// the backup, any other copy, and a book written out as a copy of another.
+TEST_F(LedgerFileTest, CopiesOfABookKeepItsMode) {
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    const QString bak = QDir(dir.path()).filePath(QStringLiteral("Bak"));
+    ASSERT_TRUE(QDir().mkpath(bak));
+    const QString backup = QDir(bak).filePath(QStringLiteral("株式会社テスト2024"));
+    const QString copy = path(QStringLiteral("控え"));
+    const QString written = path(QStringLiteral("書き出し"));
+    ASSERT_TRUE(WriteLedger(path(), SampleBook()).ok());
+    const ::mode_t wasUmask = ::umask(022);
+    for (const ::mode_t bookMode : {0600, 0640, 0600}) {
+        SCOPED_TRACE(bookMode);
+        ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), bookMode), 0);
+        ASSERT_TRUE(MakeBackupCopy(path(), bak).ok());
+        ASSERT_TRUE(ReplaceWithCopy(path(), copy).ok());
+        ASSERT_TRUE(WriteLedger(written, SampleBook(), ModeOf(path())).ok());
+        EXPECT_EQ(mode(backup), bookMode);
+        EXPECT_EQ(mode(copy), bookMode);
+        EXPECT_EQ(mode(written), bookMode);
+        // An earlier copy open to all is no precedent.
+        for (const QString& made : {backup, copy, written})
+            ::chmod(QFile::encodeName(made).constData(), 0644);
+    }
+    ::umask(wasUmask);
 }
 
 // A large file is copied whole and exactly: within one file system (where the

@@ -183,6 +183,27 @@ bool LooksLikePosting(QStringView text) {
 // ("課仕10(80%)", nine characters).
 constexpr int kLongestJournalLine = col::kTag + 9;
 
+// The amount stands twice in a line, and each reader takes one of them: both
+// must be figures, and the same. Checked on views, as for every line of a
+// million: two equal columns of digits are the usual case and cost a compare.
+std::optional<QString> AmountColumnsProblem(QStringView text) {
+    const QStringView debit = LineColumns(text, col::kAmount, col::kAmountLen);
+    const QStringView credit = LineColumns(text, col::kAmount2, col::kAmountLen);
+    const bool same = debit == credit;
+    const auto shown = [](QStringView column) {
+        return ReplaceControlCharacters(Shortened(TrimBlanksView(column)));
+    };
+    if (!IsAmountText(debit))
+        return QStringLiteral("借方の金額「%1」は金額として読めません。").arg(shown(debit));
+    if (same) return std::nullopt;
+    if (!IsAmountText(credit))
+        return QStringLiteral("貸方の金額「%1」は金額として読めません。").arg(shown(credit));
+    // Ten characters never leave the amount range.
+    if (FixedAmount::parse(debit) == FixedAmount::parse(credit)) return std::nullopt;
+    return QStringLiteral("借方の金額「%1」と貸方の金額「%2」が違います。")
+        .arg(shown(debit), shown(credit));
+}
+
 void CheckJournalLine(int number, QStringView text, Warnings& warnings) {
     if (text.size() > kLongestJournalLine)
         warnings.add(number, QStringLiteral("仕訳の行が長すぎます（%1文字）。"
@@ -192,6 +213,8 @@ void CheckJournalLine(int number, QStringView text, Warnings& warnings) {
         warnings.add(
             number,
             QStringLiteral("仕訳の行が日付で始まっていません（「%1」）。").arg(Shortened(text)));
+    else if (const auto problem = AmountColumnsProblem(text))
+        warnings.add(number, *problem);
     warnings.unsavable(number, text, [text] { return PostingPlace(text); });
 }
 
@@ -516,6 +539,17 @@ LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBo
                                         "もう一度開いて下さい。")
                              .arg(name));
     return read;
+}
+
+bool BeginsAsLedger(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray first = file.read(8);
+    first.truncate(
+        std::find_if(first.cbegin(), first.cend(), [](char c) { return c == '\r' || c == '\n'; }) -
+        first.cbegin());
+    BusinessType type;
+    return first == "Ver503" || IsVersionLine(first, &type);
 }
 
 LedgerRead ReadLedgerData(QByteArrayView data, const ReadOptions& options, AccountBook start) {

@@ -72,6 +72,11 @@ LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBo
 // The same for the bytes of a file already in memory.
 LedgerRead ReadLedgerData(QByteArrayView data, const ReadOptions& options, AccountBook start = {});
 
+// Whether the file at path begins as an accounting file does: its first line
+// is a version line ("Ver800", "Ver801", "Ver802" or "Ver503"), whatever
+// follows. Such a file is a book even when it no longer reads as one.
+bool BeginsAsLedger(const QString& path);
+
 // The bytes of the file for the book, or a failure naming the first character
 // code page 932 cannot hold, or the first field that holds a line break or
 // another control character.

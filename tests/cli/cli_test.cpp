@@ -48,6 +48,11 @@ QStringList Lines(const QString& text) {
     return lines;
 }
 
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QString Line(const char* day, const char* amount, int debit, int credit, const char* tekiyou,
              const char* tag) {
     const ChartOfAccounts chart = ChartOfAccounts::initial();
@@ -632,13 +637,25 @@ TEST_F(CliTest, MigrateWritesTheCurrentFormatOutsideTheDataFolder) {
     run = Run({QStringLiteral("migrate"), old47, intoData});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_FALSE(QFile::exists(intoData));
+    // Nor through a link outside it that leads into it: to a book there (also
+    // by way of another link), or to a name there where nothing is yet.
+    const QString inData = WriteBook(QStringLiteral("会計_Data/商店2024"), WorkedExample());
+    const QByteArray inDataBefore = ReadBytes(inData);
+    const QString link = Path(QStringLiteral("リンク")), chain = Path(QStringLiteral("リンクの先"));
+    const QString dangling = Path(QStringLiteral("まだない先"));
+    ASSERT_TRUE(QFile::link(inData, link));
+    ASSERT_TRUE(QFile::link(link, chain));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("会計_Data/まだない")), dangling));
+    for (const QString& out : {link, chain, dangling}) {
+        SCOPED_TRACE(out.toStdString());
+        run = Run({QStringLiteral("migrate"), old47, out, QStringLiteral("--force")});
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("データフォルダ"))) << run.err.toStdString();
+    }
+    EXPECT_EQ(ReadBytes(inData), inDataBefore);
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("会計_Data/まだない"))));
     // No backup copy is made of what was read.
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("会計_Data/Bak"))));
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST_F(CliTest, CarryForwardCreatesThenUpdatesTheNextYear) {
@@ -849,6 +866,9 @@ TEST_F(CliTest, NewFilesReplaceNeitherTheirInputNorAnotherFileUnasked) {
     const QString other = WriteBook(QStringLiteral("別の帳簿"), WorkedExample());
     const QByteArray notes = "覚え書き\n";
     const QString pdf = Path(QStringLiteral("前回.pdf"));
+    // A book cut short after its first accounts: it reads as damaged.
+    const QString damaged = Path(QStringLiteral("壊れた帳簿"));
+    const QByteArray damagedBytes = "Ver801\r\n\r\n100\r\n";
 
     struct Case {
         const char* what;
@@ -897,12 +917,30 @@ TEST_F(CliTest, NewFilesReplaceNeitherTheirInputNorAnotherFileUnasked) {
          0,
          ""},
         {"migrate into itself", {u"migrate"_s, book, book}, book, bookBytes, 1, "同じファイル"},
-        {"migrate over another book",
-         {u"migrate"_s, book, other},
+        {"migrate over another book, even forced",
+         {u"migrate"_s, book, other, u"--force"_s},
          other,
          ReadBytes(other),
          1,
-         "--force"},
+         "会計ファイル"},
+        {"migrate over a damaged book, even forced",
+         {u"migrate"_s, book, damaged, u"--force"_s},
+         damaged,
+         damagedBytes,
+         1,
+         "会計ファイル"},
+        {"convert over a damaged book, even forced",
+         {u"convert"_s, book, damaged, u"--to=individual"_s, u"--force"_s},
+         damaged,
+         damagedBytes,
+         1,
+         "会計ファイル"},
+        {"print over a damaged book, even forced",
+         {u"print"_s, journal, book, u"--pdf"_s, damaged, u"--force"_s},
+         damaged,
+         damagedBytes,
+         1,
+         "会計ファイル"},
         {"convert into itself",
          {u"convert"_s, book, hardLink, u"--to=individual"_s},
          hardLink,

@@ -2,6 +2,7 @@
 
 #include "ledgerformat.h"
 #include "storage/atomicwrite.h"
+#include "storage/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,16 @@ namespace tallimo {
 
 using ledgerformat::FileNameOf;
 
-Result<void> ReplaceWithCopy(const QString& source, const QString& target) {
+Result<void> ReplaceWithCopy(const QString& source, const QString& target, bool followLinks) {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!followLinks) {
+        if (!OpenRegularWithoutLinks(in, source))
+            return Failure{QStringLiteral("「%1」を開けません（%2）。")
+                               .arg(FileNameOf(source), qt_error_string(errno))};
+    } else if (!in.open(QIODevice::ReadOnly)) {
         return Failure{
             QStringLiteral("「%1」を開けません（%2）。").arg(FileNameOf(source), in.errorString())};
+    }
     return ReplaceFileAtomically(
         target,
         [&in, &source](QFileDevice& out) -> ContentOutcome {

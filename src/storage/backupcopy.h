@@ -12,6 +12,8 @@ namespace tallimo {
 // (a full disk) leaves the previous backup as it was.
 Result<void> MakeBackupCopy(const QString& filePath, const QString& backupFolder);
 // Copies source to target the same way: target is replaced only by a whole copy.
-Result<void> ReplaceWithCopy(const QString& source, const QString& target);
+// Without followLinks, a source that is not itself a regular file (a symbolic
+// link, a pipe) is not copied.
+Result<void> ReplaceWithCopy(const QString& source, const QString& target, bool followLinks = true);
 
 }  // namespace tallimo

@@ -9,6 +9,7 @@
 #include "model/journal.h"
 #include "model/linereader.h"
 #include "model/text.h"
+#include "regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -506,10 +507,15 @@ LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBo
             QStringLiteral("「%1」はフォルダです。会計ファイルではありません。").arg(name),
             std::move(start), ReadFault::Damaged);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const bool opened = options.followLinks ? file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+                                            : OpenRegularWithoutLinks(file, path);
+    if (!opened) {
+        const int error = errno;
         return CannotRead(
-            QStringLiteral("ファイル「%1」を開けません（%2）。").arg(name, file.errorString()),
+            QStringLiteral("ファイル「%1」を開けません（%2）。")
+                .arg(name, options.followLinks ? file.errorString() : qt_error_string(error)),
             std::move(start), ReadFault::Damaged);
+    }
     // A file whose size or time of change moved while it was read is refused,
     // since its bytes may be half the old content and half the new.
     using FileStatus = struct stat;

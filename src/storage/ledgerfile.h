@@ -61,6 +61,9 @@ struct ReadOptions {
     // How much of the file is read at a time (tests make it small, so that
     // lines and line ends fall across pieces).
     qsizetype pieceBytes = 1 << 20;
+    // Off for files only the program writes (the recovery copies): a symbolic
+    // link, a pipe or a device at the path is not read.
+    bool followLinks = true;
     friend bool operator==(const ReadOptions&, const ReadOptions&) = default;
 };
 

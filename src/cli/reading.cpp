@@ -35,6 +35,9 @@ std::optional<LoadedBook> ReadBook(const QString& path) {
     // command, and check fails on them.
     for (const QString& warning : read->warnings)
         PrintError(QStringLiteral("%1: 警告: %2").arg(path, warning));
+    // No damage (check does not fail on it), but every report counts them.
+    for (const QString& notice : read->notices)
+        PrintError(QStringLiteral("%1: 注意: %2").arg(path, notice));
     return std::move(read).value();
 }
 

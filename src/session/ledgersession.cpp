@@ -158,6 +158,10 @@ Result<void, ReadFailure> LedgerSession::readInto(const QString& path, bool keep
     } else {
         showReadWarnings(path, read->warnings);
     }
+    if (!read->notices.isEmpty())
+        prompter_.ask(Msg(QStringLiteral("%1 を読み込みました。").arg(QFileInfo(path).fileName()) +
+                              kCrLf + read->notices.join(kCrLf),
+                          MessageIcon::Exclamation));
     return {};
 }
 

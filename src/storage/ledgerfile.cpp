@@ -5,7 +5,9 @@
 #include "fileerror.h"
 #include "filelinereader.h"
 #include "ledgerformat.h"
+#include "model/bookyear.h"
 #include "model/cp932.h"
+#include "model/date.h"
 #include "model/journal.h"
 #include "model/linereader.h"
 #include "model/text.h"
@@ -205,12 +207,12 @@ std::optional<QString> AmountColumnsProblem(QStringView text) {
         .arg(shown(debit), shown(credit));
 }
 
-void CheckJournalLine(int number, QStringView text, Warnings& warnings) {
+void CheckJournalLine(int number, QStringView text, int dayKey, Warnings& warnings) {
     if (text.size() > kLongestJournalLine)
         warnings.add(number, QStringLiteral("仕訳の行が長すぎます（%1文字）。"
                                             "二つの行がつながっているかもしれません。")
                                  .arg(text.size()));
-    else if (LineDayKey(text) < 0)
+    else if (dayKey < 0)
         warnings.add(
             number,
             QStringLiteral("仕訳の行が日付で始まっていません（「%1」）。").arg(Shortened(text)));
@@ -250,8 +252,11 @@ const QString kShortAccounts = QStringLiteral("ファイルが勘定科目の途
 template <typename Reader>
 class BookReader {
 public:
-    BookReader(Reader& reader, const ReadOptions& options, AccountBook start)
-        : reader_(reader), options_(options), warnings_(read_.warnings) {
+    BookReader(Reader& reader, const ReadOptions& options, AccountBook start, QString fileName = {})
+        : reader_(reader),
+          options_(options),
+          warnings_(read_.warnings),
+          fileName_(std::move(fileName)) {
         read_.book = std::move(start);
         read_.book.journal.clear();
     }
@@ -260,6 +265,15 @@ public:
         if (!readLayout() || !readAccounts() || !readJournal() || !readPatterns() || !readTail())
             return std::move(failure_);
         warnings_.finish();
+        if (outsideYear_ > 0)
+            read_.notices << QStringLiteral(
+                                 "本年度（%1～%2）の外の日付の仕訳が %3 件あります（%4%5）。"
+                                 "日付を確かめて下さい。")
+                                 .arg(FormatDate(year_->first()), FormatDate(year_->last()))
+                                 .arg(outsideYear_)
+                                 .arg(outsideShown_.join(QStringLiteral("、")),
+                                      outsideYear_ > outsideShown_.size() ? QStringLiteral("…")
+                                                                          : QString());
         return std::move(read_);
     }
 
@@ -399,7 +413,9 @@ private:
                 RenumberAccount(text, col::kCredit, map_, slots_);
             }
             if (IsRatelessTag(LineZeiTag(text))) text += u" 8";
-            CheckJournalLine(reader_.number(), text, warnings_);
+            const int dayKey = LineDayKey(text);
+            CheckJournalLine(reader_.number(), text, dayKey, warnings_);
+            if (dayKey >= 0) checkInYear(dayKey);
             book.journal.append(text);
             if (read_.journalTotal) {
                 try {
@@ -412,6 +428,19 @@ private:
         return fail(reader_.number() + 1,
                     QStringLiteral("仕訳の終わりを示す行（[zubrikaEnd]）がないまま"
                                    "ファイルが終わっています。"));
+    }
+
+    // Postings outside the book's year are told, not damage: recording allows
+    // them after asking. The year is known from the name, or from the first
+    // posting.
+    void checkInYear(int dayKey) {
+        if (!year_) year_ = YearOfBook(read_.book.type, fileName_, dayKey);
+        if (year_->contains(dayKey)) return;
+        if (++outsideYear_ <= 3)
+            outsideShown_ << QStringLiteral("%1行目 %2")
+                                 .arg(reader_.number())
+                                 .arg(FormatDate(
+                                     QDate(dayKey / 10000, dayKey / 100 % 100, dayKey % 100)));
     }
 
     // Quick-entry patterns, when the file has the block. The line after the
@@ -486,6 +515,10 @@ private:
     int slots_ = kSlotCount;
     SlotMap map_{};
     int markerLine_ = 0;
+    QString fileName_;
+    std::optional<BookYear> year_;
+    qsizetype outsideYear_ = 0;
+    QStringList outsideShown_;
 };
 
 ReadFailure CannotRead(const QString& message, AccountBook book, ReadFault fault) {
@@ -526,7 +559,7 @@ LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBo
                               .arg(name, QString::fromLocal8Bit(std::strerror(errno))),
                           std::move(start), ReadFault::Unreadable);
     FileLineReader reader(file, qsizetype(std::max<off_t>(before.st_size, 0)), options.pieceBytes);
-    LedgerRead read = BookReader(reader, options, std::move(start)).read();
+    LedgerRead read = BookReader(reader, options, std::move(start), name).read();
     reader.drain();
     auto readFault = [&read](const QString& message) {
         return CannotRead(message,

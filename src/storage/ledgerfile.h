@@ -23,6 +23,10 @@ struct LoadedBook {
     // The book was read, but it is not a file to refresh the backup from, and
     // the user is to be told.
     QStringList warnings;
+    // What the user is to be told that is no damage (postings dated outside
+    // the book's year, which recording asks about but allows): the book is
+    // still clean.
+    QStringList notices;
     // The journal's amounts added up on the way (what its status line shows),
     // so that nobody walks a million lines again for them; nullopt when the
     // sum is out of the amount range.

@@ -298,6 +298,50 @@ TEST_F(CliTest, MonthlyTrendRecords) {
     EXPECT_EQ(Run({QStringLiteral("monthly")}).exitCode, 2);
 }
 
+// Postings dated far outside the book's year, among the others: reading
+// says so, and every report counts them alike.
+TEST_F(CliTest, PostingsFarOutsideTheYearAreToldAndCountedByEveryReport) {
+    AccountBook book;
+    book.type = BusinessType::Individual;
+    book.chart.accounts[0].ZenKuri = QStringLiteral("100000");
+    book.journal << Line("2026/03/10", "1000", 0, 40, "売上", "")
+                 << Line("0001/01/01", "20000", 0, 40, "売上", "")
+                 << Line("9999/12/31", "300000", 0, 40, "売上", "")
+                 << Line("2026/05/01", "4000", 0, 40, "売上", "");
+    const QString file = WriteBook(QStringLiteral("山田商店2026"), book);
+
+    CliRun run = Run({u"check"_s, file});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u"本年度（2026/01/01～2026/12/31）の外の日付の仕訳が 2 件"_s))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(u"期間: 0001/01/01 ～ 9999/12/31"_s)) << run.out.toStdString();
+
+    // The printed journal's total, the carried cash and the monthly total
+    // all count the four postings.
+    run = Run({u"print"_s, u"journal"_s, file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(u"0001/01/01"_s) && run.out.contains(u"9999/12/31"_s));
+    EXPECT_TRUE(run.out.contains(u"325000"_s)) << run.out.toStdString();
+
+    const QString next = Path(QStringLiteral("山田商店2027"));
+    run = Run({u"carry-forward"_s, file, next});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(test::ReadBack(next, QStringLiteral(TALLIMO_DATA_DIR)).chart.accounts[0].ZenKuri,
+              u"425000");
+
+    // The year's twelve months and the two that hold the far postings, not
+    // the centuries between.
+    run = Run({u"monthly"_s, file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList heading = Lines(run.out).value(0).split(u',');
+    ASSERT_EQ(heading.size(), 2 + 14 + 1) << heading.join(u',').toStdString();
+    EXPECT_EQ(heading.mid(2, 3), (QStringList{u"0001/01"_s, u"2026/01"_s, u"2026/02"_s}));
+    EXPECT_EQ(heading.mid(heading.size() - 3),
+              (QStringList{u"2026/12"_s, u"9999/12"_s, u"合計"_s}));
+    EXPECT_TRUE(Record(Lines(run.out), u"00現金"_s).endsWith(u",425000"_s))
+        << Record(Lines(run.out), u"00現金"_s).toStdString();
+}
+
 TEST_F(CliTest, TaxBoxesInWindowOrder) {
     const QString file = WriteBook(QStringLiteral("見本2024"), WorkedExample());
 

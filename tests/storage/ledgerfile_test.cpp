@@ -860,3 +860,55 @@ TEST_F(LedgerFileTest, BackupCopyOfALargeFileIsExactOnAnyFileSystem) {
 
 }  // namespace
 }  // namespace tallimo
+
+namespace tallimo {
+namespace {
+
+// Postings outside the book's year are told, not damage: the book reads clean.
+TEST_F(LedgerFileTest, PostingsOutsideTheBooksYearAreTold) {
+    const struct {
+        const char* what;
+        const char16_t* version;
+        const char16_t* name;
+        QStringList journal;
+        const char16_t* says;  // nullptr: nothing to tell
+    } cases[] = {
+        {"a sole proprietor's year is its name's",
+         u"Ver801",
+         u"山田商店2026",
+         {Line(u"2026/05/01", 0, 40), Line(u"0001/01/01", 0, 40), Line(u"9999/12/31", 0, 40),
+          Line(u"2025/12/31", 0, 40), Line(u"2026/06/01", 0, 40)},
+         u"本年度（2026/01/01～2026/12/31）の外の日付の仕訳が 3 件あります"
+         u"（177行目 0001/01/01、178行目 9999/12/31、179行目 2025/12/31）"},
+        {"another book's twelve months from its first posting",
+         u"Ver800",
+         u"株式会社テスト2024",
+         {Line(u"2024/04/01", 0, 40), Line(u"2025/03/31", 0, 40), Line(u"2025/04/01", 0, 40)},
+         u"本年度（2024/04/01～2025/03/31）の外の日付の仕訳が 1 件あります（178行目 2025/04/01）"},
+        {"all within the year",
+         u"Ver801",
+         u"山田商店2026",
+         {Line(u"2026/01/01", 0, 40), Line(u"2026/12/31", 0, 40)},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString::fromUtf16(c.name);
+        write(
+            Encode(FileLines(QString::fromUtf16(c.version), kSlotCount, c.journal, kStandardTail)),
+            name);
+        const LedgerRead read = ReadLedger(path(name), {false, kDataDir});
+        ASSERT_TRUE(read.ok()) << read.message().toStdString();
+        EXPECT_TRUE(read->clean()) << read->warnings.join(u'\n').toStdString();
+        if (!c.says) {
+            EXPECT_TRUE(read->notices.isEmpty()) << read->notices.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(read->notices.size(), 1);
+        EXPECT_TRUE(read->notices.first().startsWith(QString::fromUtf16(c.says)))
+            << read->notices.first().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace tallimo

@@ -54,15 +54,25 @@ int CarryForward(const QString& path, const QString& nextPath, const QString& cu
     }
     // A run cut short (killed, or the power gone) is finished or undone
     // first, so that this one starts from two files in step.
-    const Result<SettledCarryForward> settled = SettleCarryForward(path);
+    const Result<CarryForwardSettling> settled =
+        SettleCarryForward(path, ChartFolder(QCoreApplication::applicationDirPath()));
     if (!settled) {
-        PrintError(QStringLiteral("%1: %2").arg(path, settled.message()));
+        PrintError(QStringLiteral("%1: %2").arg(path, TerminalText(settled.message())));
         return kFailure;
     }
-    if (*settled == SettledCarryForward::Finished)
-        PrintError(QStringLiteral("%1: 前回中断した繰越処理を完了しました").arg(path));
-    else if (*settled == SettledCarryForward::Undone)
-        PrintError(QStringLiteral("%1: 前回中断した繰越処理を取り消しました").arg(path));
+    switch (settled->outcome) {
+        case SettledCarryForward::None:
+            break;
+        case SettledCarryForward::Finished:
+            PrintError(QStringLiteral("%1: 前回中断した繰越処理を完了しました").arg(path));
+            break;
+        case SettledCarryForward::Undone:
+            PrintError(QStringLiteral("%1: 前回中断した繰越処理を取り消しました").arg(path));
+            break;
+        case SettledCarryForward::SetAside:
+            PrintError(QStringLiteral("%1: %2").arg(path, TerminalText(settled->message)));
+            break;
+    }
 
     std::optional<AccountBook> read = ReadForWriting(path);
     if (!read) return kFailure;

@@ -71,10 +71,11 @@ struct SheetFigures {
     std::optional<MonthlyTrend> trend;
 };
 
-Result<SheetFigures> ComputeFigures(const AccountBook& book, Report report, const QString& cutoff) {
+Result<SheetFigures> ComputeFigures(const AccountBook& book, const QString& fileName, Report report,
+                                    const QString& cutoff) {
     SheetFigures figures;
     if (report == Report::Monthly) {
-        Result<MonthlyTrend> computed = ComputeMonthlyTrend(book);
+        Result<MonthlyTrend> computed = ComputeMonthlyTrend(book, fileName);
         if (!computed) return computed.failure();
         figures.trend = std::move(*computed);
     } else if (report == Report::TrialBalance) {
@@ -190,7 +191,7 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
     const QString fileName = QFileInfo(path).fileName();
     const PrintPeriod period = AdjustPrintPeriod(book.journal, from, to);
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;
-    const Result<SheetFigures> figures = ComputeFigures(book, *report, cutoff);
+    const Result<SheetFigures> figures = ComputeFigures(book, fileName, *report, cutoff);
     if (!figures) {
         PrintError(figures.message());
         return kFailure;

@@ -35,6 +35,9 @@ std::optional<LoadedBook> ReadBook(const QString& path) {
     // command, and check fails on them.
     for (const QString& warning : read->warnings)
         PrintError(QStringLiteral("%1: 警告: %2").arg(path, warning));
+    // No damage (check does not fail on it), but every report counts them.
+    for (const QString& notice : read->notices)
+        PrintError(QStringLiteral("%1: 注意: %2").arg(path, notice));
     return std::move(read).value();
 }
 
@@ -72,10 +75,18 @@ QString DataFolder() {
 
 namespace {
 
+// The file a write to path reaches: writing replaces the end of a chain of
+// links, also one that leads nowhere yet (the write creates it there).
+QString WrittenPath(const QString& path) {
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
 bool IsInsideDataFolder(const QString& path) {
     const QString data = QFileInfo(DataFolder()).canonicalFilePath();
     if (data.isEmpty()) return false;
-    const QString dir = QFileInfo(path).absoluteDir().canonicalPath();
+    const QString dir = QFileInfo(WrittenPath(path)).absoluteDir().canonicalPath();
     return dir == data || dir.startsWith(data + u'/');
 }
 
@@ -123,15 +134,20 @@ std::optional<int> RefuseOutput(const QString& out, const QStringList& inputs, O
         return kFailure;
     }
     if (!QFileInfo::exists(out)) return std::nullopt;
-    if (kind == OutputKind::Pdf) {
-        // An earlier run's PDF is what a report is printed over again.
-        if (StartsWithPdf(out)) return std::nullopt;
-        if (ReadsAsBook(out)) {
-            PrintError(QStringLiteral("%1: 会計ファイルです。PDF で置き換えることはできません"
-                                      "（--force を指定しても置き換えません）")
-                           .arg(out));
-            return kFailure;
-        }
+    // An earlier run's PDF is what a report is printed over again.
+    if (kind == OutputKind::Pdf && StartsWithPdf(out)) return std::nullopt;
+    // A book is never replaced by a command's output, a damaged one least of
+    // all: it may be all that is left of the postings.
+    if (BeginsAsLedger(out) || ReadsAsBook(out)) {
+        PrintError(kind == OutputKind::Pdf
+                       ? QStringLiteral("%1: 会計ファイルです。PDF で置き換えることはできません"
+                                        "（--force を指定しても置き換えません）")
+                             .arg(out)
+                       : QStringLiteral("%1: 会計ファイルです。書き出したファイルで置き換えることは"
+                                        "できません（--force を指定しても置き換えません）。"
+                                        "別の出力先を指定してください")
+                             .arg(out));
+        return kFailure;
     }
     if (force) return std::nullopt;
     PrintError(QStringLiteral("%1: すでにあるファイルです。置き換えるときは --force を"

@@ -6,8 +6,12 @@
 #include "ledger/taxsummary.h"
 #include "ledger/trialbalance.h"
 #include "model/chart.h"
+#include "model/date.h"
+#include "model/journal.h"
 #include "model/text.h"
 #include "output/csv.h"
+
+#include <QFileInfo>
 
 namespace tallimo {
 
@@ -39,9 +43,12 @@ int Check(const QString& path, std::optional<CsvEncoding> csvFile) {
         QStringLiteral("消費税区分: %1")
             .arg(book.taxSwitch ? QStringLiteral("あり") : QStringLiteral("なし")),
     };
-    if (!book.journal.isEmpty())
-        lines << QStringLiteral("期間: %1 ～ %2")
-                     .arg(book.journal.first().left(10), LastPostingDay(book.journal));
+    if (const std::optional<DayRange> days = JournalDayRange(book.journal)) {
+        const auto day = [](int key) {
+            return FormatDate(QDate(key / 10000, key / 100 % 100, key % 100));
+        };
+        lines << QStringLiteral("期間: %1 ～ %2").arg(day(days->first), day(days->last));
+    }
     if (!book.nextYearFile.isEmpty())
         lines << QStringLiteral("次年度ファイル: %1").arg(book.nextYearFile);
     if (!read->warnings.isEmpty())
@@ -98,7 +105,7 @@ int MonthlyCommand(const QString& path, std::optional<CsvEncoding> csvFile) {
     const std::optional<LoadedBook> read = ReadBook(path);
     if (!read) return kFailure;
     const AccountBook& book = read->book;
-    const Result<MonthlyTrend> trend = ComputeMonthlyTrend(book);
+    const Result<MonthlyTrend> trend = ComputeMonthlyTrend(book, QFileInfo(path).fileName());
     if (!trend) return Failed(path, trend.failure());
     return PrintRecords(MonthlyTrendCsv(*trend), csvFile);
 }

@@ -1,10 +1,13 @@
 #include "ledger/monthlytrend.h"
 
+#include "model/bookyear.h"
 #include "model/date.h"
 #include "model/journal.h"
 #include "model/text.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace tallimo {
@@ -59,37 +62,47 @@ bool IsZeroText(const QString& text) {
     return text.isEmpty() || FixedAmount::parse(text).isZero();
 }
 
-// The postings' sums of each month from the earliest to the latest.
+// The postings' sums of each month that holds a posting, in month order, and
+// the day of the first posting in the journal's order (-1 when none).
 struct MonthSums {
-    int firstMonth = 0;
-    std::vector<PostingSums> months;
+    std::map<int, PostingSums> months;
+    int firstPostingKey = -1;
 };
 
-// One pass over the journal: each posting into its month's sums. The journal
-// is in date order, but a month before the first one seen is still put in
-// its place.
+// One pass over the journal: each posting into its month's sums. Only months
+// that hold postings take room, so a posting centuries away costs one month.
 MonthSums SumsPerMonth(const Journal& journal) {
     MonthSums sums;
-    std::vector<PostingSums>& perMonth = sums.months;
+    auto current = sums.months.end();
     for (const QString& line : journal) {
         const QStringView view(line);
         const int key = LineDayKey(view);
         if (key < 0) continue;
+        if (sums.firstPostingKey < 0) sums.firstPostingKey = key;
         const int month = MonthNumber(key);
-        if (perMonth.empty()) {
-            sums.firstMonth = month;
-            perMonth.resize(1);
-        } else if (month < sums.firstMonth) {
-            perMonth.insert(perMonth.begin(), static_cast<size_t>(sums.firstMonth - month),
-                            PostingSums());
-            sums.firstMonth = month;
-        } else if (month - sums.firstMonth >= int(perMonth.size())) {
-            perMonth.resize(static_cast<size_t>(month - sums.firstMonth) + 1);
-        }
-        perMonth[static_cast<size_t>(month - sums.firstMonth)].add(
-            LineKarikataNo(view), LineKashikataNo(view), LineKingaku(view));
+        // The journal is in date order: the month is mostly the last one's.
+        if (current == sums.months.end() || current->first != month)
+            current = sums.months.try_emplace(month).first;
+        current->second.add(LineKarikataNo(view), LineKashikataNo(view), LineKingaku(view));
     }
     return sums;
+}
+
+// The months the trend shows: from the earliest posting's to the latest's,
+// leaving out those that lie outside the book's year and hold no posting.
+std::vector<int> ShownMonths(const MonthSums& sums, const std::optional<BookYear>& year) {
+    std::vector<int> shown;
+    if (sums.months.empty()) return shown;
+    const int first = sums.months.begin()->first, last = sums.months.rbegin()->first;
+    if (year) {
+        const int yearFirst = std::max(first, MonthNumber(year->firstKey));
+        const int yearLast = std::min(last, MonthNumber(year->lastKey));
+        for (int m = yearFirst; m <= yearLast; ++m) shown.push_back(m);
+    }
+    for (const auto& [month, posted] : sums.months) shown.push_back(month);
+    std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    return shown;
 }
 
 // A row's caption and opening balance, before any month is added.
@@ -121,12 +134,14 @@ bool LeftOut(const ChartOfAccounts& chart, const RowSource& source, const Monthl
            std::all_of(row.months.begin(), row.months.end(), IsZeroText);
 }
 
-MonthlyTrend Computed(const AccountBook& book) {
+MonthlyTrend Computed(const AccountBook& book, QStringView fileName) {
     MonthlyTrend trend;
     const MonthSums sums = SumsPerMonth(book.journal);
     // Without a posting there are no months; the rows still show the opening
     // balances.
-    const int monthCount = int(sums.months.size());
+    const std::vector<int> shown =
+        ShownMonths(sums, YearOfBook(book.type, fileName, sums.firstPostingKey));
+    const int monthCount = int(shown.size());
 
     const std::vector<RowSource> order = RowOrder();
     // Before every posting: the balances the first month's changes start from.
@@ -141,8 +156,9 @@ MonthlyTrend Computed(const AccountBook& book) {
     }
 
     for (int m = 0; m < monthCount; ++m) {
-        trend.months.append(FirstDayOf(sums.firstMonth + m));
-        running += sums.months[size_t(m)];
+        trend.months.append(FirstDayOf(shown[size_t(m)]));
+        if (const auto posted = sums.months.find(shown[size_t(m)]); posted != sums.months.end())
+            running += posted->second;
         const TrialBalance tb = TrialBalanceFromSums(book, running);
         for (size_t r = 0; r < order.size(); ++r) {
             const FixedAmount balance = BalanceIn(tb, order[r]);
@@ -194,8 +210,8 @@ QString MonthText(QDate month) {
     return month.toString(u"yyyy/MM");
 }
 
-Result<MonthlyTrend> ComputeMonthlyTrend(const AccountBook& book) {
-    return WithinAmountRange([&] { return Computed(book); });
+Result<MonthlyTrend> ComputeMonthlyTrend(const AccountBook& book, QStringView fileName) {
+    return WithinAmountRange([&] { return Computed(book, fileName); });
 }
 
 }  // namespace tallimo

@@ -34,7 +34,8 @@ struct MonthlyTrendRow {
 
 struct MonthlyTrend {
     // The first day of every month from the earliest posting's to the latest
-    // posting's, in order; none for a journal without a readable day.
+    // posting's, in order, except the months outside the book's year that
+    // hold no posting; none for a journal without a readable day.
     QList<QDate> months;
     // In the trial-balance record order; a row other than a group row whose
     // figures are all 0 or empty is left out.
@@ -62,7 +63,9 @@ QString MonthText(QDate month);
 
 // Sums the journal once, month by month; each month's figures are those of
 // the trial balance cut off at the month's last day. A line whose day cannot
-// be read counts in no month. Fails when a sum leaves the amount range.
-Result<MonthlyTrend> ComputeMonthlyTrend(const AccountBook& book);
+// be read counts in no month. The book's year comes from its type, its file
+// name and its first posting (YearOfBook). Fails when a sum leaves the amount
+// range.
+Result<MonthlyTrend> ComputeMonthlyTrend(const AccountBook& book, QStringView fileName = {});
 
 }  // namespace tallimo

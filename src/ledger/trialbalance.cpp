@@ -188,6 +188,10 @@ Result<TrialBalance> RecomputeTrialBalance(const AccountBook& book, QStringView 
 
 QString LastPostingDay(const Journal& journal) {
     if (journal.isEmpty()) return {};
+    // The latest day, wherever its line stands, so that the default cut-off
+    // counts every posting the journal and monthly reports count.
+    if (const std::optional<DayRange> days = JournalDayRange(journal))
+        return FormatDate(QDate(days->last / 10000, days->last / 100 % 100, days->last % 100));
     return LineColumns(journal.constLast(), col::kDay, col::kDayLen).toString();
 }
 

@@ -2,7 +2,11 @@
 
 #include "model/amount.h"
 #include "model/cp932.h"
+#include "model/journal.h"
 #include "model/text.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace tallimo {
 
@@ -68,6 +72,70 @@ Result<AccountBook> NewNextYearBook(const AccountBook& closed, const TrialBalanc
     if (const Result<void> carried = ReplaceOpeningBalances(next, closed.type, tb); !carried)
         return carried.failure();
     return next;
+}
+
+namespace {
+
+// A posting as the cut-offs count it.
+struct CountedPosting {
+    int dayKey;
+    int debit, credit;
+    FixedAmount amount;
+};
+
+// Throws AmountOverflow.
+bool SameOpening(const AccountBook& closed, const PostingSums& sums, const AccountBook& next) {
+    const std::array<QString, kSlotCount> carried =
+        Carried(closed.type, TrialBalanceFromSums(closed, sums));
+    for (int n = 0; n < kSlotCount; ++n)
+        if (FixedAmount::parse(carried[size_t(n)]) !=
+            FixedAmount::parse(next.chart.accounts[size_t(n)].ZenKuri))
+            return false;
+    return true;
+}
+
+// Throws AmountOverflow.
+bool CarriedAtSomeCutOff(const AccountBook& closed, const AccountBook& next) {
+    // Few of the days of a book beyond a year's; a cut-off further back than
+    // this is not looked for, so that a hostile file costs no more.
+    constexpr qsizetype kDaysLooked = 4000;
+    std::vector<CountedPosting> dated;
+    PostingSums all;
+    for (const QString& line : closed.journal) {
+        const QStringView view(line);
+        const CountedPosting posting{LineDayKey(view), LineKarikataNo(view), LineKashikataNo(view),
+                                     LineKingaku(view)};
+        all.add(posting.debit, posting.credit, posting.amount);
+        if (posting.dayKey >= 0) dated.push_back(posting);
+    }
+    // The usual cut-off first: every posting (the last day, or no valid date).
+    if (SameOpening(closed, all, next)) return true;
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const auto& a, const auto& b) { return a.dayKey < b.dayKey; });
+    qsizetype days = 0;
+    for (size_t i = 0; i < dated.size(); ++i)
+        if (i == 0 || dated[i].dayKey != dated[i - 1].dayKey) ++days;
+    PostingSums running;
+    qsizetype day = 0;
+    if (days <= kDaysLooked && SameOpening(closed, running, next)) return true;
+    for (size_t i = 0; i < dated.size(); ++i) {
+        running.add(dated[i].debit, dated[i].credit, dated[i].amount);
+        const bool dayEnds = i + 1 == dated.size() || dated[i + 1].dayKey != dated[i].dayKey;
+        if (!dayEnds) continue;
+        ++day;
+        if (days - day < kDaysLooked && SameOpening(closed, running, next)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CarriedInto(const AccountBook& closed, const AccountBook& next) {
+    try {
+        return CarriedAtSomeCutOff(closed, next);
+    } catch (const AmountOverflow&) {
+        return false;
+    }
 }
 
 bool ClosedNameEndsInModernYear(const QString& closedName) {

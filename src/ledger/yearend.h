@@ -42,6 +42,12 @@ Result<AccountBook> NewNextYearBook(const AccountBook& closed, const TrialBalanc
 Result<void> ReplaceOpeningBalances(AccountBook& next, BusinessType closedType,
                                     const TrialBalance& tb);
 
+// Whether next's opening balances are what carrying `closed` forward gives at
+// some cut-off: before every posting, at the end of one of its posting days
+// (the last few thousand), or with every posting counted. Tells a next year
+// written from this closed year from one that was not.
+bool CarriedInto(const AccountBook& closed, const AccountBook& next);
+
 // The companion is offered the closing figures only for a closed year whose
 // name ends in a year of 2000 or later ("無題" never does).
 bool ClosedNameEndsInModernYear(const QString& closedName);

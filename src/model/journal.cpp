@@ -322,6 +322,22 @@ int LineDayKey(QStringView line) {
     return date ? DayKey(*date) : -1;
 }
 
+std::optional<DayRange> JournalDayRange(const Journal& journal) {
+    std::optional<DayRange> range;
+    QString start;
+    for (qsizetype row = 0; row < journal.size(); ++row) {
+        // Only the date columns are decoded.
+        journal.lineStartInto(row, col::kDayLen, start);
+        const int key = LineDayKey(start);
+        if (key < 0) continue;
+        if (!range)
+            range = DayRange{key, key};
+        else
+            range = DayRange{std::min(range->first, key), std::max(range->last, key)};
+    }
+    return range;
+}
+
 std::optional<QDate> LineDay(QStringView line) {
     const int key = LineDayKey(line);
     if (key < 0) return std::nullopt;

@@ -193,6 +193,15 @@ int LineKashikataNo(QStringView line);
 QStringView LineTekiyou(QStringView line);
 QStringView LineZeiTag(QStringView line);
 
+// The earliest and the latest day of the journal's postings (DayKeys), or
+// nullopt when no line has a readable day. In a journal in date order they
+// are its first and last line's; a file may hold lines out of that order,
+// and every report is to count the same postings.
+struct DayRange {
+    int first, last;
+};
+std::optional<DayRange> JournalDayRange(const Journal& journal);
+
 // Safe column cut: the part of [start, start+len) that the line has.
 QStringView LineColumns(QStringView line, int start, int len);
 

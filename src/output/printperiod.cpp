@@ -9,7 +9,10 @@ namespace tallimo {
 
 PeriodBoxes WholePeriodBoxes(const Journal& journal) {
     if (journal.isEmpty()) return {};
-    return {journal.first().left(10), journal.last().left(10)};
+    // The earliest and the latest day, wherever their lines stand.
+    const PrintPeriod whole = WholeJournalPeriod(journal);
+    if (!whole.from.isValid()) return {journal.first().left(10), journal.last().left(10)};
+    return {FormatDate(whole.from), FormatDate(whole.to)};
 }
 
 PeriodBoxes FilledPeriodBoxes(const Journal& journal, const PeriodBoxes& boxes) {

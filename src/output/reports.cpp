@@ -344,8 +344,10 @@ QString CarriedBalanceLine(QStringView balance) {
 }
 
 PrintPeriod WholeJournalPeriod(const Journal& journal) {
-    if (journal.isEmpty()) return {};
-    return {LineDay(journal.first()).value_or(QDate()), LineDay(journal.last()).value_or(QDate())};
+    const std::optional<DayRange> days = JournalDayRange(journal);
+    if (!days) return {};
+    const auto date = [](int key) { return QDate(key / 10000, key / 100 % 100, key % 100); };
+    return {date(days->first), date(days->last)};
 }
 
 PrintPeriod AdjustPrintPeriod(const Journal& journal, QDate from, QDate to) {

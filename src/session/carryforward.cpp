@@ -2,6 +2,7 @@
 
 #include "ledger/yearend.h"
 #include "model/message.h"
+#include "model/text.h"
 #include "storage/atomicwrite.h"
 #include "storage/fileerror.h"
 #include "storage/ledgerfile.h"
@@ -108,6 +109,59 @@ bool Rename(const QString& from, const QString& to) {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// Why the closed year's content left aside by a run cut short is not to
+// replace the closed year, or nothing when it is: a fragment, a planted file
+// or one from another run must not take the place of a good book. Fails when
+// the chart files are missing, which says nothing about the leftover.
+Result<std::optional<QString>> LeftoverProblem(const QString& leftover, const QString& folder,
+                                               const QString& chartFolder) {
+    ReadOptions options;
+    options.chartFolder = chartFolder;
+    options.followLinks = false;
+    const LedgerRead closed = ReadLedger(leftover, options);
+    if (!closed && closed.failure().fault == ReadFault::ChartMissing)
+        return Failure{closed.message()};
+    if (!closed)
+        return std::optional<QString>(QStringLiteral("読み込めない（%1）").arg(closed.message()));
+    if (!closed->clean())
+        return std::optional<QString>(
+            QStringLiteral("問題のある行がある（%1）").arg(closed->warnings.first()));
+    const QString nextName = closed->book.nextYearFile;
+    if (TrimBlanks(nextName).isEmpty() || nextName.contains(u'/'))
+        return std::optional<QString>(QStringLiteral("次年度ファイルの名前がない"));
+    options.followLinks = true;
+    const LedgerRead next = ReadLedger(QDir(folder).filePath(nextName), options);
+    if (!next && next.failure().fault == ReadFault::ChartMissing) return Failure{next.message()};
+    if (!next)
+        return std::optional<QString>(
+            QStringLiteral("次年度ファイル %1 を読み込めない").arg(nextName));
+    if (!CarriedInto(closed->book, next->book))
+        return std::optional<QString>(
+            QStringLiteral("次年度ファイル %1 の前期繰越と合わない").arg(nextName));
+    return std::optional<QString>();
+}
+
+// Keeps the leftover under a name of its own beside the closed year (never
+// over an earlier one), which stays as it is.
+Result<CarryForwardSettling> SetLeftoverAside(const QString& leftover, const QString& closed,
+                                              const QString& why) {
+    const QString base = closed + QStringLiteral(".繰越未完了");
+    QString kept = base;
+    for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
+        kept = base + u'-' + QString::number(n);
+    if (!Rename(leftover, kept))
+        return Failure{QStringLiteral("前回中断した繰越処理の残り %1 は%2ため使えませんが、"
+                                      "別の名前に移せません（%3）。%4 はそのままです")
+                           .arg(leftover, why, Reason(errno), QFileInfo(closed).fileName())};
+    SyncFolder(QFileInfo(closed).absolutePath());
+    return CarryForwardSettling{
+        SettledCarryForward::SetAside,
+        QStringLiteral("前回中断した繰越処理の残りは%1ため使いませんでした。").arg(why) + kCrLf +
+            QStringLiteral("%1 はそのままです。残りは次の名前で残してあります：")
+                .arg(QFileInfo(closed).fileName()) +
+            kCrLf + kept};
+}
+
 }  // namespace
 
 Result<void> CarryForwardBooks(AccountBook& closed, const TrialBalance& tb, const QString& nextName,
@@ -124,7 +178,8 @@ Result<void> CarryForwardBooks(AccountBook& closed, const TrialBalance& tb, cons
     return {};
 }
 
-Result<SettledCarryForward> SettleCarryForward(const QString& closedPath) {
+Result<CarryForwardSettling> SettleCarryForward(const QString& closedPath,
+                                                const QString& chartFolder) {
     const QString real = RealPath(closedPath);
     const QString closedAside = AsidePath(real, kClosedAside);
     const QString nextAside = AsidePath(real, kNextAside);
@@ -135,17 +190,21 @@ Result<SettledCarryForward> SettleCarryForward(const QString& closedPath) {
         QFile::remove(nextAside);
         QFile::remove(closedAside);
         SyncFolder(folder);
-        return SettledCarryForward::Undone;
+        return CarryForwardSettling{SettledCarryForward::Undone, {}};
     }
-    if (!QFileInfo::exists(closedAside)) return SettledCarryForward::None;
+    if (!QFileInfo::exists(closedAside) && !QFileInfo(closedAside).isSymLink())
+        return CarryForwardSettling{};
     // Next year is in place; the closed year, complete and synced before that,
-    // follows it.
+    // follows it, if that is what lies aside.
+    const Result<std::optional<QString>> unfit = LeftoverProblem(closedAside, folder, chartFolder);
+    if (!unfit) return unfit.failure();
+    if (*unfit) return SetLeftoverAside(closedAside, real, **unfit);
     if (!Rename(closedAside, real))
         return Failure{QStringLiteral("前回中断した繰越処理を完了できません。%1 を %2 "
                                       "に置き換えてください（%3）")
                            .arg(closedAside, real, Reason(errno))};
     SyncFolder(folder);
-    return SettledCarryForward::Finished;
+    return CarryForwardSettling{SettledCarryForward::Finished, {}};
 }
 
 Result<void> WriteCarryForward(const QString& closedPath, const AccountBook& closed,

@@ -30,12 +30,24 @@ enum class SettledCarryForward {
     None,      // nothing was left over
     Undone,    // a run cut short before next year's file was put in place
     Finished,  // a run cut short after it: the closed year was put in place too
+    SetAside,  // what was left of the closed year was not fit to replace it
+};
+
+struct CarryForwardSettling {
+    SettledCarryForward outcome = SettledCarryForward::None;
+    // SetAside: why the leftover was not used and the name it is kept under.
+    QString message;
 };
 
 // Finishes or undoes a carry-forward of the closed year at closedPath that was
-// cut short. Fails (naming the file) only when what it left cannot be put
-// right; the files are then as the run left them.
-Result<SettledCarryForward> SettleCarryForward(const QString& closedPath);
+// cut short. The closed year's new content left beside it replaces it only
+// when it reads cleanly (charts from chartFolder), names next year's file, and
+// that file's opening balances are what it carries forward; otherwise it is
+// kept under another name beside the file, and the closed year stays. Fails
+// (naming the file) only when what the run left cannot be put right or
+// judged; the files are then as the run left them.
+Result<CarryForwardSettling> SettleCarryForward(const QString& closedPath,
+                                                const QString& chartFolder);
 
 // Encodes both books and replaces both files: next year's, then the closed
 // year's. On failure neither file has changed (unless even putting next

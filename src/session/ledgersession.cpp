@@ -158,6 +158,10 @@ Result<void, ReadFailure> LedgerSession::readInto(const QString& path, bool keep
     } else {
         showReadWarnings(path, read->warnings);
     }
+    if (!read->notices.isEmpty())
+        prompter_.ask(Msg(QStringLiteral("%1 を読み込みました。").arg(QFileInfo(path).fileName()) +
+                              kCrLf + read->notices.join(kCrLf),
+                          MessageIcon::Exclamation));
     return {};
 }
 
@@ -412,8 +416,10 @@ void LedgerSession::openLedger(bool keepBalances) {
     const QString path = filePath();
     // A year-end cut short by a crash is finished or undone before the file
     // is read, so the closed year never shows a state it was not left in.
-    if (const auto settled = SettleCarryForward(path); !settled)
+    if (const auto settled = SettleCarryForward(path, folders_.chart); !settled)
         prompter_.ask(Msg(settled.message(), MessageIcon::Exclamation));
+    else if (settled->outcome == SettledCarryForward::SetAside)
+        prompter_.ask(Msg(settled->message, MessageIcon::Exclamation));
     if (!QFileInfo(path).isFile()) {
         fileName_ = kUntitledName;
         if (!QFileInfo(filePath()).isFile()) {

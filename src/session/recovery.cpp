@@ -6,19 +6,65 @@
 #include "storage/folders.h"
 #include "storage/ledgerfile.h"
 
+#include "storage/fileerror.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tallimo {
 
 namespace {
 
+// A copy the program wrote: a regular file of this user under no other name.
+// A link, a second name of some other file, a pipe or a folder put there is
+// none, and is neither written through nor read.
+bool IsOwnCopy(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+QFileInfoList EntriesIn(const QString& folder) {
+    return QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Time);
+}
+
 QFileInfoList CopiesIn(const QString& folder) {
-    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Time);
+    QFileInfoList copies = EntriesIn(folder);
+    copies.removeIf([](const QFileInfo& entry) { return !IsOwnCopy(entry.filePath()); });
+    return copies;
+}
+
+// Writes the bytes as a new file beside path, with the given permissions, and
+// renames it over path: what stands at path (a link included) is replaced,
+// never written through.
+Result<void> WriteCopy(const QString& path, const QByteArray& bytes, unsigned mode) {
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    const auto failed = [&](int error) {
+        QString reason = FaultReason(FaultOfErrno(error));
+        if (reason.isEmpty()) reason = qt_error_string(error);
+        return Failure{QStringLiteral("復元用の控え %1 を書き込めません（%2）").arg(path, reason)};
+    };
+    errno = 0;
+    if (!file.open()) return failed(errno);
+    errno = 0;
+    if (::fchmod(file.handle(), mode) != 0 || file.write(bytes) != bytes.size() || !file.flush() ||
+        ::fsync(file.handle()) != 0)
+        return failed(errno);
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(path).constData()) != 0)
+        return failed(errno);
+    file.setAutoRemove(false);
+    return {};
 }
 
 // The permissions of the book's file, which its copy keeps.
@@ -37,8 +83,10 @@ Result<void> RecoveryStore::keep(const AccountBook& book, const QString& fileNam
     if (!MakeOwnFolder(folder_))
         return Failure{QStringLiteral("復元用の控えのフォルダ %1 を作れません").arg(folder_)};
     const QString name = CleanLedgerFileName(fileName);
+    const Result<QByteArray> bytes = EncodeLedger(book);
+    if (!bytes) return bytes.failure();
     // A book without a file yet is its owner's alone until saved.
-    if (Result<void> written = WriteLedger(QDir(folder_).filePath(name), book, mode.value_or(0600));
+    if (Result<void> written = WriteCopy(QDir(folder_).filePath(name), *bytes, mode.value_or(0600));
         !written)
         return written;
     // The copy of another file (the book was saved under a new name since)
@@ -52,10 +100,16 @@ void RecoveryStore::discard() {
     for (const QFileInfo& copy : CopiesIn(folder_)) QFile::remove(copy.filePath());
 }
 
+QStringList RecoveryStore::strangers() const {
+    QStringList found;
+    for (const QFileInfo& entry : EntriesIn(folder_))
+        if (!IsOwnCopy(entry.filePath())) found << entry.filePath();
+    return found;
+}
+
 std::optional<RecoveryStore::Found> RecoveryStore::pending(const QString& dataFolder) {
     const QFileInfoList copies = CopiesIn(folder_);
     for (const QFileInfo& copy : copies) {
-        if (!copy.isFile()) continue;
         const QFileInfo original(QDir(dataFolder).filePath(copy.fileName()));
         if (!original.exists() || copy.lastModified() > original.lastModified())
             return Found{copy.fileName(), copy.filePath()};
@@ -89,13 +143,19 @@ QString MoveAside(const RecoveryStore::Found& found, const QString& kept) {
 }  // namespace
 
 bool OfferRecovery(LedgerSession& session, RecoveryStore& store) {
+    Prompter& prompter = session.prompter();
+    if (const QStringList strangers = store.strangers(); !strangers.isEmpty())
+        prompter.ask(
+            Message{QStringLiteral("復元用の控えのフォルダに、このプログラムが書いた控えでは"
+                                   "ないものがあります。読み込まずにそのままにします：") +
+                        kCrLf + strangers.join(kCrLf),
+                    MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption});
     const std::optional<RecoveryStore::Found> found = store.pending(session.folders().data());
     if (!found) return false;
-    Prompter& prompter = session.prompter();
     const QString keptName =
         QDir(session.folders().backup()).filePath(found->fileName + kUnsavedCopySuffix);
     const auto setAside = [&] {
-        if (ReplaceWithCopy(found->path, keptName)) QFile::remove(found->path);
+        if (ReplaceWithCopy(found->path, keptName, false)) QFile::remove(found->path);
         return keptName;
     };
     const auto tell = [&](const QString& text) {
@@ -124,6 +184,7 @@ bool OfferRecovery(LedgerSession& session, RecoveryStore& store) {
     }
     ReadOptions options;
     options.chartFolder = session.folders().chart;
+    options.followLinks = false;
     LedgerRead read = ReadLedger(found->path, options);
     if (!read || !read->clean()) {
         const QString kept = setAside();

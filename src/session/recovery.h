@@ -37,10 +37,12 @@ public:
     // The folder beside the settings.
     static RecoveryStore in(const QString& appDataFolder);
 
-    // Writes the book as the copy of `fileName`, atomically; a copy of any
-    // other file goes. The copy gets the permissions of the book's file
-    // (`mode`), or only its owner may read it. The folder is the owner's
-    // alone.
+    // Writes the book as the copy of `fileName`, atomically, as a new file
+    // (whatever stood at its name, a link included, is replaced, never
+    // written through); a copy of any other file goes. The copy gets the
+    // permissions of the book's file (`mode`), or only its owner may read it;
+    // the folder is the owner's alone. Only regular files of this user with a
+    // single name count as copies: anything else in the folder is left alone.
     Result<void> keep(const AccountBook& book, const QString& fileName, FileMode mode = {});
     void discard();
 
@@ -52,6 +54,9 @@ public:
     // dataFolder, or that file is gone. A copy older than its file (saved
     // since) is removed.
     std::optional<Found> pending(const QString& dataFolder);
+    // What lies in the folder that is no copy the program wrote (a link, a
+    // second name of another file, a pipe, a folder): never read or written.
+    QStringList strangers() const;
 
     const QString& folder() const { return folder_; }
 

@@ -150,12 +150,15 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
     // An earlier year-end of this book cut short once its next year was in
     // place is finished first: the book then names that next year, and this
     // run offers to update it rather than make another.
-    const Result<SettledCarryForward> settled = SettleCarryForward(session.filePath());
+    const Result<CarryForwardSettling> settled =
+        SettleCarryForward(session.filePath(), session.folders().chart);
     if (!settled) {
         prompter.ask(Msg(settled.message(), MessageIcon::Error));
         return YearEndOutcome::Stopped;
     }
-    if (*settled == SettledCarryForward::Finished) {
+    if (settled->outcome == SettledCarryForward::SetAside)
+        prompter.ask(Msg(settled->message, MessageIcon::Exclamation));
+    if (settled->outcome == SettledCarryForward::Finished) {
         ReadOptions options;
         options.chartFolder = session.folders().chart;
         if (const LedgerRead finished = ReadLedger(session.filePath(), options))

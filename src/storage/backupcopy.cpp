@@ -2,6 +2,7 @@
 
 #include "ledgerformat.h"
 #include "storage/atomicwrite.h"
+#include "storage/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +15,16 @@ namespace tallimo {
 
 using ledgerformat::FileNameOf;
 
-Result<void> ReplaceWithCopy(const QString& source, const QString& target) {
+Result<void> ReplaceWithCopy(const QString& source, const QString& target, bool followLinks) {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!followLinks) {
+        if (!OpenRegularWithoutLinks(in, source))
+            return Failure{QStringLiteral("「%1」を開けません（%2）。")
+                               .arg(FileNameOf(source), qt_error_string(errno))};
+    } else if (!in.open(QIODevice::ReadOnly)) {
         return Failure{
             QStringLiteral("「%1」を開けません（%2）。").arg(FileNameOf(source), in.errorString())};
+    }
     // The copy is as private as the file it copies, whatever an earlier
     // copy in its place allowed.
     struct stat st {};

@@ -5,10 +5,13 @@
 #include "fileerror.h"
 #include "filelinereader.h"
 #include "ledgerformat.h"
+#include "model/bookyear.h"
 #include "model/cp932.h"
+#include "model/date.h"
 #include "model/journal.h"
 #include "model/linereader.h"
 #include "model/text.h"
+#include "regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,15 +186,38 @@ bool LooksLikePosting(QStringView text) {
 // ("課仕10(80%)", nine characters).
 constexpr int kLongestJournalLine = col::kTag + 9;
 
-void CheckJournalLine(int number, QStringView text, Warnings& warnings) {
+// The amount stands twice in a line, and each reader takes one of them: both
+// must be figures, and the same. Checked on views, as for every line of a
+// million: two equal columns of digits are the usual case and cost a compare.
+std::optional<QString> AmountColumnsProblem(QStringView text) {
+    const QStringView debit = LineColumns(text, col::kAmount, col::kAmountLen);
+    const QStringView credit = LineColumns(text, col::kAmount2, col::kAmountLen);
+    const bool same = debit == credit;
+    const auto shown = [](QStringView column) {
+        return ReplaceControlCharacters(Shortened(TrimBlanksView(column)));
+    };
+    if (!IsAmountText(debit))
+        return QStringLiteral("借方の金額「%1」は金額として読めません。").arg(shown(debit));
+    if (same) return std::nullopt;
+    if (!IsAmountText(credit))
+        return QStringLiteral("貸方の金額「%1」は金額として読めません。").arg(shown(credit));
+    // Ten characters never leave the amount range.
+    if (FixedAmount::parse(debit) == FixedAmount::parse(credit)) return std::nullopt;
+    return QStringLiteral("借方の金額「%1」と貸方の金額「%2」が違います。")
+        .arg(shown(debit), shown(credit));
+}
+
+void CheckJournalLine(int number, QStringView text, int dayKey, Warnings& warnings) {
     if (text.size() > kLongestJournalLine)
         warnings.add(number, QStringLiteral("仕訳の行が長すぎます（%1文字）。"
                                             "二つの行がつながっているかもしれません。")
                                  .arg(text.size()));
-    else if (LineDayKey(text) < 0)
+    else if (dayKey < 0)
         warnings.add(
             number,
             QStringLiteral("仕訳の行が日付で始まっていません（「%1」）。").arg(Shortened(text)));
+    else if (const auto problem = AmountColumnsProblem(text))
+        warnings.add(number, *problem);
     warnings.unsavable(number, text, [text] { return PostingPlace(text); });
 }
 
@@ -226,8 +252,11 @@ const QString kShortAccounts = QStringLiteral("ファイルが勘定科目の途
 template <typename Reader>
 class BookReader {
 public:
-    BookReader(Reader& reader, const ReadOptions& options, AccountBook start)
-        : reader_(reader), options_(options), warnings_(read_.warnings) {
+    BookReader(Reader& reader, const ReadOptions& options, AccountBook start, QString fileName = {})
+        : reader_(reader),
+          options_(options),
+          warnings_(read_.warnings),
+          fileName_(std::move(fileName)) {
         read_.book = std::move(start);
         read_.book.journal.clear();
     }
@@ -250,6 +279,15 @@ public:
         }
         if (!whole) return std::move(failure_);
         warnings_.finish();
+        if (outsideYear_ > 0)
+            read_.notices << QStringLiteral(
+                                 "本年度（%1～%2）の外の日付の仕訳が %3 件あります（%4%5）。"
+                                 "日付を確かめて下さい。")
+                                 .arg(FormatDate(year_->first()), FormatDate(year_->last()))
+                                 .arg(outsideYear_)
+                                 .arg(outsideShown_.join(QStringLiteral("、")),
+                                      outsideYear_ > outsideShown_.size() ? QStringLiteral("…")
+                                                                          : QString());
         return std::move(read_);
     }
 
@@ -399,7 +437,9 @@ private:
                 RenumberAccount(text, col::kCredit, map_, slots_);
             }
             if (IsRatelessTag(LineZeiTag(text))) text += u" 8";
-            CheckJournalLine(reader_.number(), text, warnings_);
+            const int dayKey = LineDayKey(text);
+            CheckJournalLine(reader_.number(), text, dayKey, warnings_);
+            if (dayKey >= 0) checkInYear(dayKey);
             book.journal.append(text);
             if (read_.journalTotal) {
                 try {
@@ -412,6 +452,19 @@ private:
         return fail(reader_.number() + 1,
                     QStringLiteral("仕訳の終わりを示す行（[zubrikaEnd]）がないまま"
                                    "ファイルが終わっています。"));
+    }
+
+    // Postings outside the book's year are told, not damage: recording allows
+    // them after asking. The year is known from the name, or from the first
+    // posting.
+    void checkInYear(int dayKey) {
+        if (!year_) year_ = YearOfBook(read_.book.type, fileName_, dayKey);
+        if (year_->contains(dayKey)) return;
+        if (++outsideYear_ <= 3)
+            outsideShown_ << QStringLiteral("%1行目 %2")
+                                 .arg(reader_.number())
+                                 .arg(FormatDate(
+                                     QDate(dayKey / 10000, dayKey / 100 % 100, dayKey % 100)));
     }
 
     // Quick-entry patterns, when the file has the block. The line after the
@@ -487,6 +540,10 @@ private:
     SlotMap map_{};
     int markerLine_ = 0;
     int overlongLine_ = 0;
+    QString fileName_;
+    std::optional<BookYear> year_;
+    qsizetype outsideYear_ = 0;
+    QStringList outsideShown_;
 };
 
 ReadFailure CannotRead(const QString& message, AccountBook book, ReadFault fault) {
@@ -508,10 +565,15 @@ LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBo
             QStringLiteral("「%1」はフォルダです。会計ファイルではありません。").arg(name),
             std::move(start), ReadFault::Damaged);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const bool opened = options.followLinks ? file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+                                            : OpenRegularWithoutLinks(file, path);
+    if (!opened) {
+        const int error = errno;
         return CannotRead(
-            QStringLiteral("ファイル「%1」を開けません（%2）。").arg(name, file.errorString()),
+            QStringLiteral("ファイル「%1」を開けません（%2）。")
+                .arg(name, options.followLinks ? file.errorString() : qt_error_string(error)),
             std::move(start), ReadFault::Damaged);
+    }
     // A file whose size or time of change moved while it was read is refused,
     // since its bytes may be half the old content and half the new.
     using FileStatus = struct stat;
@@ -523,7 +585,7 @@ LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBo
                           std::move(start), ReadFault::Unreadable);
     FileLineReader reader(file, qsizetype(std::max<off_t>(before.st_size, 0)), options.pieceBytes,
                           kLongestLineBytes);
-    LedgerRead read = BookReader(reader, options, std::move(start)).read();
+    LedgerRead read = BookReader(reader, options, std::move(start), name).read();
     reader.drain();
     auto readFault = [&read](const QString& message) {
         return CannotRead(message,
@@ -542,6 +604,17 @@ LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBo
                                         "もう一度開いて下さい。")
                              .arg(name));
     return read;
+}
+
+bool BeginsAsLedger(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray first = file.read(8);
+    first.truncate(
+        std::find_if(first.cbegin(), first.cend(), [](char c) { return c == '\r' || c == '\n'; }) -
+        first.cbegin());
+    BusinessType type;
+    return first == "Ver503" || IsVersionLine(first, &type);
 }
 
 LedgerRead ReadLedgerData(QByteArrayView data, const ReadOptions& options, AccountBook start) {

@@ -24,6 +24,10 @@ struct LoadedBook {
     // The book was read, but it is not a file to refresh the backup from, and
     // the user is to be told.
     QStringList warnings;
+    // What the user is to be told that is no damage (postings dated outside
+    // the book's year, which recording asks about but allows): the book is
+    // still clean.
+    QStringList notices;
     // The journal's amounts added up on the way (what its status line shows),
     // so that nobody walks a million lines again for them; nullopt when the
     // sum is out of the amount range.
@@ -62,6 +66,9 @@ struct ReadOptions {
     // How much of the file is read at a time (tests make it small, so that
     // lines and line ends fall across pieces).
     qsizetype pieceBytes = 1 << 20;
+    // Off for files only the program writes (the recovery copies): a symbolic
+    // link, a pipe or a device at the path is not read.
+    bool followLinks = true;
     friend bool operator==(const ReadOptions&, const ReadOptions&) = default;
 };
 
@@ -72,6 +79,11 @@ struct ReadOptions {
 LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBook start = {});
 // The same for the bytes of a file already in memory.
 LedgerRead ReadLedgerData(QByteArrayView data, const ReadOptions& options, AccountBook start = {});
+
+// Whether the file at path begins as an accounting file does: its first line
+// is a version line ("Ver800", "Ver801", "Ver802" or "Ver503"), whatever
+// follows. Such a file is a book even when it no longer reads as one.
+bool BeginsAsLedger(const QString& path);
 
 // The bytes of the file for the book, or a failure naming the first character
 // code page 932 cannot hold, or the first field that holds a line break or

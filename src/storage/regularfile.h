@@ -6,6 +6,7 @@
 
 #include "model/result.h"
 
+#include <QFile>
 #include <QString>
 
 namespace tallimo {
@@ -17,5 +18,10 @@ enum class FileUse { Read, Write };
 // file itself; writing creates it). Otherwise fails naming the path and what
 // lies there. Never opens the path.
 Result<void> CheckRegularFile(const QString& path, FileUse use);
+
+// Opens path for reading only when it is itself a regular file: a symbolic
+// link there is not followed, and a pipe or a device is not waited on. False
+// (with errno set) otherwise.
+bool OpenRegularWithoutLinks(QFile& file, const QString& path);
 
 }  // namespace tallimo

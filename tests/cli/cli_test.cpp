@@ -49,6 +49,11 @@ QStringList Lines(const QString& text) {
     return lines;
 }
 
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QString Line(const char* day, const char* amount, int debit, int credit, const char* tekiyou,
              const char* tag) {
     const ChartOfAccounts chart = ChartOfAccounts::initial();
@@ -292,6 +297,50 @@ TEST_F(CliTest, MonthlyTrendRecords) {
     EXPECT_EQ(Lines(Run({QStringLiteral("monthly"), empty}).out).value(0),
               u"勘定科目,前期繰越,合計");
     EXPECT_EQ(Run({QStringLiteral("monthly")}).exitCode, 2);
+}
+
+// Postings dated far outside the book's year, among the others: reading
+// says so, and every report counts them alike.
+TEST_F(CliTest, PostingsFarOutsideTheYearAreToldAndCountedByEveryReport) {
+    AccountBook book;
+    book.type = BusinessType::Individual;
+    book.chart.accounts[0].ZenKuri = QStringLiteral("100000");
+    book.journal << Line("2026/03/10", "1000", 0, 40, "売上", "")
+                 << Line("0001/01/01", "20000", 0, 40, "売上", "")
+                 << Line("9999/12/31", "300000", 0, 40, "売上", "")
+                 << Line("2026/05/01", "4000", 0, 40, "売上", "");
+    const QString file = WriteBook(QStringLiteral("山田商店2026"), book);
+
+    CliRun run = Run({u"check"_s, file});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u"本年度（2026/01/01～2026/12/31）の外の日付の仕訳が 2 件"_s))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(u"期間: 0001/01/01 ～ 9999/12/31"_s)) << run.out.toStdString();
+
+    // The printed journal's total, the carried cash and the monthly total
+    // all count the four postings.
+    run = Run({u"print"_s, u"journal"_s, file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(u"0001/01/01"_s) && run.out.contains(u"9999/12/31"_s));
+    EXPECT_TRUE(run.out.contains(u"325000"_s)) << run.out.toStdString();
+
+    const QString next = Path(QStringLiteral("山田商店2027"));
+    run = Run({u"carry-forward"_s, file, next});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(test::ReadBack(next, QStringLiteral(TALLIMO_DATA_DIR)).chart.accounts[0].ZenKuri,
+              u"425000");
+
+    // The year's twelve months and the two that hold the far postings, not
+    // the centuries between.
+    run = Run({u"monthly"_s, file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList heading = Lines(run.out).value(0).split(u',');
+    ASSERT_EQ(heading.size(), 2 + 14 + 1) << heading.join(u',').toStdString();
+    EXPECT_EQ(heading.mid(2, 3), (QStringList{u"0001/01"_s, u"2026/01"_s, u"2026/02"_s}));
+    EXPECT_EQ(heading.mid(heading.size() - 3),
+              (QStringList{u"2026/12"_s, u"9999/12"_s, u"合計"_s}));
+    EXPECT_TRUE(Record(Lines(run.out), u"00現金"_s).endsWith(u",425000"_s))
+        << Record(Lines(run.out), u"00現金"_s).toStdString();
 }
 
 TEST_F(CliTest, TaxBoxesInWindowOrder) {
@@ -645,13 +694,25 @@ TEST_F(CliTest, MigrateWritesTheCurrentFormatOutsideTheDataFolder) {
     run = Run({QStringLiteral("migrate"), old47, intoData});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_FALSE(QFile::exists(intoData));
+    // Nor through a link outside it that leads into it: to a book there (also
+    // by way of another link), or to a name there where nothing is yet.
+    const QString inData = WriteBook(QStringLiteral("会計_Data/商店2024"), WorkedExample());
+    const QByteArray inDataBefore = ReadBytes(inData);
+    const QString link = Path(QStringLiteral("リンク")), chain = Path(QStringLiteral("リンクの先"));
+    const QString dangling = Path(QStringLiteral("まだない先"));
+    ASSERT_TRUE(QFile::link(inData, link));
+    ASSERT_TRUE(QFile::link(link, chain));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("会計_Data/まだない")), dangling));
+    for (const QString& out : {link, chain, dangling}) {
+        SCOPED_TRACE(out.toStdString());
+        run = Run({QStringLiteral("migrate"), old47, out, QStringLiteral("--force")});
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("データフォルダ"))) << run.err.toStdString();
+    }
+    EXPECT_EQ(ReadBytes(inData), inDataBefore);
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("会計_Data/まだない"))));
     // No backup copy is made of what was read.
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("会計_Data/Bak"))));
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST_F(CliTest, CarryForwardCreatesThenUpdatesTheNextYear) {
@@ -862,6 +923,9 @@ TEST_F(CliTest, NewFilesReplaceNeitherTheirInputNorAnotherFileUnasked) {
     const QString other = WriteBook(QStringLiteral("別の帳簿"), WorkedExample());
     const QByteArray notes = "覚え書き\n";
     const QString pdf = Path(QStringLiteral("前回.pdf"));
+    // A book cut short after its first accounts: it reads as damaged.
+    const QString damaged = Path(QStringLiteral("壊れた帳簿"));
+    const QByteArray damagedBytes = "Ver801\r\n\r\n100\r\n";
 
     struct Case {
         const char* what;
@@ -910,12 +974,30 @@ TEST_F(CliTest, NewFilesReplaceNeitherTheirInputNorAnotherFileUnasked) {
          0,
          ""},
         {"migrate into itself", {u"migrate"_s, book, book}, book, bookBytes, 1, "同じファイル"},
-        {"migrate over another book",
-         {u"migrate"_s, book, other},
+        {"migrate over another book, even forced",
+         {u"migrate"_s, book, other, u"--force"_s},
          other,
          ReadBytes(other),
          1,
-         "--force"},
+         "会計ファイル"},
+        {"migrate over a damaged book, even forced",
+         {u"migrate"_s, book, damaged, u"--force"_s},
+         damaged,
+         damagedBytes,
+         1,
+         "会計ファイル"},
+        {"convert over a damaged book, even forced",
+         {u"convert"_s, book, damaged, u"--to=individual"_s, u"--force"_s},
+         damaged,
+         damagedBytes,
+         1,
+         "会計ファイル"},
+        {"print over a damaged book, even forced",
+         {u"print"_s, journal, book, u"--pdf"_s, damaged, u"--force"_s},
+         damaged,
+         damagedBytes,
+         1,
+         "会計ファイル"},
         {"convert into itself",
          {u"convert"_s, book, hardLink, u"--to=individual"_s},
          hardLink,

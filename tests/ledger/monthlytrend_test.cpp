@@ -171,14 +171,16 @@ std::vector<Case> Cases() {
                      {{u"■当期純損益", {}, {"400", "0", "-100"}, "300"}},
                      {}});
     // A journal out of date order (a file edited by hand) still sums each
-    // line into its own month.
+    // line into its own month. The book's year runs from the first line's
+    // month (2024/06): an empty month outside it (2024/05) is not shown.
     cases.push_back({"LinesOutOfDateOrder",
                      test::Book().postings({On("2024/06/02", 3, 0, 40), On("2024/04/02", 1, 0, 40),
                                             On("2024/06/01", 2, 0, 40)}),
-                     {"2024/04", "2024/05", "2024/06"},
-                     {{u"40売上高１", {}, {"1", "0", "5"}, "6"}},
+                     {"2024/04", "2024/06"},
+                     {{u"40売上高１", {}, {"1", "5"}, "6"}},
                      {}});
-    // Fractions are written only where a figure is not whole.
+    // Fractions are written only where a figure is not whole. Beyond the
+    // book's twelve months only a month with postings is shown.
     cases.push_back(
         {"MoreThanTwelveMonthsAndFractions",
          test::Book().postings({On("2023/11/20", 10, 0, 40),
@@ -186,8 +188,21 @@ std::vector<Case> Cases() {
          {},
          {{u"40売上高１",
            {},
-           QStringList{"10"} + QStringList(13, "0") + QStringList{"0.5"},
+           QStringList{"10"} + QStringList(11, "0") + QStringList{"0.5"},
            "10.5"}},
+         {}});
+    // A posting centuries away is one month, not the span to it.
+    cases.push_back(
+        {"PostingsFarOutsideTheYear",
+         test::Book().postings(
+             {On("2024/04/01", 1, 0, 40), On("1900/01/01", 2, 0, 40), On("9999/12/31", 4, 0, 40)}),
+         QStringList{"1900/01"} + QStringList{"2024/04", "2024/05", "2024/06", "2024/07", "2024/08",
+                                              "2024/09", "2024/10", "2024/11", "2024/12", "2025/01",
+                                              "2025/02", "2025/03", "9999/12"},
+         {{u"40売上高１",
+           {},
+           QStringList{"2", "1"} + QStringList(11, "0") + QStringList{"4"},
+           "7"}},
          {}});
     return cases;
 }

@@ -2,6 +2,7 @@
 // short leaves is settled, and a failure halfway puts next year back.
 #include "session/carryforward.h"
 
+#include "ledger/yearend.h"
 #include "storage/ledgerfile.h"
 #include "support/apphome.h"
 #include "support/book.h"
@@ -17,6 +18,8 @@ namespace tallimo {
 namespace {
 
 using test::ReadBytes;
+
+const QString kCharts = QStringLiteral(TALLIMO_DATA_DIR);
 
 struct CarryForwardFiles : ::testing::Test {
     QTemporaryDir dir;
@@ -37,33 +40,96 @@ struct CarryForwardFiles : ::testing::Test {
 };
 
 TEST_F(CarryForwardFiles, WhatARunCutShortLeftIsSettled) {
+    // The closed year's new content as a run writes it (naming next year), and
+    // next year carried from it at the last posting day.
+    const AccountBook before = test::Book().opening(0, "100000").opening(35, "100000").sales(2);
+    AccountBook linked = before;
+    linked.nextYearFile = QStringLiteral("商店2025");
+    const QByteArray oldBytes = *EncodeLedger(before), newBytes = *EncodeLedger(linked);
+    AccountBook nextBook = *NewNextYearBook(linked, *RecomputeTrialBalance(linked, u""));
+    const QByteArray nextBytes = *EncodeLedger(nextBook);
+    nextBook.chart.accounts[0].ZenKuri = QStringLiteral("999");
+    const QByteArray otherNextBytes = *EncodeLedger(nextBook);
+    AccountBook unnamed = linked;
+    unnamed.nextYearFile.clear();
+
+    const QString kept = dir.filePath(QStringLiteral("商店2024.繰越未完了"));
     const struct {
         const char* what;
-        bool nextAsideLeft, closedAsideLeft, nextInPlace;
+        bool nextAsideLeft;
+        QByteArray closedAside, next;  // empty: not there
         SettledCarryForward settled;
         QByteArray closedAfter;
+        const char* says = "";  // when set aside
     } cases[] = {
-        {"nothing left", false, false, false, SettledCarryForward::None, "old"},
-        {"cut short writing next year aside", true, false, false, SettledCarryForward::Undone,
-         "old"},
-        {"cut short with both aside", true, true, false, SettledCarryForward::Undone, "old"},
-        {"cut short once next year was in place", false, true, true, SettledCarryForward::Finished,
-         "new"},
+        {"nothing left", false, {}, {}, SettledCarryForward::None, oldBytes},
+        {"cut short writing next year aside", true, {}, {}, SettledCarryForward::Undone, oldBytes},
+        {"cut short with both aside", true, newBytes, {}, SettledCarryForward::Undone, oldBytes},
+        {"cut short once next year was in place", false, newBytes, nextBytes,
+         SettledCarryForward::Finished, newBytes},
+        {"a fragment of the closed year", false, newBytes.left(newBytes.size() / 2), nextBytes,
+         SettledCarryForward::SetAside, oldBytes, "読み込めない"},
+        {"next year carried from something else", false, newBytes, otherNextBytes,
+         SettledCarryForward::SetAside, oldBytes, "前期繰越と合わない"},
+        {"no next year beside it",
+         false,
+         newBytes,
+         {},
+         SettledCarryForward::SetAside,
+         oldBytes,
+         "商店2025 を読み込めない"},
+        {"a closed year that names no next year", false, *EncodeLedger(unnamed), nextBytes,
+         SettledCarryForward::SetAside, oldBytes, "名前がない"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Write(closed, "old");
-        QFile::remove(next);
+        for (const QString& f : files()) QFile::remove(dir.filePath(f));
+        Write(closed, oldBytes);
         if (c.nextAsideLeft) Write(nextAside, "next, half written");
-        if (c.closedAsideLeft) Write(closedAside, "new");
-        if (c.nextInPlace) Write(next, "next");
-        const Result<SettledCarryForward> settled = SettleCarryForward(closed);
+        if (!c.closedAside.isEmpty()) Write(closedAside, c.closedAside);
+        if (!c.next.isEmpty()) Write(next, c.next);
+        const Result<CarryForwardSettling> settled = SettleCarryForward(closed, kCharts);
         ASSERT_TRUE(settled.ok()) << settled.message().toStdString();
-        EXPECT_EQ(*settled, c.settled);
+        EXPECT_EQ(settled->outcome, c.settled);
         EXPECT_EQ(ReadBytes(closed), c.closedAfter);
         QStringList expected{QStringLiteral("商店2024")};
-        if (c.nextInPlace) expected << QStringLiteral("商店2025");
+        if (c.settled == SettledCarryForward::SetAside) {
+            // Kept, and named in the message.
+            expected << QStringLiteral("商店2024.繰越未完了");
+            EXPECT_EQ(ReadBytes(kept), c.closedAside);
+            EXPECT_TRUE(settled->message.contains(kept)) << settled->message.toStdString();
+            EXPECT_TRUE(settled->message.contains(QString::fromUtf8(c.says)))
+                << settled->message.toStdString();
+        }
+        if (!c.next.isEmpty()) expected << QStringLiteral("商店2025");
+        expected.sort();
         EXPECT_EQ(files(), expected);
+    }
+
+    // A second leftover set aside keeps the first.
+    Write(closedAside, "another fragment");
+    Write(next, nextBytes);
+    ASSERT_EQ(SettleCarryForward(closed, kCharts)->outcome, SettledCarryForward::SetAside);
+    EXPECT_EQ(ReadBytes(kept), *EncodeLedger(unnamed));
+    EXPECT_EQ(ReadBytes(kept + QStringLiteral("-2")), "another fragment");
+}
+
+// Next year agrees with the closed year it was carried from at whatever
+// cut-off the year-end was given, and with no other.
+TEST(CarriedInto, AtAnyCutOffOfTheClosedYear) {
+    const AccountBook closed =
+        test::Book()
+            .opening(0, "100000")
+            .opening(35, "100000")
+            .postings({test::Posting().on(u"2024/04/01").amount(50000).credit(40),
+                       test::Posting().on(u"2024/05/10").amount(30000).debit(61),
+                       test::Posting().on(u"2024/05/10").amount(700).debit(63)});
+    for (const char16_t* cutOff : {u"2024/03/31", u"2024/04/01", u"2024/05/10", u"2025/03/31"}) {
+        SCOPED_TRACE(QString::fromUtf16(cutOff).toStdString());
+        AccountBook next = *NewNextYearBook(closed, *RecomputeTrialBalance(closed, cutOff));
+        EXPECT_TRUE(CarriedInto(closed, next));
+        next.chart.accounts[0].ZenKuri += u'1';
+        EXPECT_FALSE(CarriedInto(closed, next));
     }
 }
 
@@ -97,8 +163,8 @@ TEST_F(CarryForwardFiles, BothOrNeither) {
             EXPECT_EQ(ReadBytes(target), nextBefore);
         else
             EXPECT_FALSE(QFile::exists(target));
-        EXPECT_TRUE(SettleCarryForward(blocked).ok());
-        EXPECT_EQ(*SettleCarryForward(blocked), SettledCarryForward::None);
+        EXPECT_TRUE(SettleCarryForward(blocked, kCharts).ok());
+        EXPECT_EQ(SettleCarryForward(blocked, kCharts)->outcome, SettledCarryForward::None);
     }
 
     // A book that cannot be written changes neither file.

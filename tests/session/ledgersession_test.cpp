@@ -419,6 +419,27 @@ TEST(Session, WarningsAreShownAndTheBackupIsNotRefreshedFromTheFile) {
     EXPECT_EQ(ReadBytes(f.home.backup(QStringLiteral("商店2024"))), good);
 }
 
+// A posting outside the book's year is told at opening, but is no damage:
+// the backup is refreshed from the file.
+TEST(Session, PostingsOutsideTheYearAreToldAndTheBackupIsRefreshed) {
+    Fixture f;
+    const QString name = QStringLiteral("山田商店2026");
+    AccountBook book = test::Book()
+                           .type(BusinessType::Individual)
+                           .postings({test::Posting().on(u"2026/01/05").amount(100),
+                                      test::Posting().on(u"2025/12/28").amount(200)});
+    ASSERT_TRUE(WriteLedger(f.home.data(name), book).ok());
+    f.session.setFileName(name);
+    f.session.openLedger();
+    f.session.settleBackup();
+    ASSERT_EQ(f.prompter.asked.size(), 1);
+    EXPECT_TRUE(f.prompter.last().text.contains(
+        QStringLiteral("本年度（2026/01/01～2026/12/31）の外の日付の仕訳が 1 件")))
+        << f.prompter.last().text.toStdString();
+    EXPECT_EQ(f.session.book().journal.size(), 2);
+    EXPECT_EQ(ReadBytes(f.home.backup(name)), ReadBytes(f.home.data(name)));
+}
+
 // The backup copy of an opened file is made aside, and a copy that fails is
 // reported as an open always reported it: once the copy ends (from the event
 // loop, nothing else asked), and at the latest before a save could replace

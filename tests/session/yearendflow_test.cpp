@@ -283,9 +283,9 @@ TEST_F(YearEnd, ARunCutShortIsFinishedBeforeTheNextOne) {
     AccountBook linked = session.book();
     linked.nextYearFile = kNext;
     ASSERT_TRUE(WriteLedger(home.data(QStringLiteral(".商店2024.carry-closed")), linked).ok());
-    ASSERT_TRUE(WriteLedger(home.data(kNext),
-                            test::Book().posting(Line("2025/04/02", "700", 63, u"電話", 0)))
-                    .ok());
+    AccountBook carried = *NewNextYearBook(linked, *RecomputeTrialBalance(linked, u"2024/04/30"));
+    carried.journal << Line("2025/04/02", "700", 63, u"電話", 0);
+    ASSERT_TRUE(WriteLedger(home.data(kNext), carried).ok());
 
     // Opening the closed year finishes it; the year-end then offers the update.
     session.openLedger();
@@ -297,6 +297,27 @@ TEST_F(YearEnd, ARunCutShortIsFinishedBeforeTheNextOne) {
     EXPECT_EQ(read(kNext).chart.accounts[0].ZenKuri, u"120000");
     EXPECT_EQ(QDir(home.folders.data()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{kClosed, kNext}));
+}
+
+TEST_F(YearEnd, ALeftoverNextYearDisagreesWithIsSetAsideAndTheYearStays) {
+    // Beside the closed year: a book naming next year, but next year was not
+    // carried from it.
+    openClosedYear();
+    const QByteArray closedBytes = ReadBytes(home.data(kClosed));
+    AccountBook planted = test::Book().opening(0, "5");
+    planted.nextYearFile = kNext;
+    ASSERT_TRUE(WriteLedger(home.data(QStringLiteral(".商店2024.carry-closed")), planted).ok());
+    ASSERT_TRUE(WriteLedger(home.data(kNext), test::Book().opening(0, "120000")).ok());
+
+    prompter.asked.clear();
+    session.openLedger();
+    EXPECT_EQ(ReadBytes(home.data(kClosed)), closedBytes);
+    EXPECT_EQ(session.book().journal.size(), 2);
+    const QString kept = home.data(QStringLiteral("商店2024.繰越未完了"));
+    EXPECT_EQ(test::ReadBack(kept, home.folders.chart).chart.accounts[0].ZenKuri, u"5");
+    ASSERT_FALSE(prompter.asked.isEmpty());
+    EXPECT_TRUE(prompter.asked.first().text.contains(kept))
+        << prompter.texts().join(u'\n').toStdString();
 }
 
 TEST_F(YearEnd, ConversionAsksAndRefuses) {

@@ -744,6 +744,21 @@ TEST_F(LedgerFileTest, DamageAndWarningsNameTheLine) {
          u"長すぎます", 2},
         {"no date", Encode(FileLines(head, kSlotCount, {a, u'X' + b.mid(1)}, tail)), true, 177,
          u"日付で始まっていません", 2},
+        {"a debit amount that is no number",
+         Encode(FileLines(head, kSlotCount,
+                          {a, QString(b).replace(col::kAmount, 10, u"   12x4500"_s)}, tail)),
+         true, 177, u"借方の金額「12x4500」は金額として読めません", 2},
+        {"a credit amount that is no number",
+         Encode(FileLines(head, kSlotCount,
+                          {a, QString(b).replace(col::kAmount2, 10, u"     12OOO"_s)}, tail)),
+         true, 177, u"貸方の金額「12OOO」は金額として読めません", 2},
+        {"the two amounts differ",
+         Encode(FileLines(head, kSlotCount,
+                          {QString(a).replace(col::kAmount2, 10, u"     12001"_s), b}, tail)),
+         true, 176, u"借方の金額「12000」と貸方の金額「12001」が違います", 2},
+        {"a posting cut short in its credit amount",
+         Encode(FileLines(head, kSlotCount, {a, b.left(col::kAmount2 + 8)}, tail)), true, 177,
+         u"貸方の金額「120」が違います", 2},
         {"undecodable bytes in a posting", undecodable, true, 176,
          u"仕訳「2024/04/01 �」に読み取れない文字", 2},
         {"a tab in a posting",
@@ -949,6 +964,58 @@ TEST_F(LedgerFileTest, BackupCopyOfALargeFileIsExactOnAnyFileSystem) {
         QFile made(copy);
         ASSERT_TRUE(made.open(QIODevice::ReadOnly));
         EXPECT_TRUE(made.readAll() == bytes);
+    }
+}
+
+}  // namespace
+}  // namespace tallimo
+
+namespace tallimo {
+namespace {
+
+// Postings outside the book's year are told, not damage: the book reads clean.
+TEST_F(LedgerFileTest, PostingsOutsideTheBooksYearAreTold) {
+    const struct {
+        const char* what;
+        const char16_t* version;
+        const char16_t* name;
+        QStringList journal;
+        const char16_t* says;  // nullptr: nothing to tell
+    } cases[] = {
+        {"a sole proprietor's year is its name's",
+         u"Ver801",
+         u"山田商店2026",
+         {Line(u"2026/05/01", 0, 40), Line(u"0001/01/01", 0, 40), Line(u"9999/12/31", 0, 40),
+          Line(u"2025/12/31", 0, 40), Line(u"2026/06/01", 0, 40)},
+         u"本年度（2026/01/01～2026/12/31）の外の日付の仕訳が 3 件あります"
+         u"（177行目 0001/01/01、178行目 9999/12/31、179行目 2025/12/31）"},
+        {"another book's twelve months from its first posting",
+         u"Ver800",
+         u"株式会社テスト2024",
+         {Line(u"2024/04/01", 0, 40), Line(u"2025/03/31", 0, 40), Line(u"2025/04/01", 0, 40)},
+         u"本年度（2024/04/01～2025/03/31）の外の日付の仕訳が 1 件あります（178行目 2025/04/01）"},
+        {"all within the year",
+         u"Ver801",
+         u"山田商店2026",
+         {Line(u"2026/01/01", 0, 40), Line(u"2026/12/31", 0, 40)},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString::fromUtf16(c.name);
+        write(
+            Encode(FileLines(QString::fromUtf16(c.version), kSlotCount, c.journal, kStandardTail)),
+            name);
+        const LedgerRead read = ReadLedger(path(name), {false, kDataDir});
+        ASSERT_TRUE(read.ok()) << read.message().toStdString();
+        EXPECT_TRUE(read->clean()) << read->warnings.join(u'\n').toStdString();
+        if (!c.says) {
+            EXPECT_TRUE(read->notices.isEmpty()) << read->notices.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(read->notices.size(), 1);
+        EXPECT_TRUE(read->notices.first().startsWith(QString::fromUtf16(c.says)))
+            << read->notices.first().toStdString();
     }
 }
 

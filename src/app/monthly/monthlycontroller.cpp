@@ -11,7 +11,7 @@ MonthlyController::MonthlyController(MonthlyScreen& screen, LedgerSession& sessi
     : QObject(parent), screen_(screen), session_(session), prompter_(prompter) {}
 
 void MonthlyController::refresh() {
-    Result<MonthlyTrend> trend = ComputeMonthlyTrend(session_.book());
+    Result<MonthlyTrend> trend = ComputeMonthlyTrend(session_.book(), session_.fileName());
     if (!trend) {
         screen_.setTrend({});
         prompter_.ask(

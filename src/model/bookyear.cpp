@@ -1,0 +1,29 @@
+#include "model/bookyear.h"
+
+namespace tallimo {
+
+std::optional<BookYear> CalendarYearOfName(QStringView fileName) {
+    if (fileName.size() < 4) return std::nullopt;
+    const int year = ReadDigits(fileName.right(4), 4, 4);
+    if (year < 1) return std::nullopt;
+    return BookYear{DayKey(year, 1, 1), DayKey(year, 12, 31)};
+}
+
+BookYear TwelveMonthsFrom(int dayKey) {
+    const int year = dayKey / 10000, month = dayKey / 100 % 100;
+    // Months counted from year 0: the twelfth month is eleven on.
+    const int last = year * 12 + (month - 1) + 11;
+    const int lastYear = last / 12, lastMonth = last % 12 + 1;
+    if (lastYear > 9999) return BookYear{DayKey(year, month, 1), DayKey(9999, 12, 31)};
+    return BookYear{DayKey(year, month, 1),
+                    DayKey(lastYear, lastMonth, QDate(lastYear, lastMonth, 1).daysInMonth())};
+}
+
+std::optional<BookYear> YearOfBook(BusinessType type, QStringView fileName, int firstPostingKey) {
+    if (type == BusinessType::Individual)
+        if (const std::optional<BookYear> named = CalendarYearOfName(fileName)) return named;
+    if (firstPostingKey < 0) return std::nullopt;
+    return TwelveMonthsFrom(firstPostingKey);
+}
+
+}  // namespace tallimo

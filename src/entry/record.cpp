@@ -42,10 +42,12 @@ RecordPlan PlanRecording(EntryFields& fields, EntryMode mode, std::optional<qsiz
     fields.kingaku = RemoveControlCharacters(fields.kingaku);
 
     if (fields.debit == fields.credit) return stop(entrymsg::SameAccounts(), EntryFocus::Debit);
-    // Read as typed: "1,234" passes as 1, ",500" is 0.
-    if (LeadingNumber(fields.kingaku) == 0) {
-        return stop(entrymsg::ZeroAmount(), EntryFocus::Kingaku);
+    // Read up to its first other character, "80万" would be recorded as 80.
+    const std::optional<QString> kingaku = ReadTypedAmount(fields.kingaku);
+    if (!kingaku) {
+        return stop(NotAnAmount(fields.kingaku, entrymsg::kRecordTitle), EntryFocus::Kingaku);
     }
+    if (LeadingNumber(*kingaku) == 0) return stop(entrymsg::ZeroAmount(), EntryFocus::Kingaku);
 
     const DateCheck date = CheckEntryDate(fields.day, EntryDateReference(journal, today), today);
     fields.day = date.text;
@@ -61,9 +63,9 @@ RecordPlan PlanRecording(EntryFields& fields, EntryMode mode, std::optional<qsiz
     }
 
     const QString tekiyou = TekiyouWithoutCommas(fields.tekiyou);
-    const QString kingaku = QString(fields.kingaku).remove(u',');
-    const QString line = BuildJournalLine(fields.day, kingaku, fields.debit, tekiyou, fields.credit,
-                                          TagForRecording(book.taxSwitch, fields.taxIndex));
+    const QString line =
+        BuildJournalLine(fields.day, *kingaku, fields.debit, tekiyou, fields.credit,
+                         TagForRecording(book.taxSwitch, fields.taxIndex));
 
     // Only what the line holds enters the book, so the line is what is checked.
     const QString bad = cp932::firstUnencodable(line);
@@ -73,8 +75,6 @@ RecordPlan PlanRecording(EntryFields& fields, EntryMode mode, std::optional<qsiz
             focus = EntryFocus::Debit;
         } else if (fields.credit.contains(bad)) {
             focus = EntryFocus::Credit;
-        } else if (fields.kingaku.contains(bad)) {
-            focus = EntryFocus::Kingaku;
         }
         return stop({cp932::unencodableMessage(bad), MessageIcon::Exclamation, MessageButtons::Ok,
                      entrymsg::kRecordTitle},
@@ -82,7 +82,7 @@ RecordPlan PlanRecording(EntryFields& fields, EntryMode mode, std::optional<qsiz
     }
 
     fields.tekiyou = tekiyou;
-    fields.kingaku = kingaku;
+    fields.kingaku = *kingaku;
 
     RecordPlan plan;
     plan.line = line;

@@ -37,7 +37,8 @@ struct RecordPlan {
 // control characters become spaces in the description and are removed from
 // the other fields, the date normalised (or reset to today when it is not a
 // date) and, once every check has passed, commas in the description turned
-// into "、" and removed from the amount.
+// into "、" and the amount kept as ReadTypedAmount reads it (commas, yen sign
+// and "円" gone). An amount that is no number (ReadTypedAmount) is refused.
 RecordPlan PlanRecording(EntryFields& fields, EntryMode mode, std::optional<qsizetype> selected,
                          const AccountBook& book, const QStringList& accountItems, QDate today);
 

@@ -205,8 +205,9 @@ TEST(EntryBar, RecordingRefusalsShowTheirMessageAndMoveTheFocus) {
          }),
          3, false, QStringLiteral("借方科目と貸方科目が同じです！"), QStringLiteral("記帳"),
          bar.debitField()},
-        {"amount read up to its first comma", with([](EntryFields& f) { f.kingaku = u",500"_qs; }),
-         3, false, QStringLiteral("金額が ０ です！"), QStringLiteral("記帳"), bar.kingakuField()},
+        {"amount that is no number", with([](EntryFields& f) { f.kingaku = u"80万"_qs; }), 3, false,
+         QStringLiteral("「80万」は金額として読めません。"), QStringLiteral("記帳"),
+         bar.kingakuField()},
         {"zero amount before a bad date", with([](EntryFields& f) {
              f.kingaku = u"0"_qs;
              f.day = u"2024/02/30"_qs;

@@ -36,8 +36,14 @@ TEST(PlanRecording, RefusalsInOrder) {
          entrymsg::SameAccounts().text, EntryFocus::Debit},
         {"zero amount beats a bad date", Fields(u"bad"_s, 0, 40, u"a,b"_s, u"0"_s),
          entrymsg::ZeroAmount().text, EntryFocus::Kingaku},
-        {"a leading comma reads as 0", Fields(u"2024/05/01"_s, 0, 40, u"a,b"_s, u",500"_s),
-         entrymsg::ZeroAmount().text, EntryFocus::Kingaku},
+        {"same accounts beat an amount that is no number",
+         Fields(u"bad"_s, 8, 8, u"a,b"_s, u"80万"_s), entrymsg::SameAccounts().text,
+         EntryFocus::Debit},
+        // Read as a number up to its first other character, it would record 80.
+        {"no number beats a bad date", Fields(u"bad"_s, 0, 40, u"a,b"_s, u"80万"_s),
+         NotAnAmount(u"80万"_s, entrymsg::kRecordTitle).text, EntryFocus::Kingaku},
+        {"a leading comma", Fields(u"2024/05/01"_s, 0, 40, u"a,b"_s, u",500"_s),
+         NotAnAmount(u",500"_s, entrymsg::kRecordTitle).text, EntryFocus::Kingaku},
         {"bad date", Fields(u"2024/02/30"_s, 0, 40, u"a,b"_s, u"1,000"_s),
          entrymsg::InvalidDate().text, EntryFocus::Day},
         {"typed number without an item",
@@ -46,8 +52,9 @@ TEST(PlanRecording, RefusalsInOrder) {
          EntryFocus::Debit},
         {"unencodable description", Fields(u"2024/05/01"_s, 0, 40, u"a,b😀"_s, u"1,000"_s),
          cp932::unencodableMessage(u"😀"_s), EntryFocus::Tekiyou},
-        {"unencodable amount", Fields(u"2024/05/01"_s, 0, 40, u"a,b"_s, u"1,000😀"_s),
-         cp932::unencodableMessage(u"😀"_s), EntryFocus::Kingaku},
+        {"amount with a character no number has",
+         Fields(u"2024/05/01"_s, 0, 40, u"a,b"_s, u"1,000😀"_s),
+         NotAnAmount(u"1,000😀"_s, entrymsg::kRecordTitle).text, EntryFocus::Kingaku},
     };
     for (const Refusal& c : cases) {
         EntryFields fields = c.fields;
@@ -83,6 +90,14 @@ TEST(PlanRecording, CleansFieldsAndBuildsTheLine) {
     EXPECT_EQ(fields.kingaku, "1234");
     EXPECT_EQ(plan.line,
               BuildJournalLine(u"2024/05/01", u"1234", Kamo(0), u"a、b c", Kamo(40), u"課売10"));
+
+    // The yen sign and 円 are no part of the amount kept.
+    fields.kingaku = u"¥-1,500円"_s;
+    EXPECT_EQ(
+        LineKingaku(
+            PlanRecording(fields, EntryMode::Normal, std::nullopt, book, Items(), kToday).line),
+        FixedAmount::parse(u"-1500"));
+    EXPECT_EQ(fields.kingaku, "-1500");
 
     book.taxSwitch = false;
     fields.taxIndex = 3;

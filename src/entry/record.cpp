@@ -4,6 +4,7 @@
 #include "entry/messages.h"
 #include "entry/taxcategory.h"
 #include "model/cp932.h"
+#include "model/date.h"
 #include "model/text.h"
 
 namespace tallimo {
@@ -96,6 +97,24 @@ RecordPlan PlanRecording(EntryFields& fields, EntryMode mode, std::optional<qsiz
     plan.message = correctionQuestion(old, line);
     plan.replacing = selected;
     return plan;
+}
+
+std::optional<Message> OutsideYearQuestion(const RecordPlan& plan, const Journal& journal,
+                                           std::optional<qsizetype> selected,
+                                           const std::optional<BookYear>& year) {
+    if (plan.step == RecordPlan::Step::Stop || !year) return std::nullopt;
+    const std::optional<QDate> day = LineDay(plan.line);
+    if (!day || year->contains(*day)) return std::nullopt;
+    if (plan.replacing && selected && *selected >= 0 && *selected < journal.size() &&
+        LineDay(journal[*selected]) == day)
+        return std::nullopt;
+    Message question{FormatDate(*day) + QStringLiteral(" は帳簿の年度の外の日付です") + kCrLf +
+                         QStringLiteral("帳簿の年度：") + year->text() + kCrLf + kCrLf +
+                         QStringLiteral("この日付で記帳しますか？"),
+                     MessageIcon::Exclamation, MessageButtons::YesNo,
+                     plan.replacing ? entrymsg::kCorrectionTitle : entrymsg::kRecordTitle};
+    question.noByDefault = true;
+    return question;
 }
 
 RecordResult PlanRecordingEdits(const Journal& journal, const RecordPlan& plan,

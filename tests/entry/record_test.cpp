@@ -157,6 +157,76 @@ TEST(PlanRecording, CorrectionOnSameDayKeepsPositionOtherDayMoves) {
     }
 }
 
+// A date outside the book's year is asked about before it is recorded: typed
+// into the wrong book, or a month and day read into the neighbouring year.
+TEST(PlanRecording, DateOutsideTheBooksYearIsAskedFirst) {
+    const AccountBook book = Book(Days({"2026/12/28", "2026/12/31"}));
+    const BookYear year{QDate(2026, 1, 1), QDate(2026, 12, 31)};
+    struct Case {
+        const char* what;
+        EntryFields fields;
+        EntryMode mode;
+        std::optional<qsizetype> selected;
+        std::optional<BookYear> year;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"inside",
+         Fields(u"2026/12/31"_s, 0, 40, u"a"_s, u"1"_s),
+         EntryMode::Normal,
+         {},
+         year,
+         false},
+        {"a month and day read into the next year",
+         Fields(u"1/5"_s, 0, 40, u"a"_s, u"1"_s),
+         EntryMode::Normal,
+         {},
+         year,
+         true},
+        {"before",
+         Fields(u"2025/12/31"_s, 0, 40, u"a"_s, u"1"_s),
+         EntryMode::Normal,
+         {},
+         year,
+         true},
+        {"no year known",
+         Fields(u"2030/01/01"_s, 0, 40, u"a"_s, u"1"_s),
+         EntryMode::Normal,
+         {},
+         std::nullopt,
+         false},
+        {"a correction moving a line out", Fields(u"2027/01/02"_s, 0, 40, u"a"_s, u"1"_s),
+         EntryMode::Correction, 1, year, true},
+        {"refused before the date counts",
+         Fields(u"2030/01/01"_s, 0, 40, u"a"_s, u"0"_s),
+         EntryMode::Normal,
+         {},
+         year,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryFields fields = c.fields;
+        const RecordPlan plan = PlanRecording(fields, c.mode, c.selected, book, Items(), kToday);
+        const std::optional<Message> question =
+            OutsideYearQuestion(plan, book.journal, c.selected, c.year);
+        ASSERT_EQ(question.has_value(), c.asked);
+        if (!question) continue;
+        EXPECT_EQ(question->text, fields.day + u" は帳簿の年度の外の日付です"_s + kCrLf +
+                                      u"帳簿の年度：2026/01/01～2026/12/31"_s + kCrLf + kCrLf +
+                                      u"この日付で記帳しますか？"_s);
+        EXPECT_EQ(question->buttons, MessageButtons::YesNo);
+        EXPECT_TRUE(question->noByDefault);
+    }
+    // A line already outside the year, corrected elsewhere, keeps its day
+    // without a word.
+    const AccountBook old = Book(Days({"2026/05/01", "2025/12/30"}));
+    EntryFields fields = Fields(u"2025/12/30"_s, 0, 40, u"新しい摘要"_s, u"1"_s);
+    const RecordPlan plan = PlanRecording(fields, EntryMode::Correction, 1, old, Items(), kToday);
+    ASSERT_EQ(plan.step, RecordPlan::Step::Ask);
+    EXPECT_FALSE(OutsideYearQuestion(plan, old.journal, 1, year));
+}
+
 TEST(PlanRecording, CorrectionWithoutDifferenceOrSelection) {
     const AccountBook book = Book({test::Line(u"2024/05/10"_s, u"1000"_s, 0, u"摘要"_s, 40)});
     EntryFields same = Fields(u"2024/5/10"_s, 0, 40, u"摘要"_s, u"1,000"_s);

@@ -88,6 +88,15 @@ void JournalController::record(EntryMode mode) {
     // The cleaned texts are shown whatever the outcome.
     p_.bar->setFields(fields);
 
+    // A date outside the book's year is asked about before anything else.
+    if (const std::optional<Message> question =
+            OutsideYearQuestion(plan, book().journal, before,
+                                BookYearOf(book().type, p_.session->fileName(), book().journal))) {
+        if (p_.prompter->ask(*question) != MessageAnswer::Yes) {
+            p_.bar->focusField(EntryFocus::Day);
+            return;
+        }
+    }
     switch (plan.step) {
         case RecordPlan::Step::Stop:
             if (plan.message) p_.prompter->ask(*plan.message);
@@ -128,7 +137,7 @@ void JournalController::fillFromRow(int row) {
     EntryFields fields = p_.bar->fields();
     if (FillEntryFromLine(state_, book().journal[row], p_.bar->accountItems(),
                           p_.bar->offeredTaxCount(), fields)) {
-        p_.bar->setFields(fields);
+        p_.bar->fillFromLine(fields);
     }
 }
 

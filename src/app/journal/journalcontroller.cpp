@@ -212,9 +212,12 @@ void JournalController::move(qsizetype row, MoveDirection direction) {
         return;
     }
     if (!result.moved) return;
+    // Moved from the list's keys, the line is moved again by the same keys:
+    // the focus stays in the list (in the date field they step the date).
+    const bool fromList = p_.list->hasFocus();
     p_.session->apply({editlabel::Move(book().journal[row]), result.edits});
     p_.list->selectRow(int(*result.moved));
-    p_.bar->focusField(EntryFocus::Day);
+    if (!fromList) p_.bar->focusField(EntryFocus::Day);
 }
 
 void JournalController::setTaxSwitch(bool on) {

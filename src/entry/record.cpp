@@ -4,6 +4,7 @@
 #include "entry/messages.h"
 #include "entry/taxcategory.h"
 #include "model/cp932.h"
+#include "model/date.h"
 #include "model/text.h"
 
 namespace tallimo {
@@ -42,10 +43,12 @@ RecordPlan PlanRecording(EntryFields& fields, EntryMode mode, std::optional<qsiz
     fields.kingaku = RemoveControlCharacters(fields.kingaku);
 
     if (fields.debit == fields.credit) return stop(entrymsg::SameAccounts(), EntryFocus::Debit);
-    // Read as typed: "1,234" passes as 1, ",500" is 0.
-    if (LeadingNumber(fields.kingaku) == 0) {
-        return stop(entrymsg::ZeroAmount(), EntryFocus::Kingaku);
+    // Read up to its first other character, "80万" would be recorded as 80.
+    const std::optional<QString> kingaku = ReadTypedAmount(fields.kingaku);
+    if (!kingaku) {
+        return stop(NotAnAmount(fields.kingaku, entrymsg::kRecordTitle), EntryFocus::Kingaku);
     }
+    if (LeadingNumber(*kingaku) == 0) return stop(entrymsg::ZeroAmount(), EntryFocus::Kingaku);
 
     const DateCheck date = CheckEntryDate(fields.day, EntryDateReference(journal, today), today);
     fields.day = date.text;
@@ -61,9 +64,9 @@ RecordPlan PlanRecording(EntryFields& fields, EntryMode mode, std::optional<qsiz
     }
 
     const QString tekiyou = TekiyouWithoutCommas(fields.tekiyou);
-    const QString kingaku = QString(fields.kingaku).remove(u',');
-    const QString line = BuildJournalLine(fields.day, kingaku, fields.debit, tekiyou, fields.credit,
-                                          TagForRecording(book.taxSwitch, fields.taxIndex));
+    const QString line =
+        BuildJournalLine(fields.day, *kingaku, fields.debit, tekiyou, fields.credit,
+                         TagForRecording(book.taxSwitch, fields.taxIndex));
 
     // Only what the line holds enters the book, so the line is what is checked.
     const QString bad = cp932::firstUnencodable(line);
@@ -73,8 +76,6 @@ RecordPlan PlanRecording(EntryFields& fields, EntryMode mode, std::optional<qsiz
             focus = EntryFocus::Debit;
         } else if (fields.credit.contains(bad)) {
             focus = EntryFocus::Credit;
-        } else if (fields.kingaku.contains(bad)) {
-            focus = EntryFocus::Kingaku;
         }
         return stop({cp932::unencodableMessage(bad), MessageIcon::Exclamation, MessageButtons::Ok,
                      entrymsg::kRecordTitle},
@@ -82,7 +83,7 @@ RecordPlan PlanRecording(EntryFields& fields, EntryMode mode, std::optional<qsiz
     }
 
     fields.tekiyou = tekiyou;
-    fields.kingaku = kingaku;
+    fields.kingaku = *kingaku;
 
     RecordPlan plan;
     plan.line = line;
@@ -96,6 +97,24 @@ RecordPlan PlanRecording(EntryFields& fields, EntryMode mode, std::optional<qsiz
     plan.message = correctionQuestion(old, line);
     plan.replacing = selected;
     return plan;
+}
+
+std::optional<Message> OutsideYearQuestion(const RecordPlan& plan, const Journal& journal,
+                                           std::optional<qsizetype> selected,
+                                           const std::optional<BookYear>& year) {
+    if (plan.step == RecordPlan::Step::Stop || !year) return std::nullopt;
+    const std::optional<QDate> day = LineDay(plan.line);
+    if (!day || year->contains(*day)) return std::nullopt;
+    if (plan.replacing && selected && *selected >= 0 && *selected < journal.size() &&
+        LineDay(journal[*selected]) == day)
+        return std::nullopt;
+    Message question{FormatDate(*day) + QStringLiteral(" は帳簿の年度の外の日付です") + kCrLf +
+                         QStringLiteral("帳簿の年度：") + year->text() + kCrLf + kCrLf +
+                         QStringLiteral("この日付で記帳しますか？"),
+                     MessageIcon::Exclamation, MessageButtons::YesNo,
+                     plan.replacing ? entrymsg::kCorrectionTitle : entrymsg::kRecordTitle};
+    question.noByDefault = true;
+    return question;
 }
 
 RecordResult PlanRecordingEdits(const Journal& journal, const RecordPlan& plan,

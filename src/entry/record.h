@@ -5,6 +5,7 @@
 #include "entry/fields.h"
 #include "entry/journaledit.h"
 #include "model/book.h"
+#include "model/bookyear.h"
 #include "model/message.h"
 
 #include <QDate>
@@ -37,9 +38,18 @@ struct RecordPlan {
 // control characters become spaces in the description and are removed from
 // the other fields, the date normalised (or reset to today when it is not a
 // date) and, once every check has passed, commas in the description turned
-// into "、" and removed from the amount.
+// into "、" and the amount kept as ReadTypedAmount reads it (commas, yen sign
+// and "円" gone). An amount that is no number (ReadTypedAmount) is refused.
 RecordPlan PlanRecording(EntryFields& fields, EntryMode mode, std::optional<qsizetype> selected,
                          const AccountBook& book, const QStringList& accountItems, QDate today);
+
+// The question asked before a plan that records (Ask or Apply) puts a
+// posting outside the book's year: it names the year, and No is its default.
+// nullopt for a day inside the year, a year nothing tells, a Stop plan, and a
+// correction that keeps the day of the line it replaces (selected).
+std::optional<Message> OutsideYearQuestion(const RecordPlan& plan, const Journal& journal,
+                                           std::optional<qsizetype> selected,
+                                           const std::optional<BookYear>& year);
 
 struct RecordResult {
     // What to carry out on the journal, in order.

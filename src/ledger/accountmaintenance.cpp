@@ -53,18 +53,6 @@ QString CleanAccountName(const QString& answer) {
     return name;
 }
 
-// The figure typed, without its separators and blanks, or nullopt when even
-// so it is longer than the box takes: cutting it would store another figure.
-std::optional<QString> OpeningBalanceText(const QString& answer) {
-    QString text = RemoveControlCharacters(ToHalfWidth(answer));
-    text.remove(QChar(u','));
-    text.remove(QChar(u' '));
-    if (text.size() > kMaxOpeningBalanceInput) return std::nullopt;
-    // Held as every figure is read: rounded to four places. Ten characters
-    // stay far inside the amount range.
-    return PlainNumberText(FixedAmount::parse(text));
-}
-
 Message TooLongBalance(const QString& answer) {
     return {QString(QStringLiteral("「%1」は長すぎます。") + kCrLf +
                     QStringLiteral("前期繰越額は、カンマを除いて符号・小数点を含め%2文字まで"
@@ -72,6 +60,22 @@ Message TooLongBalance(const QString& answer) {
                 .arg(ReplaceControlCharacters(answer))
                 .arg(kMaxOpeningBalanceInput),
             MessageIcon::Exclamation, MessageButtons::Ok, kOpeningBalanceTitle};
+}
+
+// The figure typed, without its separators and blanks, into `stored`; the
+// refusal instead when it is no number ("80万" would otherwise be stored as 80)
+// or when even so it is longer than the box takes: cutting it would store
+// another figure.
+std::optional<Message> ReadOpeningBalance(const QString& answer, QString& stored) {
+    QString text = RemoveControlCharacters(ToHalfWidth(answer));
+    text.remove(QChar(u' '));
+    const std::optional<QString> number = ReadTypedAmount(text);
+    if (!number) return NotAnAmount(answer, kOpeningBalanceTitle);
+    if (number->size() > kMaxOpeningBalanceInput) return TooLongBalance(answer);
+    // Held as every figure is read: rounded to four places. Ten characters
+    // stay far inside the amount range.
+    stored = PlainNumberText(FixedAmount::parse(*number));
+    return std::nullopt;
 }
 
 }  // namespace
@@ -109,13 +113,13 @@ MaintenanceStep ApplyRename(const AccountBook& book, int slot, const QString& ty
 MaintenanceStep ApplyOpeningBalance(const AccountBook& book, int slot, const QString& answer) {
     MaintenanceStep step;
     if (!ValidSlot(slot) || answer.isEmpty()) return step;
-    const std::optional<QString> balance = OpeningBalanceText(answer);
-    if (!balance) {
-        step.refusal = TooLongBalance(answer);
+    QString balance;
+    if (std::optional<Message> refusal = ReadOpeningBalance(answer, balance)) {
+        step.refusal = std::move(refusal);
         return step;
     }
     ChartOfAccounts chart = book.chart;
-    chart.accounts[slot].ZenKuri = *balance;
+    chart.accounts[slot].ZenKuri = balance;
     step.chart = std::move(chart);
     return step;
 }

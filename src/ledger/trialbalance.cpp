@@ -186,6 +186,45 @@ Result<TrialBalance> RecomputeTrialBalance(const AccountBook& book, QStringView 
         [&] { return TrialBalanceFromSums(book, SumPostings(book.journal, cutOffDate)); });
 }
 
+FixedAmount OpeningBalanceGap(const AccountBook& book) {
+    FixedAmount gap;
+    for (int s = 0; s < 20; ++s) gap += Val(book.chart.accounts[size_t(s)].ZenKuri);
+    for (int s = 20; s < 40; ++s) gap -= Val(book.chart.accounts[size_t(s)].ZenKuri);
+    return gap - Val(book.chart.accounts[kRetainedEarningsSlot].ZenKuri);
+}
+
+namespace {
+
+// A group's caption without the mark the sheet puts before it.
+QString CaptionWithoutMark(const QString& caption) {
+    if (caption.startsWith(u'■') || caption.startsWith(u'○')) return caption.mid(1);
+    return caption;
+}
+
+// "1234567.5" as "1,234,567.5".
+QString GroupedFigure(const QString& plain) {
+    const qsizetype point = plain.indexOf(u'.');
+    QString whole = point < 0 ? plain : plain.left(point);
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
+    return point < 0 ? whole : whole + plain.mid(point);
+}
+
+}  // namespace
+
+QString OpeningBalanceGapNotice(const AccountBook& book) {
+    const Result<FixedAmount> gap = WithinAmountRange([&book] { return OpeningBalanceGap(book); });
+    if (!gap || gap->isZero()) return {};
+    QString assets = CaptionWithoutMark(book.chart.groups[0].Goukei);
+    QString liabilities = CaptionWithoutMark(book.chart.groups[1].Goukei);
+    const bool assetsLarger = *gap > FixedAmount();
+    if (!assetsLarger) std::swap(assets, liabilities);
+    // The most negative amount has no positive counterpart; its text does.
+    QString magnitude = PlainNumberText(*gap);
+    if (magnitude.startsWith(u'-')) magnitude.remove(0, 1);
+    return QStringLiteral("※前期繰越額が一致していません：%1が%2より %3 多くなっています")
+        .arg(assets, liabilities, GroupedFigure(magnitude));
+}
+
 QString LastPostingDay(const Journal& journal) {
     if (journal.isEmpty()) return {};
     // The latest day, wherever its line stands, so that the default cut-off

@@ -53,6 +53,16 @@ struct PostingSums {
 // The trial balance of the postings summed in `sums`. Throws AmountOverflow.
 TrialBalance TrialBalanceFromSums(const AccountBook& book, const PostingSums& sums);
 
+// What the balance sheet's opening balances lack to balance: the assets'
+// (slots 0-19) less the liabilities' and net assets' (slots 20-39 and 85).
+// Zero when they balance. Throws AmountOverflow.
+FixedAmount OpeningBalanceGap(const AccountBook& book);
+// The line shown under the trial-balance sheet while the opening balances do
+// not balance: which of the two totals (named by the sheet's captions) is
+// larger, and by how much. Empty when they balance, and when they cannot be
+// added up (the sheet tells that overflow itself).
+QString OpeningBalanceGapNotice(const AccountBook& book);
+
 // The default cut-off: the day of the last posting, empty for an empty journal.
 QString LastPostingDay(const Journal& journal);
 

@@ -1,5 +1,8 @@
 #include "amount.h"
 
+#include "model/text.h"
+
+#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -98,6 +101,41 @@ bool IsAmountText(QStringView text) {
         }
     }
     return digits;
+}
+
+std::optional<QString> ReadTypedAmount(QStringView typed) {
+    QString s = ToHalfWidth(typed).trimmed();
+    QString sign;
+    const auto takeSign = [&s, &sign] {
+        if (s.isEmpty() || (s.front() != u'-' && s.front() != u'+' && s.front() != QChar(0x2212)))
+            return false;
+        if (s.front() != u'+') sign = QStringLiteral("-");
+        s.remove(0, 1);
+        return true;
+    };
+    const auto takeYen = [&s] {
+        if (!s.isEmpty() &&
+            (s.front() == QChar(0x00A5) || s.front() == QChar(0xFFE5) || s.front() == u'\\'))
+            s.remove(0, 1);
+    };
+    const bool signFirst = takeSign();
+    takeYen();
+    if (!signFirst) takeSign();
+    if (s.endsWith(u'円')) s.chop(1);
+    static const QRegularExpression number(
+        QStringLiteral("^(?:[0-9][0-9,]*(?:\\.[0-9]*)?|\\.[0-9]+)$"));
+    if (!number.match(s).hasMatch()) return std::nullopt;
+    s.remove(u',');
+    if (s.endsWith(u'.')) s.chop(1);
+    return sign + s;
+}
+
+Message NotAnAmount(const QString& typed, const QString& title) {
+    return {
+        QStringLiteral("「%1」は金額として読めません。").arg(ReplaceControlCharacters(typed)) +
+            kCrLf +
+            QStringLiteral("金額は数字で入力して下さい（カンマ・符号・小数点・¥・円は使えます）"),
+        MessageIcon::Exclamation, MessageButtons::Ok, title};
 }
 
 double FixedAmount::toDouble() const {

@@ -1,11 +1,13 @@
 // Exact money arithmetic: a signed 64-bit count of ten-thousandths.
 #pragma once
 
+#include "model/message.h"
 #include "model/result.h"
 
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 namespace tallimo {
@@ -72,6 +74,17 @@ private:
 // nothing at all (blank text is no figure, and reads as 0). The range is not
 // looked at: FixedAmount::parse tells that.
 bool IsAmountText(QStringView text);
+
+// An amount as a user types it: blanks around it, an optional sign, an
+// optional yen sign ("¥", "￥" or "\", before or after the sign), digits with
+// commas between them, an optional decimal point with digits, an optional "円"
+// at the end; full-width forms count as their half-width ones. Gives the text
+// to keep (sign, digits and fraction only: "-1,234円" is "-1234"), or nullopt
+// for anything else: "80万" is no amount, never 80.
+std::optional<QString> ReadTypedAmount(QStringView typed);
+// The refusal of a typed text that ReadTypedAmount does not read, under the
+// given title.
+Message NotAnAmount(const QString& typed, const QString& title);
 
 // The text of a computed amount: "-" for negatives, digits without leading
 // zeros or separators, a fraction only when the value is not whole.

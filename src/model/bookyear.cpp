@@ -1,11 +1,21 @@
 #include "model/bookyear.h"
 
+#include "model/text.h"
+
 namespace tallimo {
+
+QString BookYear::text() const {
+    return FormatDate(first()) + QChar(u'～') + FormatDate(last());
+}
 
 std::optional<BookYear> CalendarYearOfName(QStringView fileName) {
     if (fileName.size() < 4) return std::nullopt;
-    const int year = ReadDigits(fileName.right(4), 4, 4);
-    if (year < 1) return std::nullopt;
+    int year = 0;
+    for (const QChar c : ToHalfWidth(fileName.last(4))) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        year = year * 10 + (c.unicode() - u'0');
+    }
+    if (year < 1000) return std::nullopt;
     return BookYear{DayKey(year, 1, 1), DayKey(year, 12, 31)};
 }
 
@@ -24,6 +34,17 @@ std::optional<BookYear> YearOfBook(BusinessType type, QStringView fileName, int 
         if (const std::optional<BookYear> named = CalendarYearOfName(fileName)) return named;
     if (firstPostingKey < 0) return std::nullopt;
     return TwelveMonthsFrom(firstPostingKey);
+}
+
+std::optional<BookYear> BookYearOf(BusinessType type, QStringView fileName,
+                                   const Journal& journal) {
+    int firstKey = -1;
+    QString start;
+    for (qsizetype row = 0; row < journal.size() && firstKey < 0; ++row) {
+        journal.lineStartInto(row, 10, start);
+        if (const std::optional<QDate> day = LineDay(start)) firstKey = DayKey(*day);
+    }
+    return YearOfBook(type, fileName, firstKey);
 }
 
 }  // namespace tallimo

@@ -118,13 +118,16 @@ CsvExportResult ExportCsv(const CsvExportRequest& request, Prompter& prompter) {
     result.path = CsvFileName(request.desktopFolder, request.ledgerFileName, request.screenItemText,
                               request.ledgerAccountText);
 
-    QString question = QStringLiteral("デスクトップに ") + request.screenItemText +
-                       QStringLiteral(" をCSV形式で出力します");
-    if (QFileInfo::exists(result.path))
-        question += kCrLf + QStringLiteral("すでに ") + request.screenItemText +
-                    QStringLiteral(" は出力されています。上書きしますか？");
-    if (prompter.ask(Message{question, MessageIcon::None, MessageButtons::YesNo, kExportTitle}) !=
-        MessageAnswer::Yes) {
+    Message question{QStringLiteral("デスクトップに ") + request.screenItemText +
+                         QStringLiteral(" をCSV形式で出力します"),
+                     MessageIcon::None, MessageButtons::YesNo, kExportTitle};
+    if (QFileInfo::exists(result.path)) {
+        question.text += kCrLf + QStringLiteral("すでに ") + request.screenItemText +
+                         QStringLiteral(" は出力されています。上書きしますか？");
+        // Replacing the file written before is never what Enter alone does.
+        question.noByDefault = true;
+    }
+    if (prompter.ask(question) != MessageAnswer::Yes) {
         result.outcome = CsvExportOutcome::Declined;
         return result;
     }

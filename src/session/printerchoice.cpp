@@ -91,9 +91,12 @@ QString PdfPeriodPart(QStringView cutOff) {
 }
 
 Message PdfOverwriteQuestion(const QString& path) {
-    return Message{QStringLiteral("PDFファイル「%1」はすでにあります。上書きしますか？")
-                       .arg(QFileInfo(path).fileName()),
-                   MessageIcon::Question, MessageButtons::YesNo, kPrintTitle};
+    Message question{QStringLiteral("PDFファイル「%1」はすでにあります。上書きしますか？")
+                         .arg(QFileInfo(path).fileName()),
+                     MessageIcon::Question, MessageButtons::YesNo, kPrintTitle};
+    // Replacing a file is never what Enter alone does.
+    question.noByDefault = true;
+    return question;
 }
 
 Message PrintFailureMessage(const QString& detail) {

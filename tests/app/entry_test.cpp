@@ -205,8 +205,9 @@ TEST(EntryBar, RecordingRefusalsShowTheirMessageAndMoveTheFocus) {
          }),
          3, false, QStringLiteral("借方科目と貸方科目が同じです！"), QStringLiteral("記帳"),
          bar.debitField()},
-        {"amount read up to its first comma", with([](EntryFields& f) { f.kingaku = u",500"_qs; }),
-         3, false, QStringLiteral("金額が ０ です！"), QStringLiteral("記帳"), bar.kingakuField()},
+        {"amount that is no number", with([](EntryFields& f) { f.kingaku = u"80万"_qs; }), 3, false,
+         QStringLiteral("「80万」は金額として読めません。"), QStringLiteral("記帳"),
+         bar.kingakuField()},
         {"zero amount before a bad date", with([](EntryFields& f) {
              f.kingaku = u"0"_qs;
              f.day = u"2024/02/30"_qs;
@@ -255,6 +256,39 @@ TEST(EntryBar, RecordingRefusalsShowTheirMessageAndMoveTheFocus) {
     bar.setFields(with([](EntryFields& f) { f.tekiyou = QStringLiteral("売上😀"); }));
     d.record();
     EXPECT_TRUE(d.prompter.last().text.contains(QStringLiteral("😀")));
+}
+
+// "1/5" typed after the year's last posting reads as the next January: the
+// recording asks first, naming the book's year, and Enter answers No.
+TEST(EntryBar, DateOutsideTheBooksYearIsAskedBeforeRecording) {
+    Desk d;
+    d.prepareFile(u"山田商店2026"_s,
+                  test::Book()
+                      .type(BusinessType::Individual)
+                      .postings({
+                          Line("2026/12/31", "1000", 0, u"売上"),
+                      }),
+                  {1100, 700});
+    d.startShown();
+    EntryBar& bar = d.bar();
+    bar.focusField(EntryFocus::Day);
+    TypeEnter(u"1/5"_s);
+    EXPECT_EQ(bar.dayField()->text(), u"2027/01/05"_s);
+    d.prompter.answers.push_back(MessageAnswer::No);
+    d.record();
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_EQ(d.prompter.last().text,
+              u"2027/01/05 は帳簿の年度の外の日付です\r\n帳簿の年度：2026/01/01～2026/12/31"
+              u"\r\n\r\nこの日付で記帳しますか？"_s);
+    EXPECT_TRUE(d.prompter.last().noByDefault);
+    EXPECT_EQ(d.journal().size(), 1);
+    EXPECT_EQ(Focus(), bar.dayField());
+
+    // Yes records it all the same.
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    d.record();
+    ASSERT_EQ(d.journal().size(), 2);
+    EXPECT_EQ(LineDay(d.journal().last()), QDate(2027, 1, 5));
 }
 
 TEST(EntryBar, CorrectionOnTheSameDayStaysOnAnotherDayMoves) {
@@ -383,6 +417,45 @@ TEST(EntryBar, ResizingKeepsAPostingBeingTyped) {
     }
     EXPECT_EQ(d.list().selectedRow(), 3);
     EXPECT_EQ(Focus(), bar.tekiyouField());
+}
+
+// A reduced-rate sale loaded for correction keeps 課売 8 while the user walks
+// through its fields; changing an account chooses the category as always.
+TEST(EntryBar, ALineLoadedForCorrectionKeepsItsTaxCategory) {
+    Desk d;
+    d.start(test::Book().taxSwitch().postings({
+        Line("2024/05/01", "1000", 8, u"弁当", 40, u"課売 8"),
+        Line("2024/05/02", "500", 61, u"家賃", 0, u"課仕10"),
+    }));
+    EntryBar& bar = d.bar();
+    d.list().selectRow(0);
+    ASSERT_EQ(d.tax(), u"課売 8"_s);
+    bar.focusField(EntryFocus::Day);
+    for (int field = 0; field < 5; ++field) Enter();
+    ASSERT_EQ(Focus(), bar.recordButton());
+    EXPECT_EQ(d.tax(), u"課売 8"_s);
+    bar.tekiyouField()->setText(u"弁当２個"_s);
+    d.prompter.answers.push_back(MessageAnswer::Yes);
+    QTest::keyClick(bar.recordButton(), Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_EQ(d.journal().size(), 2);
+    EXPECT_EQ(d.journal()[0], Line("2024/05/01", "1000", 8, u"弁当２個", 40, u"課売 8"));
+
+    // Only the credit account changed: the choice runs for both accounts, as
+    // it does for a posting typed anew (売掛金 leaves 外, 非課税売上＃ gives 非売).
+    d.list().selectRow(0);
+    ASSERT_EQ(d.tax(), u"課売 8"_s);
+    bar.focusField(EntryFocus::Debit);
+    Enter();
+    EXPECT_EQ(d.tax(), u"課売 8"_s);
+    TypeEnter(u"46"_s);
+    EXPECT_EQ(d.tax(), u"非売"_s);
+
+    // A debit account typed anew chooses at once.
+    d.list().selectRow(1);
+    ASSERT_EQ(d.tax(), u"課仕10"_s);
+    bar.focusField(EntryFocus::Debit);
+    TypeEnter(u"8"_s);
+    EXPECT_EQ(d.tax(), u"外　"_s);
 }
 
 TEST(EntryBar, TaxCategoryFollowsEachAccountField) {

@@ -162,6 +162,19 @@ TEST(HandOff, AnAmountWithSeparatorsArrivesWholeOrNotAtAll) {
     EXPECT_EQ(QApplication::focusWidget(), d.bar().kingakuField());
 }
 
+TEST(HandOff, ADateOutsideTheBooksYearIsAskedBeforeItIsRecorded) {
+    Desk d;
+    MainWindow& w = d.start();
+    // The book's year runs from May 2024, the month of its first posting.
+    d.handOff("2025/05/01\r\n8\r\n40\r\n商品代\r\n1000\r\n");
+    w.receiveHandOff(QStringLiteral("123_1"));
+    d.prompter.answers.push_back(MessageAnswer::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_TRUE(d.prompter.last().text.contains(QStringLiteral("2024/05/01～2025/04/30")));
+    EXPECT_EQ(d.session.book().journal.size(), 1);
+}
+
 TEST(HandOff, LineBreakInsideALineNeverReachesTheBook) {
     Desk d;
     MainWindow& w = d.start();

@@ -113,5 +113,31 @@ TEST(InputMethod, PasteThatDoesNotFitIsRefusedAndTheUserTold) {
     EXPECT_EQ(d.prompter.asked.size(), 1);
 }
 
+// Keys typed into a full box go nowhere, and the box says so the first time.
+TEST(InputMethod, TypingIntoAFullBoxIsToldOnce) {
+    Desk d;
+    EntryBar* bar = d.start().entryBar();
+    QLineEdit* tekiyou = bar->tekiyouField();
+    tekiyou->setFocus();
+    const QString full = QStringLiteral("事務用品ＡＢＣＤＥＦＧＨＩＪＫ");
+    ASSERT_EQ(full.size(), tekiyou->maxLength());
+    tekiyou->setText(full);
+    tekiyou->end(false);
+    QTest::keyClicks(tekiyou, QStringLiteral("xy"));
+    QTest::qWait(20);
+    EXPECT_EQ(tekiyou->text(), full);
+    ASSERT_EQ(d.prompter.asked.size(), 1);
+    EXPECT_TRUE(d.prompter.last().text.contains(QStringLiteral("摘要は15文字まで")));
+    QTest::keyClick(tekiyou, Qt::Key_Z);
+    QTest::qWait(20);
+    EXPECT_EQ(d.prompter.asked.size(), 1);
+    // Room made and filled again: told again.
+    QTest::keyClick(tekiyou, Qt::Key_Backspace);
+    QTest::keyClicks(tekiyou, QStringLiteral("xy"));
+    QTest::qWait(20);
+    EXPECT_EQ(tekiyou->text(), full.chopped(1) + QStringLiteral("x"));
+    EXPECT_EQ(d.prompter.asked.size(), 2);
+}
+
 }  // namespace
 }  // namespace tallimo

@@ -220,7 +220,17 @@ TEST(Keyboard, JournalLinesAndPatternsWithoutTheMouse) {
     Press(Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(d.session.book().journal, (Journal{lines[0], lines[2], lines[1]}));
     EXPECT_EQ(list->selectedRow(), 2);
-    list->setFocus();
+    // The focus stays in the list, so the next Alt+arrow moves the line again
+    // (in the date field it would step the date by a month).
+    EXPECT_EQ(Focus(), list);
+    const QString day = bar.dayField()->text();
+    Press(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(d.session.book().journal, lines);
+    EXPECT_EQ(list->selectedRow(), 1);
+    EXPECT_EQ(Focus(), list);
+    EXPECT_EQ(bar.dayField()->text(), day);
+    Press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(d.session.book().journal, (Journal{lines[0], lines[2], lines[1]}));
     d.prompter.answers.push_back(MessageAnswer::Yes);
     Press(Qt::Key_Delete);
     EXPECT_EQ(d.session.book().journal, (Journal{lines[0], lines[2]}));

@@ -211,6 +211,43 @@ TEST(MainWindow, SheetClicksRenameAndSetOpeningBalances) {
     t.prompter.inputs.push_back(QString());
     QTest::mouseClick(sheet, Qt::LeftButton, {}, TrialBalanceSheet::openingBalanceRect(0).center());
     EXPECT_EQ(t.session.book().chart.accounts[0].ZenKuri, QStringLiteral("12000"));
+
+    // A figure that is no number is refused, not read up to its first
+    // other character.
+    t.prompter.inputs.push_back(QStringLiteral("80万"));
+    QTest::mouseClick(sheet, Qt::LeftButton, {},
+                      TrialBalanceSheet::openingBalanceRect(35).center());
+    EXPECT_TRUE(
+        t.prompter.last().text.startsWith(QStringLiteral("「80万」は金額として読めません")));
+    EXPECT_EQ(t.session.book().chart.accounts[35].ZenKuri, QString());
+}
+
+// Opening balances that do not balance are told under the sheet, until they do.
+TEST(MainWindow, TheSheetSaysByHowMuchTheOpeningBalancesDiffer) {
+    Window t;
+    t.prepareFile();
+    MainWindow& w = t.start();
+    w.show();
+    w.screenSelector()->setCurrentIndex(2);
+    TrialBalanceScreen* screen = w.trialBalanceScreen();
+    QLabel* notice = screen->openingBalanceNotice();
+    EXPECT_FALSE(notice->isVisible());
+
+    t.prompter.inputs.push_back(QStringLiteral("1,200,000"));
+    QTest::mouseClick(screen->sheet(), Qt::LeftButton, {},
+                      TrialBalanceSheet::openingBalanceRect(0).center());
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(),
+              QStringLiteral("※前期繰越額が一致していません：資産合計が負債・純資産合計より "
+                             "1,200,000 多くなっています"));
+    // Below the part of the screen the sheet scrolls in.
+    EXPECT_GE(notice->geometry().top(), screen->scrollBar()->geometry().bottom());
+    EXPECT_EQ(notice->geometry().bottom(), screen->height() - 1);
+
+    t.prompter.inputs.push_back(QStringLiteral("1200000"));
+    QTest::mouseClick(screen->sheet(), Qt::LeftButton, {},
+                      TrialBalanceSheet::openingBalanceRect(35).center());
+    EXPECT_FALSE(notice->isVisible());
 }
 
 TEST(MainWindow, ArrowKeysOnTheScreenSelectorKeepMovingThroughTheScreens) {

@@ -1,8 +1,12 @@
 // The real message boxes, shown offscreen and answered by clicking.
 #include "app/dialogs/businesstypedialog.h"
 #include "app/dialogs/qtprompter.h"
+#include "entry/journallist.h"
+#include "entry/quickentry.h"
+#include "ledger/conversion.h"
 #include "model/chart.h"
 #include "model/journal.h"
+#include "session/printerchoice.h"
 #include "support/apphome.h"
 #include "support/posting.h"
 
@@ -13,6 +17,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -78,6 +83,57 @@ TEST(QtPrompter, ButtonsCarryTheirOwnCaptions) {
     EXPECT_EQ(QtPrompter(nullptr).ask(question), MessageAnswer::No);
     shown.sort();
     EXPECT_EQ(shown, (QStringList{question.yesCaption, question.noCaption, u"キャンセル"_s}));
+}
+
+// What Enter does in the box shown for a question: the button that has the
+// focus when the box comes up, and the answer a Return key gives.
+struct EnterInBox {
+    QString focused;
+    MessageAnswer answer;
+};
+
+EnterInBox PressEnterIn(const Message& question) {
+    EnterInBox seen;
+    QTimer::singleShot(0, [&seen] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        QWidget* focus = QApplication::focusWidget();
+        if (auto* button = qobject_cast<QAbstractButton*>(focus)) seen.focused = button->text();
+        // Where the key goes on the desktop: the focused widget of the box.
+        QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, Qt::Key_Return);
+    });
+    seen.answer = QtPrompter(nullptr).ask(question);
+    return seen;
+}
+
+// Enter never destroys: every question whose Yes deletes, converts or replaces
+// comes up with いいえ focused, and Return answers No.
+TEST(QtPrompter, EnterAnswersNoToEveryQuestionThatDestroys) {
+    const QString line = test::Line(u"2024/05/10", u"500", 61, u"家賃", 0);
+    Message conversion{ConversionQuestion(BusinessType::Corporate), MessageIcon::None,
+                       MessageButtons::YesNo};
+    conversion.noByDefault = true;
+    Message fileDeletion{u"旧会社2020 を削除しますか？"_s, MessageIcon::Exclamation,
+                         MessageButtons::YesNo, u"ファイル削除"_s};
+    fileDeletion.noByDefault = true;
+    const std::pair<const char*, Message> questions[] = {
+        {"posting", DeleteLineQuestion(line)},
+        {"pattern", DeleteQuickEntryQuestion(QuickEntry{u"家賃"_s, u"61,00,家賃,500,1"_s})},
+        {"file", fileDeletion},
+        {"conversion", conversion},
+        {"pdf", PdfOverwriteQuestion(u"/tmp/商店2024仕訳日記帳.pdf"_s)},
+    };
+    for (const auto& [what, question] : questions) {
+        SCOPED_TRACE(what);
+        const EnterInBox enter = PressEnterIn(question);
+        EXPECT_EQ(enter.focused, u"いいえ(&N)"_s);
+        EXPECT_EQ(enter.answer, MessageAnswer::No);
+    }
+    // A question that destroys nothing keeps Yes for Enter.
+    const EnterInBox search = PressEnterIn(SearchContinueQuestion(line));
+    EXPECT_EQ(search.focused, u"はい(&Y)"_s);
+    EXPECT_EQ(search.answer, MessageAnswer::Yes);
 }
 
 TEST(BusinessTypeDialog, OnlyOneChartFileChoosesWithoutAsking) {

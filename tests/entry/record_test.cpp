@@ -36,8 +36,14 @@ TEST(PlanRecording, RefusalsInOrder) {
          entrymsg::SameAccounts().text, EntryFocus::Debit},
         {"zero amount beats a bad date", Fields(u"bad"_s, 0, 40, u"a,b"_s, u"0"_s),
          entrymsg::ZeroAmount().text, EntryFocus::Kingaku},
-        {"a leading comma reads as 0", Fields(u"2024/05/01"_s, 0, 40, u"a,b"_s, u",500"_s),
-         entrymsg::ZeroAmount().text, EntryFocus::Kingaku},
+        {"same accounts beat an amount that is no number",
+         Fields(u"bad"_s, 8, 8, u"a,b"_s, u"80万"_s), entrymsg::SameAccounts().text,
+         EntryFocus::Debit},
+        // Read as a number up to its first other character, it would record 80.
+        {"no number beats a bad date", Fields(u"bad"_s, 0, 40, u"a,b"_s, u"80万"_s),
+         NotAnAmount(u"80万"_s, entrymsg::kRecordTitle).text, EntryFocus::Kingaku},
+        {"a leading comma", Fields(u"2024/05/01"_s, 0, 40, u"a,b"_s, u",500"_s),
+         NotAnAmount(u",500"_s, entrymsg::kRecordTitle).text, EntryFocus::Kingaku},
         {"bad date", Fields(u"2024/02/30"_s, 0, 40, u"a,b"_s, u"1,000"_s),
          entrymsg::InvalidDate().text, EntryFocus::Day},
         {"typed number without an item",
@@ -46,8 +52,9 @@ TEST(PlanRecording, RefusalsInOrder) {
          EntryFocus::Debit},
         {"unencodable description", Fields(u"2024/05/01"_s, 0, 40, u"a,b😀"_s, u"1,000"_s),
          cp932::unencodableMessage(u"😀"_s), EntryFocus::Tekiyou},
-        {"unencodable amount", Fields(u"2024/05/01"_s, 0, 40, u"a,b"_s, u"1,000😀"_s),
-         cp932::unencodableMessage(u"😀"_s), EntryFocus::Kingaku},
+        {"amount with a character no number has",
+         Fields(u"2024/05/01"_s, 0, 40, u"a,b"_s, u"1,000😀"_s),
+         NotAnAmount(u"1,000😀"_s, entrymsg::kRecordTitle).text, EntryFocus::Kingaku},
     };
     for (const Refusal& c : cases) {
         EntryFields fields = c.fields;
@@ -83,6 +90,14 @@ TEST(PlanRecording, CleansFieldsAndBuildsTheLine) {
     EXPECT_EQ(fields.kingaku, "1234");
     EXPECT_EQ(plan.line,
               BuildJournalLine(u"2024/05/01", u"1234", Kamo(0), u"a、b c", Kamo(40), u"課売10"));
+
+    // The yen sign and 円 are no part of the amount kept.
+    fields.kingaku = u"¥-1,500円"_s;
+    EXPECT_EQ(
+        LineKingaku(
+            PlanRecording(fields, EntryMode::Normal, std::nullopt, book, Items(), kToday).line),
+        FixedAmount::parse(u"-1500"));
+    EXPECT_EQ(fields.kingaku, "-1500");
 
     book.taxSwitch = false;
     fields.taxIndex = 3;
@@ -140,6 +155,76 @@ TEST(PlanRecording, CorrectionOnSameDayKeepsPositionOtherDayMoves) {
         EXPECT_EQ(book.journal[c.expectedIndex], plan.line);
         EXPECT_FALSE(book.journal.toStringList().contains(old)) << c.day;
     }
+}
+
+// A date outside the book's year is asked about before it is recorded: typed
+// into the wrong book, or a month and day read into the neighbouring year.
+TEST(PlanRecording, DateOutsideTheBooksYearIsAskedFirst) {
+    const AccountBook book = Book(Days({"2026/12/28", "2026/12/31"}));
+    const BookYear year{DayKey(2026, 1, 1), DayKey(2026, 12, 31)};
+    struct Case {
+        const char* what;
+        EntryFields fields;
+        EntryMode mode;
+        std::optional<qsizetype> selected;
+        std::optional<BookYear> year;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"inside",
+         Fields(u"2026/12/31"_s, 0, 40, u"a"_s, u"1"_s),
+         EntryMode::Normal,
+         {},
+         year,
+         false},
+        {"a month and day read into the next year",
+         Fields(u"1/5"_s, 0, 40, u"a"_s, u"1"_s),
+         EntryMode::Normal,
+         {},
+         year,
+         true},
+        {"before",
+         Fields(u"2025/12/31"_s, 0, 40, u"a"_s, u"1"_s),
+         EntryMode::Normal,
+         {},
+         year,
+         true},
+        {"no year known",
+         Fields(u"2030/01/01"_s, 0, 40, u"a"_s, u"1"_s),
+         EntryMode::Normal,
+         {},
+         std::nullopt,
+         false},
+        {"a correction moving a line out", Fields(u"2027/01/02"_s, 0, 40, u"a"_s, u"1"_s),
+         EntryMode::Correction, 1, year, true},
+        {"refused before the date counts",
+         Fields(u"2030/01/01"_s, 0, 40, u"a"_s, u"0"_s),
+         EntryMode::Normal,
+         {},
+         year,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryFields fields = c.fields;
+        const RecordPlan plan = PlanRecording(fields, c.mode, c.selected, book, Items(), kToday);
+        const std::optional<Message> question =
+            OutsideYearQuestion(plan, book.journal, c.selected, c.year);
+        ASSERT_EQ(question.has_value(), c.asked);
+        if (!question) continue;
+        EXPECT_EQ(question->text, fields.day + u" は帳簿の年度の外の日付です"_s + kCrLf +
+                                      u"帳簿の年度：2026/01/01～2026/12/31"_s + kCrLf + kCrLf +
+                                      u"この日付で記帳しますか？"_s);
+        EXPECT_EQ(question->buttons, MessageButtons::YesNo);
+        EXPECT_TRUE(question->noByDefault);
+    }
+    // A line already outside the year, corrected elsewhere, keeps its day
+    // without a word.
+    const AccountBook old = Book(Days({"2026/05/01", "2025/12/30"}));
+    EntryFields fields = Fields(u"2025/12/30"_s, 0, 40, u"新しい摘要"_s, u"1"_s);
+    const RecordPlan plan = PlanRecording(fields, EntryMode::Correction, 1, old, Items(), kToday);
+    ASSERT_EQ(plan.step, RecordPlan::Step::Ask);
+    EXPECT_FALSE(OutsideYearQuestion(plan, old.journal, 1, year));
 }
 
 TEST(PlanRecording, CorrectionWithoutDifferenceOrSelection) {

@@ -1,4 +1,5 @@
 #include "ledger/accountmaintenance.h"
+#include "model/amount.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST(ChangeOpeningBalance, AnswersBecomeNumbers) {
         {u"１，２３４", u"1234"},
         {u"-5,000", u"-5000"},
         {u"1234.5", u"1234.5"},
-        {u"abc", u"0"},
+        {u"¥1,000円", u"1000"},
         {u" 12 34", u"1234"},
         // Separators do not count against the length.
         {u"100,000,000", u"100000000"},
@@ -158,6 +159,21 @@ TEST(ChangeOpeningBalance, FigureTooLongIsRefusedNotCut) {
         EXPECT_TRUE(step.refusal->text.startsWith(QStringLiteral("「") + answer +
                                                   QStringLiteral("」は長すぎます")));
         EXPECT_EQ(step.refusal->icon, MessageIcon::Exclamation);
+        EXPECT_EQ(step.refusal->title, kOpeningBalanceTitle);
+    }
+}
+
+// Read up to its first other character, "80万" would be stored as 80.
+TEST(ChangeOpeningBalance, AnswerThatIsNoNumberIsRefused) {
+    for (const QString& answer : {QStringLiteral("80万"), QStringLiteral("abc"),
+                                  QStringLiteral("12x4500"), QStringLiteral("1.2.3")}) {
+        SCOPED_TRACE(answer.toStdString());
+        AccountBook book;
+        book.chart.accounts[0].ZenKuri = QStringLiteral("100");
+        const MaintenanceStep step = ApplyOpeningBalance(book, 0, answer);
+        EXPECT_FALSE(step.chart);
+        ASSERT_TRUE(step.refusal);
+        EXPECT_EQ(step.refusal->text, NotAnAmount(answer, kOpeningBalanceTitle).text);
         EXPECT_EQ(step.refusal->title, kOpeningBalanceTitle);
     }
 }

@@ -284,6 +284,32 @@ TEST(TrialBalance, FiguresAreExactSums) {
     }
 }
 
+// The balance sheet's opening balances balance when the assets (slots 0-19)
+// equal the liabilities and net assets (slots 20-39 and the retained earnings).
+TEST(OpeningBalanceGap, NamesTheLargerSideAndByHowMuch) {
+    for (const BusinessType type :
+         {BusinessType::Corporate, BusinessType::Individual, BusinessType::NonProfit}) {
+        AccountBook book = SmallBook(type);
+        EXPECT_TRUE(OpeningBalanceGapNotice(book).isEmpty());
+        book.chart.accounts[35].ZenKuri = QStringLiteral("80");
+        EXPECT_EQ(OpeningBalanceGap(book), FixedAmount::parse(u"99920"));
+        EXPECT_EQ(OpeningBalanceGapNotice(book),
+                  QStringLiteral("※前期繰越額が一致していません：資産合計が負債・純資産合計より "
+                                 "99,920 多くなっています"));
+        // Retained earnings brought forward stand with the liabilities;
+        // postings and profit-and-loss slots do not count.
+        book.chart.accounts[kRetainedEarningsSlot].ZenKuri = QStringLiteral("100000.5");
+        book.chart.accounts[61].ZenKuri = QStringLiteral("999");
+        EXPECT_EQ(OpeningBalanceGapNotice(book),
+                  QStringLiteral("※前期繰越額が一致していません：負債・純資産合計が資産合計より "
+                                 "80.5 多くなっています"));
+    }
+    AccountBook huge = EmptyBook(BusinessType::Corporate);
+    huge.chart.accounts[0].ZenKuri = QStringLiteral("900000000000000");
+    huge.chart.accounts[1].ZenKuri = QStringLiteral("900000000000000");
+    EXPECT_TRUE(OpeningBalanceGapNotice(huge).isEmpty());  // the sheet tells the overflow
+}
+
 TEST(LastPostingDay, IsTheDayOfTheLastLine) {
     EXPECT_EQ(LastPostingDay({}), "");
     EXPECT_EQ(

@@ -71,3 +71,30 @@ TEST(AmountTest, PlainNumberText) {
     EXPECT_EQ(PlainNumberText(0.00012), u"0.00012"_s);
     EXPECT_EQ(PlainNumberText(1e20), u"100000000000000000000"_s);
 }
+
+TEST(AmountTest, TypedAmountsAreNumbersOrRefused) {
+    const std::pair<QString, QString> read[] = {
+        {u"1234"_s, u"1234"_s},
+        {u" 1,234 "_s, u"1234"_s},
+        {u"-500"_s, u"-500"_s},
+        {u"+500"_s, u"500"_s},
+        {u"−500"_s, u"-500"_s},
+        {u"12.5"_s, u"12.5"_s},
+        {u".5"_s, u".5"_s},
+        {u"1000."_s, u"1000"_s},
+        {u"¥1,000"_s, u"1000"_s},
+        {u"-¥1,000"_s, u"-1000"_s},
+        {u"¥-1000"_s, u"-1000"_s},
+        {u"\\1000"_s, u"1000"_s},
+        {u"１，０００円"_s, u"1000"_s},
+        {u"￥８０００"_s, u"8000"_s},
+        {u"0"_s, u"0"_s},
+    };
+    for (const auto& [typed, kept] : read)
+        EXPECT_EQ(ReadTypedAmount(typed), kept) << typed.toStdString();
+    for (const QString& typed : {u"80万"_s, u""_s, u"円"_s, u",500"_s, u"12x4500"_s, u"1.2.3"_s,
+                                 u"--5"_s, u"1 000"_s, u"1000円円"_s, u"百"_s, u"1e5"_s})
+        EXPECT_FALSE(ReadTypedAmount(typed)) << typed.toStdString();
+    EXPECT_TRUE(
+        NotAnAmount(u"80万"_s, u"記帳"_s).text.startsWith(u"「80万」は金額として読めません"_s));
+}

@@ -63,6 +63,7 @@ TEST(CsvExport, AsksCreatesTheDesktopWritesAndOpens) {
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
     EXPECT_EQ(question.icon, MessageIcon::None);
     EXPECT_EQ(question.title, QStringLiteral("エクスポート"));
+    EXPECT_FALSE(question.noByDefault);
 
     const CsvExportResult written = d.run(MessageAnswer::Yes);
     EXPECT_EQ(written.outcome, CsvExportOutcome::Written);
@@ -78,6 +79,8 @@ TEST(CsvExport, AsksCreatesTheDesktopWritesAndOpens) {
         d.prompter.last().text,
         QStringLiteral("デスクトップに 【　仕　訳　日　記　帳　】 をCSV形式で出力します\r\n"
                        "すでに 【　仕　訳　日　記　帳　】 は出力されています。上書きしますか？"));
+    // Replacing the file is never what Enter alone does.
+    EXPECT_TRUE(d.prompter.last().noByDefault);
     EXPECT_EQ(ReadBytes(d.path), Expected(d.records.mid(0, 2)));
     EXPECT_EQ(d.run(MessageAnswer::Yes).outcome, CsvExportOutcome::Written);
     EXPECT_EQ(ReadBytes(d.path), Expected(d.records));

@@ -138,8 +138,16 @@ MessageAnswer AskFixedPitch(const Message& message, QWidget* parent) {
     });
     const bool okFirst =
         message.buttons == MessageButtons::Ok || message.buttons == MessageButtons::OkCancel;
-    if (QPushButton* b = buttons->button(okFirst ? QDialogButtonBox::Ok : QDialogButtonBox::Yes))
+    QDialogButtonBox::StandardButton byDefault =
+        okFirst ? QDialogButtonBox::Ok : QDialogButtonBox::Yes;
+    if (message.noByDefault && buttons->button(QDialogButtonBox::No))
+        byDefault = QDialogButtonBox::No;
+    // Enter presses the button that has the focus, which is the first one of
+    // the box unless the default one takes it.
+    if (QPushButton* b = buttons->button(byDefault)) {
         b->setDefault(true);
+        b->setFocus(Qt::OtherFocusReason);
+    }
     dialog.exec();
     return answer;
 }

@@ -185,7 +185,13 @@ void EntryBar::buildFields() {
         // Ahead of the completer's own filter: Enter keeps its meaning.
         combo->completer()->popup()->installEventFilter(this);
         connect(combo->lineEdit(), &QLineEdit::textEdited, this,
-                [this, combo](const QString& text) { offerAccounts(combo, text); });
+                [this, combo](const QString& text) {
+                    if (lineAccounts_) lineAccounts_->chosen = true;
+                    offerAccounts(combo, text);
+                });
+        connect(combo, &QComboBox::activated, this, [this] {
+            if (lineAccounts_) lineAccounts_->chosen = true;
+        });
     }
 
     buildTaxAndRecord();
@@ -328,6 +334,11 @@ void EntryBar::setFields(const EntryFields& fields) {
         taxSelector_->setCurrentIndex(fields.taxIndex);
 }
 
+void EntryBar::fillFromLine(const EntryFields& fields) {
+    setFields(fields);
+    lineAccounts_ = LineAccounts{debit_->currentText(), credit_->currentText()};
+}
+
 void EntryBar::focusField(EntryFocus focus) {
     QWidget* target = nullptr;
     switch (focus) {
@@ -410,16 +421,32 @@ bool EntryBar::leaveAccount(EntrySide side) {
         // The same item again does not rewrite a text typed over it.
         field->setEditText(accountItems_[*item]);
     }
-    taxSelector_->setCurrentIndex(ChooseTaxCategory(side, field->currentText(),
+    if (lineAccounts_) {
+        // A line being corrected keeps the category it was recorded with.
+        if (!lineAccounts_->chosen && debit_->currentText() == lineAccounts_->debit &&
+            credit_->currentText() == lineAccounts_->credit)
+            return true;
+        lineAccounts_.reset();
+        // The debit field was passed with the line's category; its choice
+        // comes first, as if the posting had been typed anew.
+        if (side == EntrySide::Credit) chooseTaxCategory(EntrySide::Debit);
+    }
+    chooseTaxCategory(side);
+    return true;
+}
+
+void EntryBar::chooseTaxCategory(EntrySide side) {
+    taxSelector_->setCurrentIndex(ChooseTaxCategory(side, accountField(side)->currentText(),
                                                     std::max(0, taxSelector_->currentIndex()),
                                                     taxSwitch_->isChecked()));
-    return true;
 }
 
 bool EntryBar::applyFieldRules() {
     // Whatever field had been entered has its text replaced: nothing is left
-    // to put right when the focus leaves it.
+    // to put right when the focus leaves it. Fields from elsewhere are no
+    // line being corrected: their category comes from their accounts.
     entered_ = nullptr;
+    lineAccounts_.reset();
     return leaveDay() && leaveAccount(EntrySide::Debit) && leaveAccount(EntrySide::Credit);
 }
 

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -64,6 +65,11 @@ public:
     EntryFields fields() const;
     // Shows the texts; an account text equal to an item selects that item.
     void setFields(const EntryFields& fields);
+    // Shows a journal line's fields, ready to be corrected: its tax category
+    // stays while both accounts stay the line's, however often the user
+    // passes through them. Once the user types or picks an account, the
+    // category is chosen from the accounts as for a posting typed anew.
+    void fillFromLine(const EntryFields& fields);
     // Moves the keyboard focus; the date field gets its text selected.
     void focusField(EntryFocus focus);
     // Runs the rules of the date and the two account fields, as leaving each
@@ -122,6 +128,8 @@ private:
     void offerAccounts(QComboBox* field, const QString& text);
     QDate dateReference() const;
     QComboBox* accountField(EntrySide side) const;
+    // The automatic choice of the category when the account of `side` is left.
+    void chooseTaxCategory(EntrySide side);
     void showAccountText(QComboBox* field, const QString& text);
     // The record button's menu, opened from the keyboard.
     void popUpRecordMenu();
@@ -144,6 +152,14 @@ private:
     std::array<ImageButton*, 6> buttons_{};
     // The field that last gained the focus; only it runs its rules on losing it.
     QWidget* entered_ = nullptr;
+    // The accounts of the line filled in by fillFromLine, while neither has
+    // changed: the category is the line's, not chosen again. An account the
+    // user typed or picked counts as changed, even the same one again.
+    struct LineAccounts {
+        QString debit, credit;
+        bool chosen = false;
+    };
+    std::optional<LineAccounts> lineAccounts_;
 };
 
 }  // namespace tallimo

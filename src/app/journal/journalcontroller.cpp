@@ -88,6 +88,15 @@ void JournalController::record(EntryMode mode) {
     // The cleaned texts are shown whatever the outcome.
     p_.bar->setFields(fields);
 
+    // A date outside the book's year is asked about before anything else.
+    if (const std::optional<Message> question =
+            OutsideYearQuestion(plan, book().journal, before,
+                                BookYearOf(book().type, p_.session->fileName(), book().journal))) {
+        if (p_.prompter->ask(*question) != MessageAnswer::Yes) {
+            p_.bar->focusField(EntryFocus::Day);
+            return;
+        }
+    }
     switch (plan.step) {
         case RecordPlan::Step::Stop:
             if (plan.message) p_.prompter->ask(*plan.message);
@@ -128,7 +137,7 @@ void JournalController::fillFromRow(int row) {
     EntryFields fields = p_.bar->fields();
     if (FillEntryFromLine(state_, book().journal[row], p_.bar->accountItems(),
                           p_.bar->offeredTaxCount(), fields)) {
-        p_.bar->setFields(fields);
+        p_.bar->fillFromLine(fields);
     }
 }
 
@@ -203,9 +212,12 @@ void JournalController::move(qsizetype row, MoveDirection direction) {
         return;
     }
     if (!result.moved) return;
+    // Moved from the list's keys, the line is moved again by the same keys:
+    // the focus stays in the list (in the date field they step the date).
+    const bool fromList = p_.list->hasFocus();
     p_.session->apply({editlabel::Move(book().journal[row]), result.edits});
     p_.list->selectRow(int(*result.moved));
-    p_.bar->focusField(EntryFocus::Day);
+    if (!fromList) p_.bar->focusField(EntryFocus::Day);
 }
 
 void JournalController::setTaxSwitch(bool on) {

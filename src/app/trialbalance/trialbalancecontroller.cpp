@@ -35,6 +35,7 @@ void TrialBalanceController::recompute() {
                               kMainCaption});
     }
     screen_->sheet()->setFigures(session_.book(), figures_);
+    screen_->setOpeningBalanceNotice(OpeningBalanceGapNotice(session_.book()));
 }
 
 void TrialBalanceController::resetCutOff() {
@@ -54,6 +55,7 @@ void TrialBalanceController::bookReplaced(bool shown) {
     cutOff_->setText(LastPostingDay(session_.book().journal));
     figures_ = TrialBalance{};
     screen_->sheet()->setFigures(session_.book(), figures_);
+    screen_->setOpeningBalanceNotice(OpeningBalanceGapNotice(session_.book()));
 }
 
 std::optional<QString> TrialBalanceController::ask(

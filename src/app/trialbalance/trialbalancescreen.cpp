@@ -1,8 +1,10 @@
 #include "app/trialbalance/trialbalancescreen.h"
 
 #include "app/trialbalance/trialbalancesheet.h"
+#include "app/widgets/fonts.h"
 #include "app/widgets/imagebutton.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -14,8 +16,17 @@ TrialBalanceScreen::TrialBalanceScreen(QWidget* parent)
     : QWidget(parent),
       sheet_(new TrialBalanceSheet(this)),
       vscroll_(new QScrollBar(Qt::Vertical, this)),
-      hscroll_(new QScrollBar(Qt::Horizontal, this)) {
+      hscroll_(new QScrollBar(Qt::Horizontal, this)),
+      notice_(new QLabel(this)) {
     setMouseTracking(true);
+    notice_->setFont(UiFont(10));
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setContentsMargins(8, 4, 8, 4);
+    notice_->setAutoFillBackground(true);
+    QPalette palette = notice_->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    notice_->setPalette(palette);
+    notice_->hide();
     vscroll_->setObjectName(QStringLiteral("VScroll1"));
     sheet_->setObjectName(QStringLiteral("PictureTaiSon"));
     vscroll_->setPageStep(kLargeChange);
@@ -31,6 +42,13 @@ TrialBalanceScreen::TrialBalanceScreen(QWidget* parent)
         placeButtons();
     });
     connect(sheet_, &TrialBalanceSheet::widthChanged, this, &TrialBalanceScreen::layoutSheet);
+    layoutSheet();
+}
+
+void TrialBalanceScreen::setOpeningBalanceNotice(const QString& text) {
+    if (text == notice_->text() && notice_->isHidden() == text.isEmpty()) return;
+    notice_->setText(text);
+    notice_->setHidden(text.isEmpty());
     layoutSheet();
 }
 
@@ -103,8 +121,13 @@ void TrialBalanceScreen::layoutSheet() {
     const QSize sheetSize = sheet_->sizeHint();
     const int wideBy = sheetSize.width() - (width() - barWidth);
     const int barHeight = wideBy > 0 ? hscroll_->sizeHint().height() : 0;
+    // The notice takes the bottom edge; the sheet scrolls above it.
+    const int noticeHeight = notice_->isHidden() ? 0 : notice_->sizeHint().height();
+    notice_->setGeometry(0, height() - noticeHeight, width(), noticeHeight);
+    notice_->raise();
+    const int bottom = height() - noticeHeight;
     if (wideBy > 0) {
-        hscroll_->setGeometry(0, height() - barHeight, width() - barWidth, barHeight);
+        hscroll_->setGeometry(0, bottom - barHeight, width() - barWidth, barHeight);
         hscroll_->setRange(0, wideBy);
         hscroll_->setPageStep(std::max(1, width() - barWidth));
         hscroll_->show();
@@ -112,7 +135,7 @@ void TrialBalanceScreen::layoutSheet() {
         hscroll_->setValue(0);
         hscroll_->hide();
     }
-    const int shownHeight = height() - barHeight;
+    const int shownHeight = bottom - barHeight;
     vscroll_->setGeometry(width() - barWidth, kScrollBarTop, barWidth,
                           std::max(0, shownHeight - kScrollBarTop));
     const int overflow = sheetSize.height() - shownHeight;

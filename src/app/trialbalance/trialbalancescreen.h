@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QAction;
+class QLabel;
 class QScrollBar;
 
 namespace tallimo {
@@ -32,6 +33,11 @@ public:
     TrialBalanceSheet* sheet() const { return sheet_; }
     QScrollBar* scrollBar() const { return vscroll_; }
     QScrollBar* horizontalScrollBar() const { return hscroll_; }
+
+    // The line under the sheet, along the screen's bottom edge, that tells
+    // opening balances which do not balance; hidden while `text` is empty.
+    void setOpeningBalanceNotice(const QString& text);
+    QLabel* openingBalanceNotice() const { return notice_; }
 
     // The buttons of the two commands; each triggers its action.
     void setCommands(QAction* yearEnd, QAction* tax);
@@ -62,6 +68,7 @@ private:
     TrialBalanceSheet* sheet_;
     QScrollBar* vscroll_;
     QScrollBar* hscroll_;
+    QLabel* notice_;
     ImageButton* yearEndButton_ = nullptr;
     ImageButton* taxButton_ = nullptr;
 };

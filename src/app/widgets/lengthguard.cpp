@@ -19,6 +19,7 @@ class LengthGuard : public QObject {
 public:
     LengthGuard(QLineEdit* box, QString fieldName, std::function<void(const Message&)> tell)
         : QObject(box), box_(box), fieldName_(std::move(fieldName)), tell_(std::move(tell)) {}
+    void roomAgain() { toldFull_ = false; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -39,6 +40,15 @@ protected:
             }
             return false;
         }
+        if (event->type() == QEvent::KeyPress && typedIntoFullBox(static_cast<QKeyEvent*>(event))) {
+            // The box drops the key itself; the user hears why once, not at
+            // every key that follows.
+            if (!toldFull_) {
+                toldFull_ = true;
+                refuse(static_cast<QKeyEvent*>(event)->text());
+            }
+            return true;
+        }
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && !box_->isReadOnly()) {
             const QString pasted = QGuiApplication::clipboard()->text();
@@ -51,6 +61,14 @@ protected:
     }
 
 private:
+    bool typedIntoFullBox(const QKeyEvent* key) const {
+        const QString text = key->text();
+        if (box_->isReadOnly() || text.isEmpty() || !text.front().isPrint() ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        return room(0) < text.size();
+    }
+
     // What may still go in: the selection and the characters the input
     // method replaces make room.
     qsizetype room(int replaced) const {
@@ -96,13 +114,19 @@ private:
         int cursor, selectionStart, selectionLength;
     };
     std::optional<Kept> kept_;
+    // The box was full and the user has been told; cleared when it has room.
+    bool toldFull_ = false;
 };
 
 }  // namespace
 
 void GuardLength(QLineEdit* box, const QString& fieldName,
                  std::function<void(const Message&)> tell) {
-    box->installEventFilter(new LengthGuard(box, fieldName, std::move(tell)));
+    auto* guard = new LengthGuard(box, fieldName, std::move(tell));
+    box->installEventFilter(guard);
+    QObject::connect(box, &QLineEdit::textChanged, guard, [guard, box](const QString& text) {
+        if (text.size() < box->maxLength()) guard->roomAgain();
+    });
 }
 
 }  // namespace tallimo

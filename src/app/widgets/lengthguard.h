@@ -2,8 +2,8 @@
 // paste, whole or not at all. A line edit would keep the characters that fit
 // and drop the rest without a word: "東京都港区" into a description with
 // three characters of room would become "東京都", and eleven pasted figures
-// in the amount box another amount. Typed keys beyond the limit are refused
-// by the box itself, one at a time, as the user watches.
+// in the amount box another amount. Typed keys beyond the limit go nowhere
+// either, and the first of them is told (once, until the box has room again).
 #pragma once
 
 #include "model/message.h"

@@ -342,22 +342,40 @@ TEST(PrintCommand, ThePdfEntryWritesTheReportOnTheDesktopAndOpensIt) {
     }
     d.opened.clear();
 
-    // The tax window's button prints its sheet on the same printer at once.
+    // The tax window's button offers the same choice, the PDF file chosen
+    // before, and says where the file went. Cancelled, it prints nothing.
     d.window->screenSelector()->setCurrentIndex(2);
-    {
+    const auto printFromTaxWindow = [&d](bool start) {
+        // The button is pressed from the event loop, as a user's click is:
+        // the print dialog it opens is the script's next showing.
         ModalScript script({[](QWidget* w) {
-            auto* tax = qobject_cast<TaxWindow*>(w);
-            ASSERT_TRUE(tax);
-            tax->printButton()->click();
-            tax->close();
-        }});
+                                auto* tax = qobject_cast<TaxWindow*>(w);
+                                ASSERT_TRUE(tax);
+                                QTimer::singleShot(0, tax->printButton(), &QAbstractButton::click);
+                            },
+                            [start](QWidget* w) {
+                                PrintDialog* dialog = AsPrintDialog(w);
+                                EXPECT_EQ(dialog->selectedPrinter(), kPdfPrinterEntry);
+                                EXPECT_TRUE(dialog->periodDisplay()->isVisibleTo(dialog));
+                                (start ? dialog->startButton() : dialog->cancelButton())->click();
+                            },
+                            [](QWidget* w) {
+                                auto* tax = qobject_cast<TaxWindow*>(w);
+                                ASSERT_TRUE(tax);
+                                tax->close();
+                            }});
         d.window->action(Command::Tax)->trigger();
-    }
+    };
+    printFromTaxWindow(false);
+    EXPECT_TRUE(d.opened.isEmpty());
+    printFromTaxWindow(true);
     const QString sheet =
         d.home.home + QStringLiteral("/Desktop/商店2024-消費税関係計算-20250331.pdf");
     EXPECT_EQ(d.opened, QStringList{sheet});
     EXPECT_TRUE(test::ReadBytes(sheet).startsWith("%PDF"));
-    EXPECT_EQ(d.prompter.asked.size(), 1);  // only the no-printer message
+    ASSERT_EQ(d.prompter.asked.size(), 2);  // the no-printer message, then where the file went
+    EXPECT_TRUE(d.prompter.last().text.contains(sheet));
+    d.prompter.asked.removeLast();
 
     // The same period again: the file there is asked about; No keeps it.
     d.window->screenSelector()->setCurrentIndex(0);

@@ -39,9 +39,7 @@ QString ReportCommands::currentPrinter() {
     return *current_;
 }
 
-void ReportCommands::print(const ReportRequest& request) {
-    const Screen screen = request.screen;
-    const Journal& journal = session_.book().journal;
+void ReportCommands::makeDialog() {
     if (!dialog_) {
         dialog_ = new PrintDialog(
             prompter_,
@@ -50,6 +48,12 @@ void ReportCommands::print(const ReportRequest& request) {
         connect(dialog_, &PrintDialog::propertiesRequested, this, &ReportCommands::showProperties);
     }
     if (!dialog_->printersLoaded()) dialog_->loadPrinters(systemPrinters(), currentPrinter());
+}
+
+void ReportCommands::print(const ReportRequest& request) {
+    const Screen screen = request.screen;
+    const Journal& journal = session_.book().journal;
+    makeDialog();
     // The monthly trend runs to the last posting, whatever the sheet's cut-off.
     const QString periodEnd = screen == Screen::Monthly ? LastPostingDay(journal) : request.cutOff;
     dialog_->prepare(screen, journal, periodEnd, QDate::currentDate());
@@ -140,9 +144,19 @@ QString ReportCommands::sheetCutOff(const QString& box) const {
 void ReportCommands::printTaxSheet(const TaxSummary& summary, const QString& fileName,
                                    const QString& cutOff) {
     const QString printed = sheetCutOff(cutOff);
+    // The same choice as every report: a printer or a PDF file, remembered,
+    // with the cut-off the sheet is printed at.
+    makeDialog();
+    dialog_->prepare(Screen::TrialBalance, session_.book().journal, printed, QDate::currentDate());
+    const bool start = dialog_->run();
+    current_ =
+        CurrentPrinterAfterClose(currentPrinter(), dialog_->selectedPrinter(), systemPrinters());
+    if (!start) return;
+    tellPdfPlace_ = true;
     runJob(
         {fileName, kTaxSheetScreenName, {}, PdfPeriodPart(printed), TitlePeriod(printed)},
         [&](PageSink& sink, double) { return ComposeTaxSheet(summary, fileName, printed, sink); });
+    tellPdfPlace_ = false;
 }
 
 void ReportCommands::runJob(const JobName& name, const Composer& compose,
@@ -218,8 +232,14 @@ void ReportCommands::writePdf(const JobName& name, const Composer& compose,
                 prompter_.ask(Message{
                     QStringLiteral(
                         "PDFファイル「%1」を書き出しましたが、開くプログラムが見つかりません")
-                        .arg(QFileInfo(path).fileName()),
+                            .arg(QFileInfo(path).fileName()) +
+                        kCrLf + path,
                     MessageIcon::Exclamation, MessageButtons::Ok, kPrintTitle});
+            // A sheet printed from a small window of its own is easily
+            // thought not printed: it says where the file went.
+            else if (tellPdfPlace_)
+                prompter_.ask(Message{QStringLiteral("PDFファイルを書き出しました") + kCrLf + path,
+                                      MessageIcon::Information, MessageButtons::Ok, kPrintTitle});
             return;
         case JobOutcome::Failed:
             prompter_.ask(PrintFailureMessage(renderer.errorString()));

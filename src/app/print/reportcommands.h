@@ -51,8 +51,9 @@ public:
     // The tax button. False when the cut-off date was refused: the caller
     // puts the focus on it.
     bool summariseTax(const ReportRequest& request);
-    // The tax window's print button: the sheet of its figures, at once, on
-    // the current printer.
+    // The tax window's print button: the print dialog's choice of printer or
+    // PDF file (its period display showing the cut-off), then the sheet of
+    // the window's figures; a PDF file's place is told.
     void printTaxSheet(const TaxSummary& summary, const QString& fileName, const QString& cutOff);
 
     // The printer every report goes to; the system's default at first.
@@ -66,6 +67,8 @@ public:
     std::function<bool(const QString&)> open;
 
 private:
+    // The print dialog, made at the first use and its printers loaded.
+    void makeDialog();
     void printCurrentScreen(const ReportRequest& request, const PeriodCheck& period,
                             bool allAccounts);
     // One job on the current printer; the PDF entry names its file after the
@@ -95,6 +98,8 @@ private:
     Prompter& prompter_;
     PrintDialog* dialog_ = nullptr;
     std::optional<QString> current_;
+    // While the tax sheet is printed: a PDF file written says where it is.
+    bool tellPdfPlace_ = false;
     std::map<QString, std::unique_ptr<QPrinter>> printers_;
 };
 

@@ -64,51 +64,6 @@ Failure CannotSave(const QString& path, int error) {
                        .arg(QFileInfo(path).fileName(), Reason(error))};
 }
 
-// Makes a rename or a removal in the folder last through a power cut.
-bool SyncFolder(const QString& folder) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-// Writes bytes to path (which must not exist yet) and syncs them; the file
-// gets the permissions `mode`, when given. errno is set on failure, and
-// nothing is left behind.
-bool WriteAside(const QString& path, const QByteArray& bytes, FileMode mode) {
-    const QByteArray name = QFile::encodeName(path);
-    ::unlink(name.constData());  // a leftover of an earlier run cut short
-    // Private until given its permissions.
-    const int fd =
-        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
-    if (fd < 0) return false;
-    bool ok = !mode || ::fchmod(fd, mode_t(*mode)) == 0;
-    for (qsizetype done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            ok = false;
-        } else {
-            done += n;
-        }
-    }
-    ok = ok && ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!ok) {
-        ::unlink(name.constData());
-        errno = error;
-    }
-    return ok;
-}
-
-bool Rename(const QString& from, const QString& to) {
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 // Why the closed year's content left aside by a run cut short is not to
 // replace the closed year, or nothing when it is: a fragment, a planted file
 // or one from another run must not take the place of a good book. Fails when

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <functional>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +61,59 @@ FileMode ModeOf(const QString& path) {
     return unsigned(st.st_mode & 07777);
 }
 
+namespace {
+std::function<void(const QString&)>& FolderSyncWatcher() {
+    static std::function<void(const QString&)> watcher;
+    return watcher;
+}
+}  // namespace
+
+void WatchFolderSyncs(std::function<void(const QString& folder)> watcher) {
+    FolderSyncWatcher() = std::move(watcher);
+}
+
+bool SyncFolder(const QString& folder) {
+    if (FolderSyncWatcher()) FolderSyncWatcher()(folder);
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool WriteAside(const QString& path, const QByteArray& bytes, FileMode mode) {
+    const QByteArray name = QFile::encodeName(path);
+    ::unlink(name.constData());  // a leftover of an earlier run cut short
+    // Private until given its permissions.
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666);
+    if (fd < 0) return false;
+    bool ok = !mode || ::fchmod(fd, mode_t(*mode)) == 0;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            ok = false;
+        } else {
+            done += n;
+        }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!ok) {
+        ::unlink(name.constData());
+        errno = error;
+    }
+    return ok;
+}
+
+bool Rename(const QString& from, const QString& to) {
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 Result<void> ReplaceFileAtomically(const QString& path, const ContentWriter& write,
                                    const DescribeWriteFailure& describe, FileMode mode) {
     QSaveFile file(path);
@@ -90,6 +145,9 @@ Result<void> ReplaceFileAtomically(const QString& path, const ContentWriter& wri
     }
     errno = 0;
     if (!file.commit()) return failure(errno);
+    // The file is in place; only its name could still be lost. A folder that
+    // cannot be synced changes nothing the user could do about it.
+    SyncFolder(QFileInfo(path).absolutePath());
     return {};
 }
 

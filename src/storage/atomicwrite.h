@@ -51,6 +51,22 @@ using FileMode = std::optional<unsigned>;
 // when there is no such file.
 FileMode ModeOf(const QString& path);
 
+// Makes a rename or a removal in the folder last through a power cut: the
+// file's data alone, synced, would be lost with the name that points to it.
+bool SyncFolder(const QString& folder);
+// Tests watch every folder synced through this (none watches by default).
+void WatchFolderSyncs(std::function<void(const QString& folder)> watcher);
+
+// Writes bytes to path (which must not exist yet) and syncs them; the file
+// gets the permissions `mode`, when given. errno is set on failure, and
+// nothing is left behind. With Rename and SyncFolder it serves writes of
+// several files that are put in place together.
+bool WriteAside(const QString& path, const QByteArray& bytes, FileMode mode);
+bool Rename(const QString& from, const QString& to);
+
+// The content is written to a temporary file beside path and synced, renamed
+// over path, and the folder synced, so that a power cut leaves the old file
+// or the new one.
 Result<void> ReplaceFileAtomically(const QString& path, const ContentWriter& write,
                                    const DescribeWriteFailure& describe = {}, FileMode mode = {});
 Result<void> ReplaceFileAtomically(const QString& path, QByteArrayView bytes,

@@ -70,5 +70,26 @@ TEST(AtomicWrite, ReplacesTheFileOrSaysWhyNot) {
               Described(FaultReason(FileFault::NotFound)));
 }
 
+// A power cut right after a save must find the new file under its name: the
+// folder is synced once the new content has taken the old one's place. A write
+// that failed renamed nothing and syncs nothing.
+TEST(AtomicWrite, TheFolderIsSyncedAfterTheRename) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("帳簿"));
+    ASSERT_TRUE(ReplaceFileAtomically(path, QByteArrayView("old")).ok());
+    QStringList synced;
+    QByteArray contentWhenSynced;
+    WatchFolderSyncs([&](const QString& folder) {
+        synced.append(folder);
+        contentWhenSynced = Content(path);
+    });
+    ASSERT_TRUE(ReplaceFileAtomically(path, QByteArrayView("new")).ok());
+    const auto refuse = [](QFileDevice&) -> ContentOutcome { return Failure{QStringLiteral("x")}; };
+    EXPECT_FALSE(ReplaceFileAtomically(path, refuse).ok());
+    WatchFolderSyncs({});
+    EXPECT_EQ(synced, QStringList{QDir(dir.path()).absolutePath()});
+    EXPECT_EQ(contentWhenSynced, "new");
+}
+
 }  // namespace
 }  // namespace tallimo

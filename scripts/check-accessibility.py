@@ -11,25 +11,9 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from a11y_common import check, failures, find_app
+
 tree_file = sys.argv[1]
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures.append(what)
-
-
-def find_app():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for _ in range(100):
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and "tallimo" in (app.name or "").lower():
-                return app
-        time.sleep(0.2)
-    return None
 
 
 def walk(node, depth=0, out=None, limit=40):

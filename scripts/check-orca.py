@@ -12,28 +12,12 @@ import subprocess
 import sys
 import time
 
-import pyatspi
+from a11y_common import check, failures, find_app
 
 log_file, orca_pid = sys.argv[1], int(sys.argv[2])
-failures = []
 MODIFIERS = {"Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R"}
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: ?\{.*)?$")
 KEY = re.compile(r"^vvvvv PROCESS ATSPI_KEY_PRESSED_EVENT: '(.*?)'")
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures.append(what)
-
-
-def program_on_bus():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and "tallimo" in (app.name or "").lower():
-            return True
-    return False
 
 
 def utterances_by_key():
@@ -59,11 +43,7 @@ def utterances_by_key():
     return keys
 
 
-for _ in range(100):
-    if program_on_bus():
-        break
-    time.sleep(0.2)
-else:
+if find_app() is None:
     print("FAIL tallimo is not on the accessibility bus")
     sys.exit(1)
 # Orca's log tells nothing while it runs: give it time to start.

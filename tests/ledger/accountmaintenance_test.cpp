@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tallimo {
 namespace {
 
@@ -147,33 +149,43 @@ TEST(ChangeOpeningBalance, AnswersBecomeNumbers) {
     }
 }
 
-TEST(ChangeOpeningBalance, FigureTooLongIsRefusedNotCut) {
-    for (const QString& answer : {QStringLiteral("12345678901"), QStringLiteral("-1,000,000,000"),
-                                  QStringLiteral("12,345,678,901")}) {
-        SCOPED_TRACE(answer.toStdString());
+// An answer the balance cannot hold is refused whole, and nothing is stored:
+// a figure too long is not cut, and one that is no number is not read up to
+// its first other character ("80万" would be stored as 80).
+TEST(ChangeOpeningBalance, AnswerTheBalanceCannotHoldIsRefused) {
+    const auto tooLong = [](const QString& answer) {
+        return QStringLiteral("「") + answer + QStringLiteral("」は長すぎます");
+    };
+    const auto notANumber = [](const QString& answer) {
+        return NotAnAmount(answer, kOpeningBalanceTitle).text;
+    };
+    const struct {
+        QString answer;
+        std::function<QString(const QString&)> message;
+        bool whole;  // the message is the whole text, not its start
+    } cases[] = {
+        {QStringLiteral("12345678901"), tooLong, false},
+        {QStringLiteral("-1,000,000,000"), tooLong, false},
+        {QStringLiteral("12,345,678,901"), tooLong, false},
+        {QStringLiteral("80万"), notANumber, true},
+        {QStringLiteral("abc"), notANumber, true},
+        {QStringLiteral("12x4500"), notANumber, true},
+        {QStringLiteral("1.2.3"), notANumber, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
         AccountBook book;
         book.chart.accounts[0].ZenKuri = QStringLiteral("100");
-        const MaintenanceStep step = ApplyOpeningBalance(book, 0, answer);
+        const MaintenanceStep step = ApplyOpeningBalance(book, 0, c.answer);
         EXPECT_FALSE(step.chart);
         ASSERT_TRUE(step.refusal);
-        EXPECT_TRUE(step.refusal->text.startsWith(QStringLiteral("「") + answer +
-                                                  QStringLiteral("」は長すぎます")));
+        const QString expected = c.message(c.answer);
+        if (c.whole)
+            EXPECT_EQ(step.refusal->text, expected);
+        else
+            EXPECT_TRUE(step.refusal->text.startsWith(expected))
+                << step.refusal->text.toStdString();
         EXPECT_EQ(step.refusal->icon, MessageIcon::Exclamation);
-        EXPECT_EQ(step.refusal->title, kOpeningBalanceTitle);
-    }
-}
-
-// Read up to its first other character, "80万" would be stored as 80.
-TEST(ChangeOpeningBalance, AnswerThatIsNoNumberIsRefused) {
-    for (const QString& answer : {QStringLiteral("80万"), QStringLiteral("abc"),
-                                  QStringLiteral("12x4500"), QStringLiteral("1.2.3")}) {
-        SCOPED_TRACE(answer.toStdString());
-        AccountBook book;
-        book.chart.accounts[0].ZenKuri = QStringLiteral("100");
-        const MaintenanceStep step = ApplyOpeningBalance(book, 0, answer);
-        EXPECT_FALSE(step.chart);
-        ASSERT_TRUE(step.refusal);
-        EXPECT_EQ(step.refusal->text, NotAnAmount(answer, kOpeningBalanceTitle).text);
         EXPECT_EQ(step.refusal->title, kOpeningBalanceTitle);
     }
 }

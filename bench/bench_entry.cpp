@@ -22,11 +22,14 @@
 #include "entry/taxcategory.h"
 #include "ledger/trialbalance.h"
 #include "session/prompter.h"
+#include "storage/ledgerfile.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -39,9 +42,12 @@ const qsizetype kPostings = bench::PostingsToUse(1'000'000);
 const int kRecorded = int(std::clamp<qsizetype>(kPostings / 100, 10, 1'000));
 
 struct Screen {
-    Screen() : session(Folders{}, prompter, dialogs) {
-        session.replaceBook(bench::GenerateBook(kPostings), QStringLiteral("見本2024"),
-                            EditState::Unchanged);
+    Screen() : session(BooksIn(folder.path()), prompter, dialogs) {
+        // The book is opened from its file, as every book the session holds.
+        const QString name = QStringLiteral("見本2024");
+        if (!WriteLedger(QDir(folder.path()).filePath(name), bench::GenerateBook(kPostings)) ||
+            !session.openAsIs(name))
+            qFatal("the generated book could not be written and read");
         window.resize(1100, 700);
         auto* layout = new QVBoxLayout(&window);
         list = new LineList(&window);
@@ -65,6 +71,14 @@ struct Screen {
 
     const AccountBook& book() const { return session.book(); }
 
+    static Folders BooksIn(const QString& path) {
+        Folders folders;
+        folders.chart = ChartFolder(ProgramFolder());
+        folders.dataFolder = path;
+        return folders;
+    }
+
+    QTemporaryDir folder;
     bench::SilentPrompter prompter;
     bench::NoDialogs dialogs;
     LedgerSession session;

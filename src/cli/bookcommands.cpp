@@ -1,4 +1,7 @@
-// The commands that write a book: migrate, convert and carry-forward.
+// The commands that write a book: migrate, convert and carry-forward. Each
+// opens its book in a session, as the desktop program does, and changes and
+// writes it through the session's operations, so that both programs make and
+// tell every change of a book the same way.
 #include "cli/cli.h"
 
 #include "ledger/conversion.h"
@@ -6,6 +9,7 @@
 #include "model/message.h"
 #include "model/text.h"
 #include "session/carryforward.h"
+#include "session/ledgersession.h"
 #include "storage/chartfile.h"
 #include "storage/folders.h"
 #include "storage/regularfile.h"
@@ -15,12 +19,83 @@
 
 namespace tallimo {
 
+namespace {
+
+// Nobody to ask: a message is printed, and a question takes the answer of a
+// closed box (Cancel, or No where there is no Cancel), which never goes on.
+class TerminalPrompter : public Prompter {
+public:
+    MessageAnswer ask(const Message& message) override {
+        PrintError(TerminalText(message.text));
+        switch (message.buttons) {
+            case MessageButtons::Ok:
+                return MessageAnswer::Ok;
+            case MessageButtons::YesNo:
+                return MessageAnswer::No;
+            case MessageButtons::OkCancel:
+            case MessageButtons::YesNoCancel:
+                break;
+        }
+        return MessageAnswer::Cancel;
+    }
+    QString input(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+class NoDialogs : public LedgerDialogs {
+public:
+    std::optional<BusinessType> chooseBusinessType(const QString&) override { return std::nullopt; }
+    std::optional<QString> askFileName(const QString&, int, FileNameMode) override {
+        return std::nullopt;
+    }
+};
+
+// A session without a window over the folder of one file, which it opens.
+class CommandSession {
+public:
+    explicit CommandSession(const QString& path)
+        : path_(path), session_(FoldersOf(path), prompter_, dialogs_) {}
+
+    // Opens the file as ReadForWriting reads it, saying the same of it; false
+    // when it is not to be written from.
+    bool open() {
+        if (const Result<void> usable = CheckRegularFile(path_, FileUse::Read); !usable) {
+            PrintError(usable.message());
+            return false;
+        }
+        const auto opened = session_.openAsIs(QFileInfo(path_).fileName());
+        if (!opened) {
+            PrintError(QStringLiteral("%1: %2").arg(path_, opened.message()));
+            return false;
+        }
+        PrintReadRemarks(path_, opened->warnings, opened->notices);
+        return WritableAsRead(path_, opened->clean());
+    }
+    LedgerSession& operator*() { return session_; }
+    LedgerSession* operator->() { return &session_; }
+
+private:
+    static Folders FoldersOf(const QString& path) {
+        Folders folders;
+        folders.program = QCoreApplication::applicationDirPath();
+        folders.chart = ChartFolder(folders.program);
+        folders.dataFolder = QFileInfo(path).absolutePath();
+        return folders;
+    }
+
+    QString path_;
+    TerminalPrompter prompter_;
+    NoDialogs dialogs_;
+    LedgerSession session_;
+};
+
+}  // namespace
+
 int Migrate(const QString& in, const QString& out, bool force) {
     if (const std::optional<int> refused = RefuseOutput(out, {in}, OutputKind::Book, force))
         return *refused;
-    const std::optional<AccountBook> book = ReadForWriting(in);
-    if (!book) return kFailure;
-    const Result<void> result = WriteLedger(out, *book, ModeOf(in));
+    CommandSession session(in);
+    if (!session.open()) return kFailure;
+    const Result<void> result = session->writeAs(out, ModeOf(in));
     if (!result) {
         PrintError(QStringLiteral("%1: %2").arg(out, result.message()));
         return kFailure;
@@ -74,9 +149,9 @@ int CarryForward(const QString& path, const QString& nextPath, const QString& cu
             break;
     }
 
-    std::optional<AccountBook> read = ReadForWriting(path);
-    if (!read) return kFailure;
-    AccountBook& closed = *read;
+    CommandSession session(path);
+    if (!session.open()) return kFailure;
+    const AccountBook& closed = session->book();
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(closed.journal) : cutoffArg;
     const Result<TrialBalance> figures = RecomputeTrialBalance(closed, cutoff);
     if (!figures) {
@@ -96,12 +171,10 @@ int CarryForward(const QString& path, const QString& nextPath, const QString& cu
         }
         next = std::move(*existing);
     }
-    if (const Result<void> carried =
-            CarryForwardBooks(closed, *figures, nextInfo.fileName(), update, next);
-        !carried)
-        return Failed(path, carried.failure());
-    if (const Result<void> written = WriteCarryForward(path, closed, nextPath, next); !written) {
-        PrintError(TerminalText(written.message()));
+    if (const auto entered = session->enterNextYear(*figures, path, nextPath, std::move(next), update);
+        !entered) {
+        if (entered.failure().beforeWriting) return Failed(path, entered.failure());
+        PrintError(TerminalText(entered.message()));
         return kFailure;
     }
     return PrintRecords(
@@ -122,9 +195,9 @@ int Convert(const QString& path, const QString& out, const QString& to, bool for
             QStringLiteral("--to には corporate か individual を指定してください: %1").arg(to));
     if (const std::optional<int> refused = RefuseOutput(out, {path}, OutputKind::Book, force))
         return *refused;
-    std::optional<AccountBook> read = ReadForWriting(path);
-    if (!read) return kFailure;
-    AccountBook& book = *read;
+    CommandSession session(path);
+    if (!session.open()) return kFailure;
+    const AccountBook& book = session->book();
     if (book.type == wanted) {
         PrintError(
             QStringLiteral("%1: すでに%2のファイルです").arg(path, BusinessTypeText(wanted)));
@@ -141,8 +214,8 @@ int Convert(const QString& path, const QString& out, const QString& to, bool for
         PrintError(loaded.message());
         return kFailure;
     }
-    ApplyConversion(book, wanted, chart);
-    if (const Result<void> written = WriteLedger(out, book, ModeOf(path)); !written) {
+    session->convertBusinessType(wanted, chart);
+    if (const Result<void> written = session->writeAs(out, ModeOf(path)); !written) {
         PrintError(QStringLiteral("%1: %2").arg(out, written.message()));
         return kFailure;
     }

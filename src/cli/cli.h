@@ -98,9 +98,13 @@ QString TerminalText(QString text);
 
 // Reads the file; on failure prints what is wrong and gives nothing.
 std::optional<LoadedBook> ReadBook(const QString& path);
-// Reads a book a command writes back or makes a new book from: one with lines
-// the program would not have written is refused after its warnings, since
-// writing it again could change them or carry the damage on.
+// What ReadBook says of a book it read: its warnings and notices.
+void PrintReadRemarks(const QString& path, const QStringList& warnings, const QStringList& notices);
+// A book a command writes back or makes a new book from: one with lines the
+// program would not have written (not clean) is refused, after saying so,
+// since writing it again could change them or carry the damage on.
+bool WritableAsRead(const QString& path, bool clean);
+// Reads a book to write from, as ReadBook does, refused as WritableAsRead.
 std::optional<AccountBook> ReadForWriting(const QString& path);
 QString BusinessTypeText(BusinessType type);
 // An account number as typed: one or two digits, 0 to 86.

@@ -31,24 +31,33 @@ std::optional<LoadedBook> ReadBook(const QString& path) {
         PrintError(QStringLiteral("%1: %2").arg(path, read.message()));
         return std::nullopt;
     }
+    PrintReadRemarks(path, read->warnings, read->notices);
+    return std::move(read).value();
+}
+
+void PrintReadRemarks(const QString& path, const QStringList& warnings,
+                      const QStringList& notices) {
     // Read, but with lines the program would not have written: said on every
     // command, and check fails on them.
-    for (const QString& warning : read->warnings)
+    for (const QString& warning : warnings)
         PrintError(QStringLiteral("%1: 警告: %2").arg(path, warning));
     // No damage (check does not fail on it), but every report counts them.
-    for (const QString& notice : read->notices)
+    for (const QString& notice : notices)
         PrintError(QStringLiteral("%1: 注意: %2").arg(path, notice));
-    return std::move(read).value();
+}
+
+bool WritableAsRead(const QString& path, bool clean) {
+    if (clean) return true;
+    PrintError(QStringLiteral("%1: 問題のある行があるため、このファイルからは書き出しません。"
+                              "デスクトップ版で開いて確かめてください")
+                   .arg(path));
+    return false;
 }
 
 std::optional<AccountBook> ReadForWriting(const QString& path) {
     std::optional<LoadedBook> read = ReadBook(path);
-    if (!read) return std::nullopt;
-    if (read->clean()) return std::move(read->book);
-    PrintError(QStringLiteral("%1: 問題のある行があるため、このファイルからは書き出しません。"
-                              "デスクトップ版で開いて確かめてください")
-                   .arg(path));
-    return std::nullopt;
+    if (!read || !WritableAsRead(path, read->clean())) return std::nullopt;
+    return std::move(read->book);
 }
 
 QString BusinessTypeText(BusinessType type) {

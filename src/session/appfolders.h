@@ -16,7 +16,10 @@ struct Folders {
     QString appData;    // AppDataFolder
     QString settings;   // SettingsPath
     QString chart;      // the folder that holds kamo000.dat .. kamo002.dat
-    QString data() const { return DataFolderIn(dataRoot); }
+    // Set for a session over the books of another folder (the command-line
+    // tool works where its file is): that folder instead of the data folder.
+    QString dataFolder;
+    QString data() const { return dataFolder.isEmpty() ? DataFolderIn(dataRoot) : dataFolder; }
     QString backup() const { return data() + QStringLiteral("/Bak"); }
 };
 

@@ -5,6 +5,7 @@
 #include "model/cp932.h"
 #include "model/text.h"
 #include "session/carryforward.h"
+#include "ledger/conversion.h"
 #include "session/settings.h"
 #include "storage/backupcopy.h"
 #include "storage/chartfile.h"
@@ -44,6 +45,32 @@ QString RenamedForSavingNotice(const QString& typed, const QString& written, boo
 QString ReplacedCopyNotice(const QString& name) {
     return QStringLiteral("上書きする前のファイルは Bak/%1%2 として残します")
         .arg(CleanLedgerFileName(name), kReplacedCopySuffix);
+}
+
+QString DescribeBookChange(const BookChange& change) {
+    const QString& name = change.fileName;
+    switch (change.kind) {
+        case BookChangeKind::Opened:
+            return QStringLiteral("%1 を開きました").arg(name);
+        case BookChangeKind::Created:
+            return QStringLiteral("%1 を新規に作成しました").arg(name);
+        case BookChangeKind::Restored:
+            return QStringLiteral("%1 の保存されなかった記帳を復元しました").arg(name);
+        case BookChangeKind::NextYearEntered:
+            return QStringLiteral("%1 を締めて次年度 %2 に繰り越しました").arg(change.other, name);
+        case BookChangeKind::NextYearUpdated:
+            return QStringLiteral("%1 を保存し、次年度 %2 の繰越額を更新しました")
+                .arg(name, change.other);
+        case BookChangeKind::NextYearLinked:
+            return QStringLiteral("%1 の次年度ファイルを %2 としました").arg(name, change.other);
+        case BookChangeKind::Converted:
+            return QStringLiteral("%1 を%2に変換しました").arg(name, change.other);
+        case BookChangeKind::Saved:
+            return QStringLiteral("%1 を保存しました").arg(name);
+        case BookChangeKind::WrittenAs:
+            return QStringLiteral("%1 を %2 として書き出しました").arg(change.other, name);
+    }
+    return {};
 }
 
 QList<BusinessType> AvailableBusinessTypes(const QString& chartFolder) {
@@ -311,6 +338,7 @@ bool LedgerSession::promptSave() {
         followWrittenName(written);
         const bool outOfStep = nextYearOutOfStep_;
         setState(EditState::Unchanged);
+        tell(BookChangeKind::Saved);
         if (outOfStep && nextYearListener_) nextYearListener_();
     }
     return true;
@@ -335,6 +363,7 @@ bool LedgerSession::saveAs() {
     fileName_ = *name;
     followWrittenName(written);
     setState(EditState::Unchanged);
+    tell(BookChangeKind::Saved);
     return true;
 }
 
@@ -351,15 +380,21 @@ void LedgerSession::followWrittenName(const QString& written, bool tell) {
 }
 
 bool LedgerSession::newLedger() {
+    if (!makeNewBook()) return false;
+    tell(BookChangeKind::Created);
+    return true;
+}
+
+std::optional<BookChangeKind> LedgerSession::makeNewBook() {
     const QString oldName = fileName_;
     const std::optional<BusinessType> type = dialogs_.chooseBusinessType(folders_.chart);
-    if (!type) return false;
+    if (!type) return std::nullopt;
 
     fileName_ = kUntitledName;
     const std::optional<QString> name = askNewName();
     if (!name) {
         fileName_ = oldName;
-        return false;
+        return std::nullopt;
     }
 
     // The new book is made and written aside and only then replaces the open
@@ -372,12 +407,12 @@ bool LedgerSession::newLedger() {
     if (const Result<void> chart = LoadChart(*type, folders_.chart, fresh.chart); !chart) {
         prompter_.ask(Msg(chart.message(), MessageIcon::Error));
         fileName_ = oldName;
-        return false;
+        return std::nullopt;
     }
     QString written;
     if (!writeBook(fresh, *name, &written, /*keepReplaced=*/true)) {
         fileName_ = oldName;
-        return false;
+        return std::nullopt;
     }
     book_ = std::move(fresh);
     resetHistory(true);
@@ -385,7 +420,7 @@ bool LedgerSession::newLedger() {
     followWrittenName(written);
     // The tax list stays as it was until a file is opened.
     setState(EditState::Unchanged);
-    return true;
+    return BookChangeKind::Created;
 }
 
 bool LedgerSession::saveLedger() {
@@ -399,12 +434,17 @@ bool LedgerSession::saveLedger() {
     followWrittenName(written, false);
     QString text = fileName_ + QStringLiteral(" を保存しました");
     if (typed != fileName_) text = RenamedForSavingNotice(typed, fileName_);
+    tell(BookChangeKind::Saved);
     prompter_.ask(Msg(text, MessageIcon::Information, MessageButtons::Ok, kSaveTitle));
     if (outOfStep && nextYearListener_) nextYearListener_();
     return true;
 }
 
 void LedgerSession::openLedger(bool keepBalances) {
+    if (const std::optional<BookChangeKind> kind = openNamedFile(keepBalances)) tell(*kind);
+}
+
+std::optional<BookChangeKind> LedgerSession::openNamedFile(bool keepBalances) {
     settleBackup();
     book_.nextYearFile.clear();
     const EditState before = state_;
@@ -420,10 +460,13 @@ void LedgerSession::openLedger(bool keepBalances) {
         prompter_.ask(Msg(settled.message(), MessageIcon::Exclamation));
     else if (settled->outcome == SettledCarryForward::SetAside)
         prompter_.ask(Msg(settled->message, MessageIcon::Exclamation));
+    std::optional<BookChangeKind> kind = BookChangeKind::Opened;
     if (!QFileInfo(path).isFile()) {
         fileName_ = kUntitledName;
         if (!QFileInfo(filePath()).isFile()) {
-            newLedger();
+            // Cancelled, the book is the one there was (with its journal
+            // read so far, none at the start).
+            kind = makeNewBook();
         } else if (const auto read = readInto(filePath(), keepBalances); !read) {
             if (read.failure().fault == ReadFault::ChartMissing)
                 reportChartFault(filePath(), read.failure());
@@ -445,6 +488,7 @@ void LedgerSession::openLedger(bool keepBalances) {
     }
     taxItems_ = TaxCategoryItems(fileName_);
     setState(before == EditState::Loading ? EditState::Loading : EditState::Unchanged);
+    return kind;
 }
 
 void LedgerSession::recoverDamaged(const QString& path, const ReadFailure& failure,
@@ -484,13 +528,106 @@ QString LedgerSession::keepDamagedCopy(const QString& path) const {
     return copy;
 }
 
-void LedgerSession::replaceBook(AccountBook book, const QString& fileName, EditState state) {
+void LedgerSession::putInPlace(AccountBook book, const QString& fileName, EditState state) {
     book_ = std::move(book);
+    totalAsRead_.reset();
     resetHistory(state != EditState::Modified);
     fileName_ = fileName;
     taxItems_ = TaxCategoryItems(fileName_);
     unreadPath_.clear();
     setState(state);
+}
+
+void LedgerSession::restoreRecovered(AccountBook book, const QString& fileName) {
+    putInPlace(std::move(book), fileName, EditState::Modified);
+    tell(BookChangeKind::Restored);
+}
+
+void LedgerSession::linkNextYear(const QString& name) {
+    if (book_.nextYearFile == name) return;
+    book_.nextYearFile = name;
+    tell(BookChangeKind::NextYearLinked, name);
+}
+
+void LedgerSession::convertBusinessType(BusinessType target, const ChartOfAccounts& chart) {
+    ApplyConversion(book_, target, chart);
+    totalAsRead_.reset();
+    resetHistory(false);
+    if (state_ != EditState::Loading) setState(EditState::Modified);
+    tell(BookChangeKind::Converted, target == BusinessType::Corporate ? QStringLiteral("法人用")
+                                    : target == BusinessType::Individual
+                                        ? QStringLiteral("個人用")
+                                        : QStringLiteral("その他（非営利）用"));
+}
+
+Result<void, CarryForwardFailure> LedgerSession::writeBothYears(const TrialBalance& tb,
+                                                                const QString& closedPath,
+                                                                const QString& nextPath,
+                                                                AccountBook& next, bool update) {
+    // The carried balances are known before anything is written: a figure
+    // beyond the range stops with both files as they were.
+    AccountBook closed = book_;
+    if (const Result<void> carried =
+            CarryForwardBooks(closed, tb, QFileInfo(nextPath).fileName(), update, next);
+        !carried) {
+        CarryForwardFailure failure{carried.failure()};
+        failure.beforeWriting = true;
+        return failure;
+    }
+    if (const Result<void> written = WriteCarryForward(closedPath, closed, nextPath, next);
+        !written)
+        return CarryForwardFailure{written.failure()};
+    return {};
+}
+
+Result<void, CarryForwardFailure> LedgerSession::enterNextYear(const TrialBalance& tb,
+                                                               const QString& closedPath,
+                                                               const QString& nextPath,
+                                                               AccountBook next, bool update) {
+    settleBackup();
+    if (auto written = writeBothYears(tb, closedPath, nextPath, next, update); !written)
+        return written;
+    const QString closedName = QFileInfo(closedPath).fileName();
+    putInPlace(std::move(next), QFileInfo(nextPath).fileName(), EditState::Unchanged);
+    tell(BookChangeKind::NextYearEntered, closedName);
+    return {};
+}
+
+Result<void, CarryForwardFailure> LedgerSession::updateNextYear(const TrialBalance& tb,
+                                                                const QString& closedPath,
+                                                                const QString& nextPath,
+                                                                AccountBook next) {
+    settleBackup();
+    if (auto written = writeBothYears(tb, closedPath, nextPath, next, true); !written)
+        return written;
+    tell(BookChangeKind::NextYearUpdated, QFileInfo(nextPath).fileName());
+    return {};
+}
+
+Result<OpenedAsIs, ReadFailure> LedgerSession::openAsIs(const QString& name) {
+    settleBackup();
+    ReadOptions options;
+    options.chartFolder = folders_.chart;
+    LedgerRead read = ReadLedger(pathFor(name), options);
+    if (!read) return std::move(read).failure();
+    OpenedAsIs found{std::move(read->warnings), std::move(read->notices)};
+    putInPlace(std::move(read->book), name, EditState::Unchanged);
+    tell(BookChangeKind::Opened);
+    return found;
+}
+
+Result<void> LedgerSession::writeAs(const QString& path, FileMode mode) {
+    settleBackup();
+    if (const Result<void> written = WriteLedger(path, book_, mode); !written) return written;
+    const QFileInfo info(path);
+    // The book is that file's now; its folder is where later names lead.
+    folders_.dataFolder = info.absolutePath();
+    const QString old = std::exchange(fileName_, info.fileName());
+    taxItems_ = TaxCategoryItems(fileName_);
+    unreadPath_.clear();
+    setState(EditState::Unchanged);
+    tell(BookChangeKind::WrittenAs, old);
+    return {};
 }
 
 QStringList LedgerSession::dataFileNames() const {
@@ -510,8 +647,9 @@ LedgerSession::OpenOutcome LedgerSession::openSelectedFile(const QString& select
     book_.journal.clear();
     resetHistory(true);
     fileName_ = selected;
-    openLedger(false);
+    const std::optional<BookChangeKind> kind = openNamedFile(false);
     setState(EditState::Unchanged);
+    if (kind) tell(*kind);
     return OpenOutcome::Opened;
 }
 

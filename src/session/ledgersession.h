@@ -4,6 +4,7 @@
 // through LedgerDialogs, so tests can answer both.
 #pragma once
 
+#include "ledger/trialbalance.h"
 #include "model/book.h"
 #include "session/appfolders.h"
 #include "session/bookedit.h"
@@ -22,6 +23,50 @@
 namespace tallimo {
 
 enum class EditState { Loading = 0, Unchanged = 1, Modified = 2 };
+
+// What changed the open book outside the steps of its history (those are
+// told by bookEdited): the book taken from a file or put in place as a
+// whole, its next year's link, its business type, or the book written.
+enum class BookChangeKind {
+    Opened,           // read from its file (a damaged one from its backup)
+    Created,          // a new book, written under its name
+    Restored,         // the recovery copy of changes that were never saved
+    NextYearEntered,  // the year-end wrote both years; next year is open now
+    NextYearUpdated,  // both years written again; the closed year stays open
+    NextYearLinked,   // a year-end finished on disk named the book's next year
+    Converted,        // the chart changed to another business type
+    Saved,            // written under its name
+    WrittenAs,        // written as another file, which it now is
+};
+
+struct BookChange {
+    BookChangeKind kind = BookChangeKind::Opened;
+    // The open book's file name after the change.
+    QString fileName;
+    // The other file of a year-end (the closed year once next year is
+    // entered, next year for an update or a link), the business type a
+    // conversion reached ("個人用"), the file a book was written from.
+    QString other;
+    friend bool operator==(const BookChange&, const BookChange&) = default;
+};
+
+// One plain Japanese line for the change, as a record of the book's history
+// keeps it.
+QString DescribeBookChange(const BookChange& change);
+
+// Why the year-end's two books were not written; neither file has changed
+// (unless even putting next year's back failed, which the message says).
+struct CarryForwardFailure : Failure {
+    // A carried balance beyond the range stopped it before any file was touched.
+    bool beforeWriting = false;
+};
+
+// What a plain open (openAsIs) found besides the book.
+struct OpenedAsIs {
+    QStringList warnings;  // lines the program would not have written
+    QStringList notices;   // no damage, but to be told
+    bool clean() const { return warnings.isEmpty(); }
+};
 
 // The file-name dialog names a file or, for the year-end, names the next
 // year's file (an existing name is refused); Cancel is allowed in both.
@@ -83,9 +128,13 @@ QStringList TaxCategoryItems(const QString& fileName);
 
 // ---------------------------------------------------------------------------
 
-// The open book has one owner: every change of it is a BookEdit carried out
-// here (apply, undo, redo), which keeps the edit state and the history and
-// tells the views what changed, row by row for the journal.
+// The open book has one owner: every change of it is made here. A change
+// the user can take back is a BookEdit (apply, undo, redo), which keeps the
+// history and tells the views what changed, row by row for the journal;
+// every other change (opening, a new book, the recovery copy restored, the
+// year-end, the conversion, a save) is an operation of its own, named for
+// what it does and told as a BookChange. The edit state is the session's
+// alone, moved by those operations and by the start-up's loading.
 class LedgerSession : public QObject {
     Q_OBJECT
 public:
@@ -114,28 +163,43 @@ public:
     bool nextYearOutOfStep() const { return nextYearOutOfStep_; }
 
     EditState editState() const { return state_; }
-    void setEditState(EditState state) { setState(state); }
-    // A change that is no step of the history (the conversion of the
-    // business type): the book becomes this one, the history is cleared, and
-    // the book is modified. The caller refreshes what shows the book.
-    void replaceContent(AccountBook book) {
-        book_ = std::move(book);
-        resetHistory(false);
-        if (state_ != EditState::Loading) setState(EditState::Modified);
-    }
-    // The book changed in a way no step takes back: the history is cleared.
-    void markModified() {
-        if (state_ == EditState::Loading) return;
-        resetHistory(false);
-        setState(EditState::Modified);
+    // The start-up: until finishLoading the book is loading, and what opens
+    // or restores it is no change of the user's.
+    void beginLoading() { setState(EditState::Loading); }
+    // The start-up is over: the book is unchanged, unless it holds changes
+    // never saved (a restored recovery copy), which stay modified.
+    void finishLoading() {
+        if (state_ != EditState::Modified) setState(EditState::Unchanged);
     }
     // Told after a save (the save command, or Yes to the save question) that
     // wrote a book whose next year's opening balances no longer match it.
     void setNextYearListener(std::function<void()> listener) {
         nextYearListener_ = std::move(listener);
     }
-    // The next year's file a finished year-end left in the file on disk.
-    void setNextYearFile(const QString& name) { book_.nextYearFile = name; }
+    // The next year's file a year-end finished on disk left in the file:
+    // the open book names it too, as the file does (the edit state stays).
+    void linkNextYear(const QString& name);
+    // The conversion of the business type: the chart becomes `chart` of
+    // `target` (ApplyConversion). No step takes it back: the history is
+    // cleared and the book is modified. The caller checked it is allowed.
+    void convertBusinessType(BusinessType target, const ChartOfAccounts& chart);
+    // The recovery copy of unsaved changes, read at the start, becomes the
+    // open book under its file's name, modified until saved.
+    void restoreRecovered(AccountBook book, const QString& fileName);
+    // The year-end: the open book, closed with the balances of tb, and next
+    // year (a new book, or with update the existing one, whose opening
+    // balances alone change) are written to closedPath and nextPath, both or
+    // neither; then next year is the open book, unchanged, under its file's
+    // name.
+    Result<void, CarryForwardFailure> enterNextYear(const TrialBalance& tb,
+                                                    const QString& closedPath,
+                                                    const QString& nextPath, AccountBook next,
+                                                    bool update);
+    // The same update of next year's opening balances after a save, while
+    // the closed year stays the open book.
+    Result<void, CarryForwardFailure> updateNextYear(const TrialBalance& tb,
+                                                     const QString& closedPath,
+                                                     const QString& nextPath, AccountBook next);
     // Told of every change of the book (with Modified, also when it already
     // was) and of every other edit state it takes.
     void setStateListener(std::function<void(EditState)> listener) {
@@ -183,15 +247,22 @@ public:
     // so does the save question, which comes before every ending.
     void settleBackup();
 
-    // For the operations beside the session (the year-end, the conversion):
-    // its questions and dialogs, writing a book under a name as saving does,
-    // and putting another book in place of the open one.
+    // The command-line tool's open, without a window: the named file of the
+    // data folder is read as it stands, with no question, no backup copy and
+    // no recovery, and becomes the open book, unchanged. Its warnings and
+    // notices come back for the caller to tell (and to refuse writing a book
+    // with warnings); a file that cannot be read leaves the open book as it
+    // was.
+    Result<OpenedAsIs, ReadFailure> openAsIs(const QString& name);
+    // Writes the open book as a file outside the data folder (the
+    // command-line tool's output, with the permissions `mode`); the book is
+    // that file's from now on, unchanged, and its folder the session's.
+    Result<void> writeAs(const QString& path, FileMode mode = {});
+
+    // For the flows beside the session (the year-end, the conversion): its
+    // questions and dialogs.
     Prompter& prompter() { return prompter_; }
     LedgerDialogs& dialogs() { return dialogs_; }
-    bool writeBookAs(const AccountBook& book, const QString& name, QString* written = nullptr) {
-        return writeBook(book, name, written);
-    }
-    void replaceBook(AccountBook book, const QString& fileName, EditState state);
     // Where a book is written under the name, as writeBookAs would write it
     // (*written gets the cleaned name); nullopt, after telling the user, when
     // it is not to be written there.
@@ -216,6 +287,9 @@ Q_SIGNALS:
     void historyChanged();
     // The edit state was set (also to the one it had).
     void editStateChanged(tallimo::EditState state);
+    // A change outside the history, once the book and the edit state are
+    // what it left (DescribeBookChange says it in words).
+    void bookChanged(const tallimo::BookChange& change);
 
 private:
     void setState(EditState state) {
@@ -233,6 +307,20 @@ private:
     void afterStep();
     // A new book in place, or a change no step can take back.
     void resetHistory(bool saved);
+    // newLedger and openLedger without telling the change; the kind of it,
+    // or nullopt when the book stayed as it was.
+    std::optional<BookChangeKind> makeNewBook();
+    std::optional<BookChangeKind> openNamedFile(bool keepBalances);
+    // Another book in place of the open one under fileName, with the state.
+    void putInPlace(AccountBook book, const QString& fileName, EditState state);
+    void tell(BookChangeKind kind, const QString& other = {}) {
+        Q_EMIT bookChanged(BookChange{kind, fileName_, other});
+    }
+    // Closes the open book into closedPath and writes next beside it.
+    Result<void, CarryForwardFailure> writeBothYears(const TrialBalance& tb,
+                                                     const QString& closedPath,
+                                                     const QString& nextPath, AccountBook& next,
+                                                     bool update);
     QString pathFor(const QString& name) const;
     Result<void, ReadFailure> readInto(const QString& path, bool keepBalances);
     void startBackup(const QString& path);

@@ -194,7 +194,7 @@ bool OfferRecovery(LedgerSession& session, RecoveryStore& store) {
                              MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption});
         return false;
     }
-    session.replaceBook(std::move(read->book), found->fileName, EditState::Modified);
+    session.restoreRecovered(std::move(read->book), found->fileName);
     return true;
 }
 

@@ -105,29 +105,22 @@ void OfferClosingStatements(LedgerSession& session, const QString& closedName,
                          MessageIcon::Error, MessageButtons::Ok, QStringLiteral("Sondaro")));
 }
 
-// Carries the open book's balances into `next` and writes both files, both
-// or neither; closedName and nextWritten get the names the two were written
-// under. False, after saying why followed by `stopped`, when nothing was
-// written.
-bool WriteBothYears(LedgerSession& session, const TrialBalance& tb, const QString& nextName,
-                    bool update, AccountBook& next, QString& closedName, QString& nextWritten,
-                    const QString& stopped) {
-    const std::optional<QString> closedPath =
-        session.pathForWriting(session.fileName(), &closedName);
-    const std::optional<QString> nextPath =
-        closedPath ? session.pathForWriting(nextName, &nextWritten) : std::nullopt;
-    AccountBook closed = session.book();
-    // The carried balances are known before anything is written: a figure
-    // beyond the range stops with both files as they were.
-    Result<void> written = CarryForwardBooks(closed, tb, nextWritten, update, next);
-    if (written)
-        written = nextPath ? WriteCarryForward(*closedPath, closed, *nextPath, next)
-                           : Result<void>(Failure{});
-    if (written) return true;
-    QString text = stopped;
-    if (!written.message().isEmpty()) text = written.message() + kCrLf + text;
-    session.prompter().ask(Msg(text, MessageIcon::Error));
-    return false;
+// The paths both years are written to; nullopt, after the user was told
+// (or said No), when either is not to be written.
+struct YearPaths {
+    QString closed, next;
+};
+std::optional<YearPaths> PathsForBothYears(LedgerSession& session, const QString& nextName) {
+    const std::optional<QString> closedPath = session.pathForWriting(session.fileName());
+    if (!closedPath) return std::nullopt;
+    const std::optional<QString> nextPath = session.pathForWriting(nextName);
+    if (!nextPath) return std::nullopt;
+    return YearPaths{*closedPath, *nextPath};
+}
+
+// Tells why the two years were not written, followed by `stopped`.
+void TellStopped(LedgerSession& session, const QString& why, const QString& stopped) {
+    session.prompter().ask(Msg(why.isEmpty() ? stopped : why + kCrLf + stopped, MessageIcon::Error));
 }
 
 }  // namespace
@@ -162,7 +155,7 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
         ReadOptions options;
         options.chartFolder = session.folders().chart;
         if (const LedgerRead finished = ReadLedger(session.filePath(), options))
-            session.setNextYearFile(finished->book.nextYearFile);
+            session.linkNextYear(finished->book.nextYearFile);
     }
     QString nextName = ExistingNextYearFile(session);
     // An existing next year is named before a new name is asked for.
@@ -187,11 +180,19 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
     if (env.busy) env.busy();
 
     const ClosingSnapshot snapshot = TakeClosingSnapshot(tb);
-    QString closedName, nextWritten;
-    if (!WriteBothYears(session, tb, nextName, update, next, closedName, nextWritten,
-                        QStringLiteral("次年度繰越処理を中止しました")))
+    const QString stopped = QStringLiteral("次年度繰越処理を中止しました");
+    const std::optional<YearPaths> paths = PathsForBothYears(session, nextName);
+    if (!paths) {
+        TellStopped(session, {}, stopped);
         return YearEndOutcome::Stopped;
-    session.replaceBook(std::move(next), nextWritten, EditState::Unchanged);
+    }
+    const QString closedName = QFileInfo(paths->closed).fileName();
+    if (const auto entered =
+            session.enterNextYear(tb, paths->closed, paths->next, std::move(next), update);
+        !entered) {
+        TellStopped(session, entered.message(), stopped);
+        return YearEndOutcome::Stopped;
+    }
     if (env.replaced) env.replaced();
 
     prompter.ask(Msg(QStringLiteral("次年度繰越処理が完了しました") + kCrLf +
@@ -224,9 +225,7 @@ bool ConvertBusinessType(LedgerSession& session, const std::function<void()>& co
         prompter.ask(Message{loaded.message(), MessageIcon::Error});
         return false;
     }
-    AccountBook changed = book;
-    ApplyConversion(changed, *target, chart);
-    session.replaceContent(std::move(changed));
+    session.convertBusinessType(*target, chart);
     if (converted) converted();
     prompter.ask(Message{ConversionDoneWarning(), MessageIcon::Exclamation});
     return true;
@@ -250,11 +249,18 @@ bool OfferNextYearUpdate(LedgerSession& session) {
         return false;
     }
     if (!ReadNextYear(session, nextName, next)) return false;
-    QString closedName, nextWritten;
-    if (!WriteBothYears(session, *tb, nextName, /*update=*/true, next, closedName, nextWritten,
-                        QStringLiteral("次年度ファイルの繰越額を更新できませんでした")))
+    const QString stopped = QStringLiteral("次年度ファイルの繰越額を更新できませんでした");
+    const std::optional<YearPaths> paths = PathsForBothYears(session, nextName);
+    if (!paths) {
+        TellStopped(session, {}, stopped);
         return false;
-    prompter.ask(Msg(nextWritten + QStringLiteral(" の繰越額を更新しました"),
+    }
+    if (const auto updated = session.updateNextYear(*tb, paths->closed, paths->next, std::move(next));
+        !updated) {
+        TellStopped(session, updated.message(), stopped);
+        return false;
+    }
+    prompter.ask(Msg(QFileInfo(paths->next).fileName() + QStringLiteral(" の繰越額を更新しました"),
                      MessageIcon::Information, MessageButtons::Ok, kYearEndTitle));
     return true;
 }

@@ -742,7 +742,7 @@ TEST(JournalList, ButtonsCopyMoveWithinADayAndDelete) {
 
     // Delete: No keeps the line; Yes removes it, leaves nothing selected and
     // the bar showing the deleted line.
-    d.session.setEditState(EditState::Unchanged);
+    ASSERT_TRUE(d.session.saveLedger());
     d.prompter.answers.push_back(MessageAnswer::No);
     d.click(int(JournalButton::Delete));
     EXPECT_EQ(d.journal().size(), 4);
@@ -822,7 +822,7 @@ TEST(QuickEntry, PatternRegisteredSavedReopenedAndApplied) {
 
     // Delete: without a selection the message; No changes nothing; the
     // close button puts the focus back in the date field.
-    d.session.setEditState(EditState::Unchanged);
+    ASSERT_TRUE(d.session.saveLedger());
     d.click(EntryBar::kQuickEntryButton);
     panel->selectRow(-1);
     QTest::mouseClick(panel->deleteButton(), Qt::LeftButton);

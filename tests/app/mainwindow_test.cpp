@@ -7,6 +7,7 @@
 #include "storage/ledgerfile.h"
 #include "support/book.h"
 #include "support/desk.h"
+#include "support/sessionedits.h"
 
 #include <gtest/gtest.h>
 
@@ -329,7 +330,7 @@ TEST(MainWindow, ClosingAsksToSaveAndWritesTheSettings) {
     EXPECT_EQ(w.journalList()->selectedRow(), 1);
     EXPECT_FALSE(w.firstActivationPending());
 
-    t.session.markModified();
+    test::AppendPosting(t.session, test::Book().sales(1).build().journal.first());
     t.prompter.answers.push_back(MessageAnswer::Cancel);
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());

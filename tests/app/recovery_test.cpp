@@ -37,7 +37,6 @@ struct Desk : test::Desk {
     void prepare() { prepareFile(kFile, test::Book().sales(1), {900, 600}); }
     void addPosting() {
         test::AppendPosting(session, test::Book().sales(1).build().journal.first());
-        session.markModified();
     }
     QStringList recoveryCopies() const {
         return QDir(RecoveryStore::in(home.folders.appData).folder()).entryList(QDir::Files);

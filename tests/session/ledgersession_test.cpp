@@ -238,13 +238,12 @@ TEST(Session, FailedSaveSaysSoAndLeavesTheFile) {
     f.writeFile(QStringLiteral("商店2024"), 1);
     f.session.setFileName(QStringLiteral("商店2024"));
     f.session.openLedger();
-    f.session.setEditState(EditState::Unchanged);  // start-up is over
+    f.session.finishLoading();  // start-up is over
     const QByteArray before = ReadBytes(f.home.data(QStringLiteral("商店2024")));
 
     // A description code page 932 cannot hold.
     test::AppendPosting(f.session,
                         test::Posting().on("2024/07/01").amount("1").tekiyou(u"\U0001F600"));
-    f.session.markModified();
     EXPECT_FALSE(f.session.saveLedger());
     EXPECT_EQ(f.prompter.last().title, QStringLiteral("保存"));
     EXPECT_EQ(f.prompter.last().icon, MessageIcon::Error);
@@ -279,7 +278,7 @@ TEST(Session, SaveQuestionYesNoCancel) {
         f.writeFile(QStringLiteral("商店2024"), 1);
         f.session.setFileName(QStringLiteral("商店2024"));
         f.session.openLedger();
-        f.session.setEditState(EditState::Unchanged);  // start-up is over
+        f.session.finishLoading();  // start-up is over
         EXPECT_TRUE(f.session.promptSave());           // nothing to ask while unchanged
         EXPECT_TRUE(f.prompter.asked.isEmpty());
 
@@ -372,7 +371,7 @@ TEST(Session, MissingChartLeavesTheFileAndItsBackupAlone) {
         } else {
             ASSERT_TRUE(QFile::remove(chart));
         }
-        f.session.setEditState(EditState::Unchanged);
+        f.session.finishLoading();
         f.session.openLedger();
         ASSERT_EQ(f.prompter.asked.size(), 1);
         const Message& said = f.prompter.last();

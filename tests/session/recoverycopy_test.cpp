@@ -39,9 +39,8 @@ struct Desk : test::SessionDesk {
     void openChanged(const QString& name) {
         session.setFileName(name);
         session.openLedger();
-        session.setEditState(EditState::Unchanged);  // as the window does once loaded
+        session.finishLoading();  // as the window does once loaded
         test::AppendPosting(session, test::Book().sales(1).build().journal.first());
-        session.markModified();
     }
 
     ::mode_t wasUmask = 0;

@@ -5,6 +5,7 @@
 
 #include "entry/journallist.h"
 #include "entry/record.h"
+#include "storage/chartfile.h"
 #include "storage/ledgerfile.h"
 #include "support/apphome.h"
 #include "support/book.h"
@@ -45,7 +46,7 @@ struct Undo : ::testing::Test {
         ASSERT_TRUE(WriteLedger(home.data(QStringLiteral("商店2024")), book).ok());
         session.setFileName(QStringLiteral("商店2024"));
         session.openLedger();
-        session.setEditState(EditState::Unchanged);
+        session.finishLoading();
     }
 
     // Each kind of change the program makes, planned by the core as the
@@ -151,7 +152,9 @@ TEST_F(Undo, TheSavedStateIsWhereTheBookIsUnmodified) {
 TEST_F(Undo, ConversionAndOpeningClearTheHistory) {
     test::AppendPosting(session, Line("2024/04/05", "10", 0, u"一", 40));
     ASSERT_TRUE(session.history().canUndo());
-    test::ChangeWithoutUndo(session, [](AccountBook& b) { b.type = BusinessType::Individual; });
+    ChartOfAccounts chart;
+    ASSERT_TRUE(LoadChart(BusinessType::Individual, home.folders.chart, chart).ok());
+    session.convertBusinessType(BusinessType::Individual, chart);
     EXPECT_FALSE(session.history().canUndo());
     EXPECT_EQ(session.editState(), EditState::Modified);
 

@@ -53,7 +53,7 @@ struct YearEnd : ::testing::Test {
         ASSERT_TRUE(WriteLedger(home.data(kClosed), book).ok());
         session.setFileName(kClosed);
         session.openLedger();
-        session.setEditState(EditState::Unchanged);
+        session.finishLoading();
     }
     YearEndOutcome run() {
         return CarryForwardYear(session, *RecomputeTrialBalance(session.book(), u"2024/04/30"),
@@ -325,7 +325,7 @@ TEST_F(YearEnd, ConversionAsksAndRefuses) {
     ASSERT_TRUE(WriteLedger(home.data(kClosed), corporate).ok());
     session.setFileName(kClosed);
     session.openLedger();
-    session.setEditState(EditState::Unchanged);
+    session.finishLoading();
     int refreshed = 0;
     const auto refresh = [&refreshed] { ++refreshed; };
 
@@ -341,7 +341,7 @@ TEST_F(YearEnd, ConversionAsksAndRefuses) {
     EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("勘定科目No82～85への記帳")));
     EXPECT_EQ(session.book().type, BusinessType::Corporate);
 
-    test::ChangeWithoutUndo(session, [](AccountBook& b) {
+    test::ChangeInOneStep(session, [](AccountBook& b) {
         b.journal.clear();
         b.chart.accounts[0].ZenKuri = QStringLiteral("5");
     });
@@ -360,7 +360,10 @@ TEST_F(YearEnd, ConversionAsksAndRefuses) {
     EXPECT_EQ(session.book().type, BusinessType::Corporate);
 
     // A non-profit book is refused without a question.
-    test::ChangeWithoutUndo(session, [](AccountBook& b) { b.type = BusinessType::NonProfit; });
+    ASSERT_TRUE(WriteLedger(home.data(kClosed), test::Book().type(BusinessType::NonProfit)).ok());
+    prompter.answers.push_back(MessageAnswer::No);  // the save question
+    ASSERT_EQ(session.openSelectedFile(kClosed), LedgerSession::OpenOutcome::Opened);
+    ASSERT_EQ(session.book().type, BusinessType::NonProfit);
     EXPECT_FALSE(ConvertBusinessType(session, refresh));
     EXPECT_EQ(prompter.last().buttons, MessageButtons::Ok);
     EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("その他（非営利）用")));

@@ -14,12 +14,21 @@ inline void AppendPosting(LedgerSession& session, const QString& line) {
         {QStringLiteral("記帳"), {JournalEdit::insert(session.book().journal.size(), line)}});
 }
 
-// A change no step takes back, made on a copy of the book.
-inline void ChangeWithoutUndo(LedgerSession& session,
-                              const std::function<void(AccountBook&)>& change) {
+// Whatever `change` does to a copy of the book's journal, chart, patterns
+// and tax switch, as one step.
+inline void ChangeInOneStep(LedgerSession& session,
+                            const std::function<void(AccountBook&)>& change) {
     AccountBook book = session.book();
     change(book);
-    session.replaceContent(std::move(book));
+    BookEdit edit{QStringLiteral("変更")};
+    for (qsizetype row = session.book().journal.size(); row-- > 0;)
+        edit.journal.append(JournalEdit::remove(row));
+    for (qsizetype row = 0; row < book.journal.size(); ++row)
+        edit.journal.append(JournalEdit::insert(row, book.journal.at(row)));
+    edit.chart = book.chart;
+    edit.patterns = book.patterns;
+    edit.taxSwitch = book.taxSwitch;
+    session.apply(std::move(edit));
 }
 
 }  // namespace tallimo::test

@@ -21,7 +21,7 @@ namespace tallimo {
 
 void MainWindow::startUp(bool startedWithArguments) {
     startedWithArguments_ = startedWithArguments;
-    session_.setEditState(EditState::Loading);
+    session_.beginLoading();
     settings_ = AppSettings{};  // maximised, with line spacing, until settings are read
     screenSelector_->setCurrentIndex(0);
     showScreen(0);
@@ -52,7 +52,7 @@ void MainWindow::startUp(bool startedWithArguments) {
     afterBookReplaced();
     version_->setText(VersionText(TALLIMO_VERSION_MAJOR, TALLIMO_VERSION_MINOR));
     firstActivationPending_ = true;
-    if (session_.editState() != EditState::Modified) session_.setEditState(EditState::Unchanged);
+    session_.finishLoading();
     recovery_ = std::make_unique<RecoveryKeeper>(session_, std::move(store));
     recovery_->watch();
     rememberLastFile();

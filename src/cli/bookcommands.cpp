@@ -171,7 +171,8 @@ int CarryForward(const QString& path, const QString& nextPath, const QString& cu
         }
         next = std::move(*existing);
     }
-    if (const auto entered = session->enterNextYear(*figures, path, nextPath, std::move(next), update);
+    if (const auto entered =
+            session->enterNextYear(*figures, path, nextPath, std::move(next), update);
         !entered) {
         if (entered.failure().beforeWriting) return Failed(path, entered.failure());
         PrintError(TerminalText(entered.message()));

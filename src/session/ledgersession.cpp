@@ -2,10 +2,10 @@
 
 #include "entry/taxcategory.h"
 
+#include "ledger/conversion.h"
 #include "model/cp932.h"
 #include "model/text.h"
 #include "session/carryforward.h"
-#include "ledger/conversion.h"
 #include "session/settings.h"
 #include "storage/backupcopy.h"
 #include "storage/chartfile.h"
@@ -338,7 +338,7 @@ bool LedgerSession::promptSave() {
         followWrittenName(written);
         const bool outOfStep = nextYearOutOfStep_;
         setState(EditState::Unchanged);
-        tell(BookChangeKind::Saved);
+        announce(BookChangeKind::Saved);
         if (outOfStep && nextYearListener_) nextYearListener_();
     }
     return true;
@@ -363,7 +363,7 @@ bool LedgerSession::saveAs() {
     fileName_ = *name;
     followWrittenName(written);
     setState(EditState::Unchanged);
-    tell(BookChangeKind::Saved);
+    announce(BookChangeKind::Saved);
     return true;
 }
 
@@ -381,7 +381,7 @@ void LedgerSession::followWrittenName(const QString& written, bool tell) {
 
 bool LedgerSession::newLedger() {
     if (!makeNewBook()) return false;
-    tell(BookChangeKind::Created);
+    announce(BookChangeKind::Created);
     return true;
 }
 
@@ -434,14 +434,14 @@ bool LedgerSession::saveLedger() {
     followWrittenName(written, false);
     QString text = fileName_ + QStringLiteral(" を保存しました");
     if (typed != fileName_) text = RenamedForSavingNotice(typed, fileName_);
-    tell(BookChangeKind::Saved);
+    announce(BookChangeKind::Saved);
     prompter_.ask(Msg(text, MessageIcon::Information, MessageButtons::Ok, kSaveTitle));
     if (outOfStep && nextYearListener_) nextYearListener_();
     return true;
 }
 
 void LedgerSession::openLedger(bool keepBalances) {
-    if (const std::optional<BookChangeKind> kind = openNamedFile(keepBalances)) tell(*kind);
+    if (const std::optional<BookChangeKind> kind = openNamedFile(keepBalances)) announce(*kind);
 }
 
 std::optional<BookChangeKind> LedgerSession::openNamedFile(bool keepBalances) {
@@ -464,8 +464,7 @@ std::optional<BookChangeKind> LedgerSession::openNamedFile(bool keepBalances) {
     if (!QFileInfo(path).isFile()) {
         fileName_ = kUntitledName;
         if (!QFileInfo(filePath()).isFile()) {
-            // Cancelled, the book is the one there was (with its journal
-            // read so far, none at the start).
+            // Cancelled, nothing was opened or made: nothing is told.
             kind = makeNewBook();
         } else if (const auto read = readInto(filePath(), keepBalances); !read) {
             if (read.failure().fault == ReadFault::ChartMissing)
@@ -540,13 +539,13 @@ void LedgerSession::putInPlace(AccountBook book, const QString& fileName, EditSt
 
 void LedgerSession::restoreRecovered(AccountBook book, const QString& fileName) {
     putInPlace(std::move(book), fileName, EditState::Modified);
-    tell(BookChangeKind::Restored);
+    announce(BookChangeKind::Restored);
 }
 
 void LedgerSession::linkNextYear(const QString& name) {
     if (book_.nextYearFile == name) return;
     book_.nextYearFile = name;
-    tell(BookChangeKind::NextYearLinked, name);
+    announce(BookChangeKind::NextYearLinked, name);
 }
 
 void LedgerSession::convertBusinessType(BusinessType target, const ChartOfAccounts& chart) {
@@ -554,10 +553,10 @@ void LedgerSession::convertBusinessType(BusinessType target, const ChartOfAccoun
     totalAsRead_.reset();
     resetHistory(false);
     if (state_ != EditState::Loading) setState(EditState::Modified);
-    tell(BookChangeKind::Converted, target == BusinessType::Corporate ? QStringLiteral("法人用")
-                                    : target == BusinessType::Individual
-                                        ? QStringLiteral("個人用")
-                                        : QStringLiteral("その他（非営利）用"));
+    announce(BookChangeKind::Converted, target == BusinessType::Corporate ? QStringLiteral("法人用")
+                                        : target == BusinessType::Individual
+                                            ? QStringLiteral("個人用")
+                                            : QStringLiteral("その他（非営利）用"));
 }
 
 Result<void, CarryForwardFailure> LedgerSession::writeBothYears(const TrialBalance& tb,
@@ -589,7 +588,7 @@ Result<void, CarryForwardFailure> LedgerSession::enterNextYear(const TrialBalanc
         return written;
     const QString closedName = QFileInfo(closedPath).fileName();
     putInPlace(std::move(next), QFileInfo(nextPath).fileName(), EditState::Unchanged);
-    tell(BookChangeKind::NextYearEntered, closedName);
+    announce(BookChangeKind::NextYearEntered, closedName);
     return {};
 }
 
@@ -600,7 +599,7 @@ Result<void, CarryForwardFailure> LedgerSession::updateNextYear(const TrialBalan
     settleBackup();
     if (auto written = writeBothYears(tb, closedPath, nextPath, next, true); !written)
         return written;
-    tell(BookChangeKind::NextYearUpdated, QFileInfo(nextPath).fileName());
+    announce(BookChangeKind::NextYearUpdated, QFileInfo(nextPath).fileName());
     return {};
 }
 
@@ -612,7 +611,7 @@ Result<OpenedAsIs, ReadFailure> LedgerSession::openAsIs(const QString& name) {
     if (!read) return std::move(read).failure();
     OpenedAsIs found{std::move(read->warnings), std::move(read->notices)};
     putInPlace(std::move(read->book), name, EditState::Unchanged);
-    tell(BookChangeKind::Opened);
+    announce(BookChangeKind::Opened);
     return found;
 }
 
@@ -626,7 +625,7 @@ Result<void> LedgerSession::writeAs(const QString& path, FileMode mode) {
     taxItems_ = TaxCategoryItems(fileName_);
     unreadPath_.clear();
     setState(EditState::Unchanged);
-    tell(BookChangeKind::WrittenAs, old);
+    announce(BookChangeKind::WrittenAs, old);
     return {};
 }
 
@@ -649,7 +648,7 @@ LedgerSession::OpenOutcome LedgerSession::openSelectedFile(const QString& select
     fileName_ = selected;
     const std::optional<BookChangeKind> kind = openNamedFile(false);
     setState(EditState::Unchanged);
-    if (kind) tell(*kind);
+    if (kind) announce(*kind);
     return OpenOutcome::Opened;
 }
 

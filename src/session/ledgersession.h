@@ -313,7 +313,7 @@ private:
     std::optional<BookChangeKind> openNamedFile(bool keepBalances);
     // Another book in place of the open one under fileName, with the state.
     void putInPlace(AccountBook book, const QString& fileName, EditState state);
-    void tell(BookChangeKind kind, const QString& other = {}) {
+    void announce(BookChangeKind kind, const QString& other = {}) {
         Q_EMIT bookChanged(BookChange{kind, fileName_, other});
     }
     // Closes the open book into closedPath and writes next beside it.

@@ -120,7 +120,8 @@ std::optional<YearPaths> PathsForBothYears(LedgerSession& session, const QString
 
 // Tells why the two years were not written, followed by `stopped`.
 void TellStopped(LedgerSession& session, const QString& why, const QString& stopped) {
-    session.prompter().ask(Msg(why.isEmpty() ? stopped : why + kCrLf + stopped, MessageIcon::Error));
+    session.prompter().ask(
+        Msg(why.isEmpty() ? stopped : why + kCrLf + stopped, MessageIcon::Error));
 }
 
 }  // namespace
@@ -255,7 +256,8 @@ bool OfferNextYearUpdate(LedgerSession& session) {
         TellStopped(session, {}, stopped);
         return false;
     }
-    if (const auto updated = session.updateNextYear(*tb, paths->closed, paths->next, std::move(next));
+    if (const auto updated =
+            session.updateNextYear(*tb, paths->closed, paths->next, std::move(next));
         !updated) {
         TellStopped(session, updated.message(), stopped);
         return false;

@@ -278,8 +278,8 @@ TEST(Session, SaveQuestionYesNoCancel) {
         f.writeFile(QStringLiteral("商店2024"), 1);
         f.session.setFileName(QStringLiteral("商店2024"));
         f.session.openLedger();
-        f.session.finishLoading();  // start-up is over
-        EXPECT_TRUE(f.session.promptSave());           // nothing to ask while unchanged
+        f.session.finishLoading();            // start-up is over
+        EXPECT_TRUE(f.session.promptSave());  // nothing to ask while unchanged
         EXPECT_TRUE(f.prompter.asked.isEmpty());
 
         f.addPosting(QStringLiteral("2024/05/01"), QStringLiteral("500"));

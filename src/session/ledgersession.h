@@ -195,8 +195,8 @@ public:
                                                     const QString& closedPath,
                                                     const QString& nextPath, AccountBook next,
                                                     bool update);
-    // The same update of next year's opening balances after a save, while
-    // the closed year stays the open book.
+    // After a save of a closed year: both years written as enterNextYear
+    // writes them with update, while the closed year stays the open book.
     Result<void, CarryForwardFailure> updateNextYear(const TrialBalance& tb,
                                                      const QString& closedPath,
                                                      const QString& nextPath, AccountBook next);
@@ -206,7 +206,8 @@ public:
         stateListener_ = std::move(listener);
     }
 
-    // The text of the file-name field.
+    // The text of the file-name field. Setting it names the file the next
+    // open reads; the open book stays as it is.
     const QString& fileName() const { return fileName_; }
     void setFileName(const QString& name) { fileName_ = name; }
     QString filePath() const;

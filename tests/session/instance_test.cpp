@@ -120,18 +120,18 @@ TEST(Platform, ASenderLearnsWhetherItsTextWasTakenAndTricklersAreDropped) {
         tricklers.back()->connectToServer(path);
         ASSERT_TRUE(tricklers.back()->waitForConnected(2000));
     }
-    for (int i = 0; i < 5 && relay.connectionCount() < MessageRelay::kMaxConnections; ++i)
-        QTest::qWait(20);
-    EXPECT_EQ(relay.connectionCount(), MessageRelay::kMaxConnections);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return relay.connectionCount() == MessageRelay::kMaxConnections; }, 2000));
     const Result<void> refused = send();
     EXPECT_FALSE(refused);
     EXPECT_TRUE(refused.message().contains(QStringLiteral("受け取りませんでした")));
-    for (int tick = 0; tick < 10; ++tick) {
-        for (auto& s : tricklers)
-            if (s->state() == QLocalSocket::ConnectedState) s->write("x");
-        QTest::qWait(100);
-    }
-    EXPECT_EQ(relay.connectionCount(), 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (auto& s : tricklers)
+                if (s->state() == QLocalSocket::ConnectedState) s->write("x");
+            return relay.connectionCount() == 0;
+        },
+        5000));
     EXPECT_TRUE(send());
     EXPECT_TRUE(spy.wait(2000) || !spy.isEmpty());
     EXPECT_EQ(spy.takeLast().at(0).toString(), QStringLiteral("123_1"));

@@ -7,6 +7,7 @@
 #include "model/cp932.h"
 #include "session/handoff.h"
 #include "session/instance.h"
+#include "storage/folders.h"
 
 #include <QStringList>
 
@@ -58,9 +59,10 @@ int Print(const Arguments& args, const QString& cutoff) {
 using Op = const Arguments&;
 using Cut = const QString&;
 
-// The synopsis and the description of a command may take several lines
-// (separated by \n); a short synopsis has the description's first line
-// beside it.
+// In the order of the usage text and of the commands each option message
+// names. The synopsis and the description of a command may take several
+// lines (separated by \n); a short synopsis has the description's first
+// line beside it.
 constexpr CliCommand kCommands[] = {
     {u"check", 1, kCsv, nullptr, [](Op a, Cut) { return Check(a.operands[0], a.csvFile()); },
      "check FILE",
@@ -77,23 +79,13 @@ constexpr CliCommand kCommands[] = {
     {u"trial-balance", 1, kCsv | kCutoff, nullptr,
      [](Op a, Cut c) { return TrialBalanceCommand(a.operands[0], c, a.csvFile()); },
      "trial-balance FILE [--cutoff yyyy/mm/dd]", "試算表をCSV形式で出力します"},
+    {u"tax", 1, kCsv | kCutoff, nullptr,
+     [](Op a, Cut c) { return Tax(a.operands[0], c, a.csvFile()); },
+     "tax FILE [--cutoff yyyy/mm/dd]", "消費税の集計を「欄番号,項目,金額」で出力します"},
     {u"monthly", 1, kCsv, nullptr,
      [](Op a, Cut) { return MonthlyCommand(a.operands[0], a.csvFile()); }, "monthly FILE",
      "月次推移表（月ごとの残高と増減）をCSV形式で\n"
      "出力します"},
-    {u"tax", 1, kCsv | kCutoff, nullptr,
-     [](Op a, Cut c) { return Tax(a.operands[0], c, a.csvFile()); },
-     "tax FILE [--cutoff yyyy/mm/dd]", "消費税の集計を「欄番号,項目,金額」で出力します"},
-    // print counts its own operands: the ledger report takes an account.
-    {u"print", -1, kCutoff | kFrom | kTo | kPdf | kForceWithPdf, nullptr, Print,
-     "print REPORT FILE [SLOT] [--from yyyy/mm/dd] [--to yyyy/mm/dd]\n"
-     "      [--cutoff yyyy/mm/dd] [--pdf OUT.pdf [--force]]",
-     "帳票を印刷する形で出力します。REPORT は\n"
-     "journal（仕訳日記帳）、ledger（SLOT の総勘定元帳）、\n"
-     "ledgers（すべての勘定科目の総勘定元帳）、\n"
-     "trial-balance（試算表、--pdf が必要）、\n"
-     "tax（消費税関係計算）、monthly（月次推移表、\n"
-     "A4 横）のどれか"},
     {u"migrate", 2, kForce, nullptr,
      [](Op a, Cut) { return Migrate(a.operands[0], a.operands[1], a.force); },
      "migrate IN OUT [--force]", "IN を読み、現行の形式で OUT に書き出します"},
@@ -112,6 +104,16 @@ constexpr CliCommand kCommands[] = {
      [](Op a, Cut) { return Convert(a.operands[0], a.operands[1], *a.to, a.force); },
      "convert FILE OUT --to corporate|individual [--force]",
      "法人用と個人用の間で変換し、OUT に書き出します"},
+    // print counts its own operands: the ledger report takes an account.
+    {u"print", -1, kCutoff | kFrom | kTo | kPdf | kForceWithPdf, nullptr, Print,
+     "print REPORT FILE [SLOT] [--from yyyy/mm/dd] [--to yyyy/mm/dd]\n"
+     "      [--cutoff yyyy/mm/dd] [--pdf OUT.pdf [--force]]",
+     "帳票を印刷する形で出力します。REPORT は\n"
+     "journal（仕訳日記帳）、ledger（SLOT の総勘定元帳）、\n"
+     "ledgers（すべての勘定科目の総勘定元帳）、\n"
+     "trial-balance（試算表、--pdf が必要）、\n"
+     "tax（消費税関係計算）、monthly（月次推移表、\n"
+     "A4 横）のどれか"},
     {u"send", 1, 0, nullptr, [](Op a, Cut) { return Send(a.operands[0]); }, "send TEXT",
      "起動中の Tallimo に TEXT を送ります。送れるのは\n"
      "123_1（受け渡しファイル pvtz.sys の仕訳を\n"

@@ -1205,9 +1205,6 @@ TEST_F(CliTest, SendReachesTheRunningProgram) {
     }
 }
 
-}  // namespace
-}  // namespace tallimo
-
 TEST_F(CliTest, LogLinesOnlyWhenAsked) {
     const QString file = WriteBook(u"見本"_s, WorkedExample());
     const QString missing = Path(u"ない"_s);
@@ -1236,3 +1233,6 @@ TEST_F(CliTest, LogLinesOnlyWhenAsked) {
         EXPECT_TRUE(run.err.contains(u"tallimo.file: "_s + c.says)) << run.err.toStdString();
     }
 }
+
+}  // namespace
+}  // namespace tallimo

@@ -155,7 +155,7 @@ TEST(TrueTypeSubset, TheReportFontCutDrawsItsGlyphsAsTheWholeFont) {
         SubsetTrueType([&whole](const char* tag) { return whole.fontTable(tag); }, used);
     ASSERT_FALSE(subset.isEmpty());
     EXPECT_LT(subset.size(), whole.fontTable("glyf").size() / 10);
-    const QRawFont cut = QRawFont::fromData(subset, whole.pixelSize(), whole.hintingPreference());
+    const QRawFont cut(subset, whole.pixelSize(), whole.hintingPreference());
     ASSERT_TRUE(cut.isValid());
 
     const QList<QPointF> wholeAdvances = whole.advancesForGlyphIndexes(drawn);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -120,18 +121,24 @@ TEST(Platform, ASenderLearnsWhetherItsTextWasTakenAndTricklersAreDropped) {
         tricklers.back()->connectToServer(path);
         ASSERT_TRUE(tricklers.back()->waitForConnected(2000));
     }
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return relay.connectionCount() == MessageRelay::kMaxConnections; }, 2000));
+    // The relay takes one waiting connection per pass of the event loop: no
+    // pause between the passes, or the first are dropped before the last
+    // are taken.
+    QDeadlineTimer allTaken(5000);
+    while (relay.connectionCount() < MessageRelay::kMaxConnections && !allTaken.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(relay.connectionCount(), MessageRelay::kMaxConnections);
     const Result<void> refused = send();
     EXPECT_FALSE(refused);
     EXPECT_TRUE(refused.message().contains(QStringLiteral("受け取りませんでした")));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (auto& s : tricklers)
-                if (s->state() == QLocalSocket::ConnectedState) s->write("x");
-            return relay.connectionCount() == 0;
-        },
-        5000));
+    // A byte from each every 100 ms, until the relay has dropped them all.
+    QDeadlineTimer allDropped(10000);
+    while (relay.connectionCount() > 0 && !allDropped.hasExpired()) {
+        for (auto& s : tricklers)
+            if (s->state() == QLocalSocket::ConnectedState) s->write("x");
+        QTest::qWait(100);
+    }
+    EXPECT_EQ(relay.connectionCount(), 0);
     EXPECT_TRUE(send());
     EXPECT_TRUE(spy.wait(2000) || !spy.isEmpty());
     EXPECT_EQ(spy.takeLast().at(0).toString(), QStringLiteral("123_1"));

@@ -93,7 +93,9 @@ TEST(ChartFiles, IndividualAndNonProfitCharts) {
         for (const auto& [group, caption] : c.captions)
             EXPECT_EQ(chart.groups[group].Goukei, QStringView(caption)) << group;
         for (const int slot : c.hidden) EXPECT_FALSE(chart.accounts[slot].Visible) << slot;
-        if (c.secondHeading) EXPECT_EQ(chart.secondHeading, QStringView(c.secondHeading));
+        if (c.secondHeading) {
+            EXPECT_EQ(chart.secondHeading, QStringView(c.secondHeading));
+        }
     }
 }
 

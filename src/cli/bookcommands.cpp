@@ -103,7 +103,11 @@ int Migrate(const QString& in, const QString& out, bool force) {
     return kOk;
 }
 
-int CarryForward(const QString& path, const QString& nextPath, const QString& cutoffArg) {
+namespace {
+
+// The pair carry-forward is given, refused before anything is read: the
+// exit status, or nothing when they will do.
+std::optional<int> RefuseCarryForwardPair(const QString& path, const QString& nextPath) {
     const QFileInfo closedInfo(path), nextInfo(nextPath);
     if (SameFile(path, nextPath))
         return UsageError(
@@ -127,13 +131,18 @@ int CarryForward(const QString& path, const QString& nextPath, const QString& cu
             return kFailure;
         }
     }
-    // A run cut short (killed, or the power gone) is finished or undone
-    // first, so that this one starts from two files in step.
+    return std::nullopt;
+}
+
+// A run cut short (killed, or the power gone) is finished or undone first,
+// so that this one starts from two files in step. False when it could not
+// be.
+bool SettleEarlierRun(const QString& path) {
     const Result<CarryForwardSettling> settled =
         SettleCarryForward(path, ChartFolder(QCoreApplication::applicationDirPath()));
     if (!settled) {
         PrintError(QStringLiteral("%1: %2").arg(path, TerminalText(settled.message())));
-        return kFailure;
+        return false;
     }
     switch (settled->outcome) {
         case SettledCarryForward::None:
@@ -148,6 +157,15 @@ int CarryForward(const QString& path, const QString& nextPath, const QString& cu
             PrintError(QStringLiteral("%1: %2").arg(path, TerminalText(settled->message)));
             break;
     }
+    return true;
+}
+
+}  // namespace
+
+int CarryForward(const QString& path, const QString& nextPath, const QString& cutoffArg) {
+    if (const std::optional<int> refused = RefuseCarryForwardPair(path, nextPath)) return *refused;
+    if (!SettleEarlierRun(path)) return kFailure;
+    const QFileInfo nextInfo(nextPath);
 
     CommandSession session(path);
     if (!session.open()) return kFailure;

@@ -20,8 +20,6 @@ namespace tallimo {
 
 enum ExitCode { kOk = 0, kFailure = 1, kUsage = 2 };
 
-extern const char kUsageText[];
-
 struct Arguments {
     QString command;
     QStringList operands;
@@ -31,6 +29,7 @@ struct Arguments {
     bool utf8Bom = false;
     bool force = false;  // replace an existing OUT
     bool help = false;
+    bool verbose = false;  // the log lines on stderr
     // The code of the CSV output: the terminal's UTF-8 when neither is given.
     std::optional<CsvEncoding> csvFile() const {
         if (cp932) return CsvEncoding::Cp932;
@@ -42,14 +41,44 @@ struct Arguments {
 // Fills args, or returns the text of a usage error.
 std::optional<QString> ParseArguments(const QStringList& argv, Arguments& args);
 
-struct CommandShape {
-    const char16_t* name;
-    int operands;
-    bool takesCutoff;
+std::optional<QString> ParseCutoff(const Arguments& args, QString& cutoff);
+
+// --- Commands ----------------------------------------------------------------
+//
+// A command is one entry of the table in commands.cpp; the option checks and
+// the usage text come from the table.
+
+// The options only some commands take.
+enum CommandOption : unsigned {
+    kCutoff = 1u << 0,
+    kFrom = 1u << 1,
+    kTo = 1u << 2,
+    kPdf = 1u << 3,
+    kForce = 1u << 4,
+    kForceWithPdf = 1u << 5,  // --force, only together with --pdf
+    kCsv = 1u << 6,           // writes CSV records: takes --utf8-bom
 };
 
-const CommandShape* FindCommand(const QString& name);
-std::optional<QString> ParseCutoff(const Arguments& args, QString& cutoff);
+struct CliCommand {
+    const char16_t* name;
+    int operands;  // -1: the handler counts them
+    unsigned options;
+    // An option the command cannot go without, as the usage writes it
+    // ("--to corporate|individual"), or nullptr.
+    const char16_t* required;
+    // cutoff: --cutoff as yyyy/mm/dd, or empty.
+    int (*run)(const Arguments& args, const QString& cutoff);
+    const char* synopsis;     // its usage lines; continuation lines indented
+    const char* description;  // its description in the usage, a line each
+};
+
+const QByteArray& UsageText();
+const CliCommand* FindCommand(const QString& name);
+// The text of the usage error when the arguments do not fit the command.
+std::optional<QString> CommandProblem(const CliCommand& command, const Arguments& args);
+// Runs the handler; a failure the handler did not foresee is said with the
+// first operand in front.
+int RunCommand(const CliCommand& command, const Arguments& args, const QString& cutoff);
 
 // --- Output ------------------------------------------------------------------
 
@@ -123,7 +152,7 @@ enum class OutputKind { Book, Pdf };
 std::optional<int> RefuseOutput(const QString& out, const QStringList& inputs, OutputKind kind,
                                 bool force);
 
-// --- Commands ----------------------------------------------------------------
+// --- Handlers ----------------------------------------------------------------
 
 int Check(const QString& path, std::optional<CsvEncoding> csvFile);
 int JournalCommand(const QString& path, std::optional<CsvEncoding> csvFile);

@@ -7,11 +7,7 @@
 // is given, wherever they are, as the desktop program's year-end would.
 
 #include "cli/cli.h"
-#include "model/amount.h"
-#include "model/cp932.h"
-#include "session/handoff.h"
-#include "session/instance.h"
-#include "storage/folders.h"
+#include "model/log.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -20,106 +16,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <string>
-
-#include <unistd.h>
 
 namespace tallimo {
 namespace {
 
-int Send(const QString& text) {
-    // The running program reads the text as code page 932, as the message of
-    // the delivery-slip program has always been.
-    const std::optional<QByteArray> bytes = cp932::encode(text);
-    if (!bytes) {
-        PrintError(cp932::unencodableMessage(cp932::firstUnencodable(text)));
-        return kFailure;
-    }
-    const Result<QString> place = InstanceSocketPlace(false);
-    if (!place) {
-        PrintError(QStringLiteral("送れませんでした: %1").arg(place.message()));
-        return kFailure;
-    }
-    if (const Result<void> sent = SendToRelay(*place, *bytes); !sent) {
-        PrintError(sent.message());
-        return kFailure;
-    }
-    return kOk;
-}
-
 int Run(const QStringList& argv) {
     Arguments args;
     if (const auto error = ParseArguments(argv, args)) return UsageError(*error);
+    if (args.verbose) EnableVerboseLog();
     if (args.help) {
-        std::fputs(kUsageText, stdout);
+        std::fwrite(UsageText().constData(), 1, size_t(UsageText().size()), stdout);
         return kOk;
     }
     if (args.command.isEmpty()) return UsageError({});
-    const CommandShape* shape = FindCommand(args.command);
-    if (!shape) return UsageError(QStringLiteral("不明なコマンドです: %1").arg(args.command));
-    if (shape->operands >= 0 && args.operands.size() != shape->operands)
-        return UsageError(QStringLiteral("%1 の引数の数が違います").arg(args.command));
-    if (args.cutoff && !shape->takesCutoff)
-        return UsageError(
-            QStringLiteral("--cutoff は trial-balance、tax、carry-forward、print でだけ使えます"));
-    // --to is print's last day, and convert's business type.
-    if ((args.from || args.pdf || (args.to && args.command != u"convert")) &&
-        args.command != u"print")
-        return UsageError(QStringLiteral(
-            "--from、--pdf は print でだけ、--to は print と convert でだけ使えます"));
-    if (args.force && !(args.command == u"migrate" || args.command == u"convert" ||
-                        (args.command == u"print" && args.pdf)))
-        return UsageError(
-            QStringLiteral("--force は migrate、convert、print --pdf でだけ使えます"));
-    if (args.utf8Bom && args.cp932)
-        return UsageError(QStringLiteral("--cp932 と --utf8-bom は同時に指定できません"));
-    static const QStringList csvCommands{QStringLiteral("check"),  QStringLiteral("journal"),
-                                         QStringLiteral("ledger"), QStringLiteral("trial-balance"),
-                                         QStringLiteral("tax"),    QStringLiteral("monthly")};
-    if (args.utf8Bom && !csvCommands.contains(args.command))
-        return UsageError(QStringLiteral(
-            "--utf8-bom は check、journal、ledger、trial-balance、tax、monthly でだけ使えます"));
-    if (args.command == u"convert" && !args.to)
-        return UsageError(QStringLiteral("convert には --to corporate|individual が必要です"));
+    const CliCommand* command = FindCommand(args.command);
+    if (!command) return UsageError(QStringLiteral("不明なコマンドです: %1").arg(args.command));
+    if (const std::optional<QString> problem = CommandProblem(*command, args))
+        return UsageError(*problem);
     QString cutoff;
     if (const auto error = ParseCutoff(args, cutoff)) return UsageError(*error);
-    if (args.command == u"print") {
-        try {
-            return PrintCommand(args, cutoff);
-        } catch (const AmountOverflow& e) {
-            PrintError(QString::fromUtf8(e.what()));
-        }
-        return kFailure;
-    }
-
-    const QStringList& op = args.operands;
-    const QString& cmd = args.command;
-    try {
-        if (cmd == u"check") return Check(op[0], args.csvFile());
-        if (cmd == u"journal") return JournalCommand(op[0], args.csvFile());
-        if (cmd == u"ledger") return LedgerCommand(op[0], op[1], args.csvFile());
-        if (cmd == u"trial-balance") return TrialBalanceCommand(op[0], cutoff, args.csvFile());
-        if (cmd == u"tax") return Tax(op[0], cutoff, args.csvFile());
-        if (cmd == u"monthly") return MonthlyCommand(op[0], args.csvFile());
-        if (cmd == u"migrate") return Migrate(op[0], op[1], args.force);
-        if (cmd == u"carry-forward") return CarryForward(op[0], op[1], cutoff);
-        if (cmd == u"convert") return Convert(op[0], op[1], *args.to, args.force);
-        // The program ignores every other text: sending one would only look
-        // as if it had done something.
-        const std::optional<RelayedKey> key = ParseRelayedKey(op[0]);
-        if (!key || CommandForKey(*key) == RelayedCommand::None)
-            return UsageError(
-                QStringLiteral("「%1」は Tallimo が受け付けない内容です。send で送れるのは "
-                               "123_1 と 191_3 です")
-                    .arg(op[0]));
-        return Send(op[0]);
-    } catch (const std::exception& e) {
-        PrintError(QStringLiteral("%1: 処理できませんでした（%2）")
-                       .arg(op[0], QString::fromUtf8(e.what())));
-    }
-    return kFailure;
+    return RunCommand(*command, args, cutoff);
 }
 
 }  // namespace
@@ -139,13 +56,18 @@ bool NeedsFonts(int argc, char* argv[]) {
 
 // Qt's own remarks (a runtime folder it had to choose, a font it substituted)
 // are no business of a tool whose stderr holds only what went wrong; errors
-// that stop Qt still go out.
+// that stop Qt still go out, and so do the program's own log lines, which
+// are written only when --verbose or QT_LOGGING_RULES asks for them.
 QtMessageHandler qtHandler = nullptr;
 
 void QuietQtRemarks(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+    if ((type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) &&
+        !tallimo::IsLogCategory(context.category))
+        return;
     if (qtHandler)
         qtHandler(type, context, message);
+    else if (context.category)
+        std::fprintf(stderr, "%s: %s\n", context.category, qPrintable(message));
     else
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }

@@ -25,7 +25,7 @@ int Failed(const QString& path, const Failure& failure) {
 
 int UsageError(const QString& message) {
     if (!message.isEmpty()) PrintError(message);
-    std::fputs(kUsageText, stderr);
+    std::fwrite(UsageText().constData(), 1, size_t(UsageText().size()), stderr);
     return kUsage;
 }
 

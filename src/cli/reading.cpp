@@ -2,6 +2,7 @@
 
 #include "model/chart.h"
 #include "model/date.h"
+#include "model/log.h"
 #include "model/text.h"
 #include "storage/chartfile.h"
 #include "storage/folders.h"
@@ -123,46 +124,61 @@ bool ReadsAsBook(const QString& path) {
     return ReadLedger(path, options).ok();
 }
 
-}  // namespace
+struct Refusal {
+    int status;
+    QString message;
+};
 
-std::optional<int> RefuseOutput(const QString& out, const QStringList& inputs, OutputKind kind,
-                                bool force) {
+std::optional<Refusal> Refuse(const QString& out, const QStringList& inputs, OutputKind kind,
+                              bool force) {
     if (IsInsideDataFolder(out))
-        return UsageError(
+        return Refusal{
+            kUsage,
             QStringLiteral("データフォルダ（%1）には書き込みません。別の場所を指定してください")
-                .arg(DataFolder()));
+                .arg(DataFolder())};
     for (const QString& input : inputs) {
         if (!SameFile(out, input)) continue;
-        PrintError(QStringLiteral("%1: 読み込むファイル %2 と同じファイルには書き出しません。"
-                                  "別の出力先を指定してください")
-                       .arg(out, input));
-        return kFailure;
+        return Refusal{kFailure,
+                       QStringLiteral("%1: 読み込むファイル %2 と同じファイルには書き出しません。"
+                                      "別の出力先を指定してください")
+                           .arg(out, input)};
     }
-    if (const Result<void> usable = CheckRegularFile(out, FileUse::Write); !usable) {
-        PrintError(usable.message());
-        return kFailure;
-    }
+    if (const Result<void> usable = CheckRegularFile(out, FileUse::Write); !usable)
+        return Refusal{kFailure, usable.message()};
     if (!QFileInfo::exists(out)) return std::nullopt;
     // An earlier run's PDF is what a report is printed over again.
     if (kind == OutputKind::Pdf && StartsWithPdf(out)) return std::nullopt;
     // A book is never replaced by a command's output, a damaged one least of
     // all: it may be all that is left of the postings.
-    if (BeginsAsLedger(out) || ReadsAsBook(out)) {
-        PrintError(kind == OutputKind::Pdf
-                       ? QStringLiteral("%1: 会計ファイルです。PDF で置き換えることはできません"
-                                        "（--force を指定しても置き換えません）")
-                             .arg(out)
-                       : QStringLiteral("%1: 会計ファイルです。書き出したファイルで置き換えることは"
-                                        "できません（--force を指定しても置き換えません）。"
-                                        "別の出力先を指定してください")
-                             .arg(out));
-        return kFailure;
-    }
+    if (BeginsAsLedger(out) || ReadsAsBook(out))
+        return Refusal{
+            kFailure,
+            kind == OutputKind::Pdf
+                ? QStringLiteral("%1: 会計ファイルです。PDF で置き換えることはできません"
+                                 "（--force を指定しても置き換えません）")
+                      .arg(out)
+                : QStringLiteral("%1: 会計ファイルです。書き出したファイルで置き換えることは"
+                                 "できません（--force を指定しても置き換えません）。"
+                                 "別の出力先を指定してください")
+                      .arg(out)};
     if (force) return std::nullopt;
-    PrintError(QStringLiteral("%1: すでにあるファイルです。置き換えるときは --force を"
-                              "指定してください")
-                   .arg(out));
-    return kFailure;
+    return Refusal{kFailure,
+                   QStringLiteral("%1: すでにあるファイルです。置き換えるときは --force を"
+                                  "指定してください")
+                       .arg(out)};
+}
+
+}  // namespace
+
+std::optional<int> RefuseOutput(const QString& out, const QStringList& inputs, OutputKind kind,
+                                bool force) {
+    const std::optional<Refusal> refused = Refuse(out, inputs, kind, force);
+    if (!refused) return std::nullopt;
+    qCWarning(lcFile).noquote()
+        << QStringLiteral("書き出しを断りました: %1: %2").arg(out, refused->message);
+    if (refused->status == kUsage) return UsageError(refused->message);
+    PrintError(refused->message);
+    return refused->status;
 }
 
 }  // namespace tallimo

@@ -1,5 +1,6 @@
 #include "pdfwriter.h"
 
+#include "model/log.h"
 #include "model/text.h"
 #include "output/painterrenderer.h"
 #include "output/truetypesubset.h"
@@ -478,6 +479,9 @@ bool PdfFileRenderer::finish() {
              QByteArray::number(xref) + "\n%%EOF\n";
     if (!write(table)) return false;
     if (!file_.commit()) return failWriting();
+    qCInfo(lcPrint).noquote() << QStringLiteral("PDF を書きました: %1（%2 ページ）")
+                                     .arg(file_.fileName())
+                                     .arg(pages_.size());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "model/chart.h"
 #include "model/date.h"
 #include "model/journal.h"
+#include "model/log.h"
 #include "model/text.h"
 
 #include <algorithm>
@@ -475,11 +476,20 @@ Result<bool> ComposesAnyPage(const std::function<Composition(PageSink&)>& compos
 Composition RunPrintJob(PageRenderer& renderer,
                         const std::function<Composition(PageRenderer&)>& compose) {
     if (!renderer.begin()) {
+        qCWarning(lcPrint).noquote()
+            << QStringLiteral("印刷を始められませんでした: %1").arg(renderer.errorString());
         renderer.discard();
         return Composed::Stopped;
     }
     const Composition composed = compose(renderer);
-    if (Done(composed) && renderer.finish()) return Composed::Done;
+    if (Done(composed) && renderer.finish()) {
+        qCInfo(lcPrint).noquote() << QStringLiteral("印刷しました: %1").arg(renderer.title());
+        return Composed::Done;
+    }
+    qCWarning(lcPrint).noquote() << QStringLiteral("印刷をやめました: %1: %2")
+                                        .arg(renderer.title(), composed.ok()
+                                                                   ? renderer.errorString()
+                                                                   : composed.failure().message);
     renderer.discard();
     return composed.ok() ? Composition(Composed::Stopped) : composed;
 }

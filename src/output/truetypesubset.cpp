@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace tallimo {
 
@@ -70,27 +71,27 @@ bool AddComponents(const QByteArray& glyph, std::vector<quint32>& into) {
     }
 }
 
-}  // namespace
+// The glyph outlines of a font, by index, through its index-to-location table.
+struct Outlines {
+    const QByteArray& loca;
+    const QByteArray& glyf;
+    bool longOffsets;
 
-QByteArray SubsetTrueType(const std::function<QByteArray(const char* tag)>& table,
-                          const std::vector<bool>& used) {
-    QByteArray head = table("head");
-    const QByteArray maxp = table("maxp"), loca = table("loca"), glyf = table("glyf");
-    if (head.size() < 54 || maxp.size() < 6 || loca.isEmpty() || glyf.isEmpty()) return {};
-    const quint32 glyphCount = Read16(maxp, 4);
-    const bool longOffsets = Read16(head, 50) != 0;
-    if (loca.size() < qsizetype(glyphCount + 1) * (longOffsets ? 4 : 2)) return {};
-    const auto offset = [&](quint32 glyph) -> quint32 {
+    quint32 offset(quint32 glyph) const {
         return longOffsets ? Read32(loca, qsizetype(glyph) * 4)
                            : quint32(Read16(loca, qsizetype(glyph) * 2)) * 2;
-    };
-    const auto outline = [&](quint32 glyph) -> QByteArray {
+    }
+    QByteArray operator()(quint32 glyph) const {
         const quint32 from = offset(glyph), to = offset(glyph + 1);
         if (from >= to || to > quint32(glyf.size())) return {};
         return glyf.mid(from, to - from);
-    };
+    }
+};
 
-    // The glyphs drawn, the missing-glyph box, and their components.
+// The glyphs drawn, the missing-glyph box, and their components; nothing
+// when an outline ends inside a component.
+std::optional<std::vector<bool>> GlyphsToKeep(const Outlines& outline, quint32 glyphCount,
+                                              const std::vector<bool>& used) {
     std::vector<bool> keep(glyphCount, false);
     std::vector<quint32> pending{0};
     for (quint32 g = 0; g < glyphCount && g < used.size(); ++g)
@@ -100,41 +101,19 @@ QByteArray SubsetTrueType(const std::function<QByteArray(const char* tag)>& tabl
         pending.pop_back();
         if (glyph >= glyphCount || keep[glyph]) continue;
         keep[glyph] = true;
-        if (!AddComponents(outline(glyph), pending)) return {};
+        if (!AddComponents(outline(glyph), pending)) return std::nullopt;
     }
+    return keep;
+}
 
-    QByteArray newGlyf, newLoca;
-    newLoca.reserve(qsizetype(glyphCount + 1) * 4);
-    for (quint32 g = 0; g < glyphCount; ++g) {
-        Append32(newLoca, quint32(newGlyf.size()));
-        if (!keep[g]) continue;
-        newGlyf += outline(g);
-        Pad4(newGlyf);
-    }
-    Append32(newLoca, quint32(newGlyf.size()));
-    // Long offsets from now on, and the whole file's sum set at the end.
-    qToBigEndian<quint16>(1, head.data() + 50);
-    qToBigEndian<quint32>(0, head.data() + 8);
+struct Table {
+    const char* tag;
+    QByteArray data;
+};
 
-    // The tables a PDF reader needs to draw the outlines, in tag order.
-    struct Table {
-        const char* tag;
-        QByteArray data;
-    };
-    std::vector<Table> tables;
-    for (const char* tag :
-         {"OS/2", "cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
-        QByteArray data = std::strcmp(tag, "glyf") == 0   ? newGlyf
-                          : std::strcmp(tag, "loca") == 0 ? newLoca
-                          : std::strcmp(tag, "head") == 0 ? head
-                          : std::strcmp(tag, "maxp") == 0 ? maxp
-                                                          : table(tag);
-        if (!data.isEmpty()) tables.push_back({tag, std::move(data)});
-    }
-    if (std::none_of(tables.begin(), tables.end(),
-                     [](const Table& t) { return std::strcmp(t.tag, "hmtx") == 0; }))
-        return {};
-
+// The font file of the tables (in tag order), with its table directory and
+// the whole file's sum set in "head".
+QByteArray FontFile(const std::vector<Table>& tables) {
     const auto count = quint16(tables.size());
     quint16 power = 1, log2 = 0;
     while (power * 2 <= count) {
@@ -163,6 +142,49 @@ QByteArray SubsetTrueType(const std::function<QByteArray(const char* tag)>& tabl
     }
     qToBigEndian<quint32>(0xB1B0AFBA - Checksum(font), font.data() + headAt + 8);
     return font;
+}
+
+}  // namespace
+
+QByteArray SubsetTrueType(const std::function<QByteArray(const char* tag)>& table,
+                          const std::vector<bool>& used) {
+    QByteArray head = table("head");
+    const QByteArray maxp = table("maxp"), loca = table("loca"), glyf = table("glyf");
+    if (head.size() < 54 || maxp.size() < 6 || loca.isEmpty() || glyf.isEmpty()) return {};
+    const quint32 glyphCount = Read16(maxp, 4);
+    const Outlines outline{loca, glyf, Read16(head, 50) != 0};
+    if (loca.size() < qsizetype(glyphCount + 1) * (outline.longOffsets ? 4 : 2)) return {};
+    const std::optional<std::vector<bool>> keep = GlyphsToKeep(outline, glyphCount, used);
+    if (!keep) return {};
+
+    QByteArray newGlyf, newLoca;
+    newLoca.reserve(qsizetype(glyphCount + 1) * 4);
+    for (quint32 g = 0; g < glyphCount; ++g) {
+        Append32(newLoca, quint32(newGlyf.size()));
+        if (!(*keep)[g]) continue;
+        newGlyf += outline(g);
+        Pad4(newGlyf);
+    }
+    Append32(newLoca, quint32(newGlyf.size()));
+    // Long offsets from now on, and the whole file's sum set at the end.
+    qToBigEndian<quint16>(1, head.data() + 50);
+    qToBigEndian<quint32>(0, head.data() + 8);
+
+    // The tables a PDF reader needs to draw the outlines, in tag order.
+    std::vector<Table> tables;
+    for (const char* tag :
+         {"OS/2", "cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
+        QByteArray data = std::strcmp(tag, "glyf") == 0   ? newGlyf
+                          : std::strcmp(tag, "loca") == 0 ? newLoca
+                          : std::strcmp(tag, "head") == 0 ? head
+                          : std::strcmp(tag, "maxp") == 0 ? maxp
+                                                          : table(tag);
+        if (!data.isEmpty()) tables.push_back({tag, std::move(data)});
+    }
+    if (std::none_of(tables.begin(), tables.end(),
+                     [](const Table& t) { return std::strcmp(t.tag, "hmtx") == 0; }))
+        return {};
+    return FontFile(tables);
 }
 
 }  // namespace tallimo

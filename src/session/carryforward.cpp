@@ -1,6 +1,7 @@
 #include "session/carryforward.h"
 
 #include "ledger/yearend.h"
+#include "model/log.h"
 #include "model/message.h"
 #include "model/text.h"
 #include "storage/atomicwrite.h"
@@ -133,8 +134,9 @@ Result<void> CarryForwardBooks(AccountBook& closed, const TrialBalance& tb, cons
     return {};
 }
 
-Result<CarryForwardSettling> SettleCarryForward(const QString& closedPath,
-                                                const QString& chartFolder) {
+namespace {
+
+Result<CarryForwardSettling> Settle(const QString& closedPath, const QString& chartFolder) {
     const QString real = RealPath(closedPath);
     const QString closedAside = AsidePath(real, kClosedAside);
     const QString nextAside = AsidePath(real, kNextAside);
@@ -162,97 +164,144 @@ Result<CarryForwardSettling> SettleCarryForward(const QString& closedPath,
     return CarryForwardSettling{SettledCarryForward::Finished, {}};
 }
 
-Result<void> WriteCarryForward(const QString& closedPath, const AccountBook& closed,
-                               const QString& nextPath, const AccountBook& next) {
-    const auto unchanged = [](const QString& message) {
-        return Failure{message + kCrLf +
-                       QStringLiteral("本年度・次年度のどちらのファイルも変更していません")};
-    };
-    Result<QByteArray> closedBytes = EncodeLedger(closed);
-    if (!closedBytes)
-        return unchanged(QFileInfo(closedPath).fileName() + QStringLiteral("：") +
-                         closedBytes.message());
-    Result<QByteArray> nextBytes = EncodeLedger(next);
-    if (!nextBytes)
-        return unchanged(QFileInfo(nextPath).fileName() + QStringLiteral("：") +
-                         nextBytes.message());
+Failure Unchanged(const QString& message) {
+    return Failure{message + kCrLf +
+                   QStringLiteral("本年度・次年度のどちらのファイルも変更していません")};
+}
 
-    const QString closedReal = RealPath(closedPath);
-    const QString nextReal = RealPath(nextPath);
-    const QString folder = QFileInfo(closedReal).absolutePath();
-    // Both go aside in the closed year's folder, so that a run cut short is
-    // found from the closed year alone, and renames stay within one folder.
-    if (QFileInfo(nextReal).absolutePath() != folder)
-        return unchanged(
-            QStringLiteral("次年度ファイル %1 は本年度のファイルと同じフォルダにありません")
-                .arg(nextPath));
-    const QString closedAside = AsidePath(closedReal, kClosedAside);
-    const QString nextAside = AsidePath(closedReal, kNextAside);
-
+// The two files of a run and the names they are written under first.
+struct CarryFiles {
+    QString closedReal, nextReal, folder, closedAside, nextAside;
     // An existing next year goes back in place if the closed year cannot
     // follow it.
     std::optional<QByteArray> nextBefore;
-    if (QFile old(nextReal); old.exists()) {
-        if (!old.open(QIODevice::ReadOnly))
-            return unchanged(QStringLiteral("ファイル「%1」を読めません（%2）。")
-                                 .arg(QFileInfo(nextReal).fileName(), old.errorString()));
-        nextBefore = old.readAll();
-    }
+    FileMode closedMode, nextMode;
+};
 
-    // Each file keeps its permissions; a new next year is as private as the
-    // year it follows.
-    const FileMode closedMode = ModeOf(closedReal);
-    const FileMode nextMode = nextBefore ? ModeOf(nextReal) : closedMode;
-    if (!WriteAside(nextAside, *nextBytes, nextMode))
-        return unchanged(CannotSave(nextReal, errno).message);
+// Next year is in place and the closed year could not follow it: next year
+// back as it was, or away when it is new; the closed year's copy is dropped
+// only once that has worked, so that otherwise a later SettleCarryForward
+// finishes the run rather than leave the two apart.
+Failure TakeBackNextYear(const CarryFiles& f, Failure failure) {
+    bool restored = false;
+    if (f.nextBefore) {
+        restored =
+            WriteAside(f.nextAside, *f.nextBefore, f.nextMode) && Rename(f.nextAside, f.nextReal);
+        // Left aside, the copy would make SettleCarryForward undo a run whose
+        // next year is already in place.
+        if (!restored) QFile::remove(f.nextAside);
+    } else {
+        restored = QFile::remove(f.nextReal);
+    }
+    if (restored) {
+        QFile::remove(f.closedAside);
+        failure = Unchanged(failure.message);
+    } else {
+        failure.message += kCrLf + QStringLiteral(
+                                       "次年度ファイル %1 は更新済みです。本年度のファイルは"
+                                       "次に開くか繰越処理を行うときに更新されます")
+                                       .arg(f.nextReal);
+    }
+    SyncFolder(f.folder);
+    return failure;
+}
+
+Result<void> ReplaceBoth(const CarryFiles& f, const QByteArray& closedBytes,
+                         const QByteArray& nextBytes) {
+    if (!WriteAside(f.nextAside, nextBytes, f.nextMode))
+        return Unchanged(CannotSave(f.nextReal, errno).message);
     TestKillPoint(1);
-    if (!WriteAside(closedAside, *closedBytes, closedMode)) {
-        const Failure failure = unchanged(CannotSave(closedReal, errno).message);
-        QFile::remove(nextAside);
+    if (!WriteAside(f.closedAside, closedBytes, f.closedMode)) {
+        const Failure failure = Unchanged(CannotSave(f.closedReal, errno).message);
+        QFile::remove(f.nextAside);
         return failure;
     }
     TestKillPoint(2);
     // Next year's file is put in place once the closed year's copy is synced
     // beside its file: from here on the run is finished, if need be by
     // SettleCarryForward.
-    if (!Rename(nextAside, nextReal)) {
-        const Failure failure = unchanged(CannotSave(nextReal, errno).message);
-        QFile::remove(nextAside);
-        QFile::remove(closedAside);
+    if (!Rename(f.nextAside, f.nextReal)) {
+        const Failure failure = Unchanged(CannotSave(f.nextReal, errno).message);
+        QFile::remove(f.nextAside);
+        QFile::remove(f.closedAside);
         return failure;
     }
     TestKillPoint(3);
-    SyncFolder(folder);
+    SyncFolder(f.folder);
     TestKillPoint(4);
-    if (Rename(closedAside, closedReal)) {
-        SyncFolder(folder);
+    if (Rename(f.closedAside, f.closedReal)) {
+        SyncFolder(f.folder);
         TestKillPoint(5);
         return {};
     }
-    Failure failure = CannotSave(closedReal, errno);
-    // Next year back as it was, or away when it is new; the closed year's copy
-    // is dropped only once that has worked, so that otherwise a later
-    // SettleCarryForward finishes the run rather than leave the two apart.
-    bool restored = false;
-    if (nextBefore) {
-        restored = WriteAside(nextAside, *nextBefore, nextMode) && Rename(nextAside, nextReal);
-        // Left aside, the copy would make SettleCarryForward undo a run whose
-        // next year is already in place.
-        if (!restored) QFile::remove(nextAside);
-    } else {
-        restored = QFile::remove(nextReal);
+    return TakeBackNextYear(f, CannotSave(f.closedReal, errno));
+}
+
+Result<void> WriteBooks(const QString& closedPath, const AccountBook& closed,
+                        const QString& nextPath, const AccountBook& next) {
+    Result<QByteArray> closedBytes = EncodeLedger(closed);
+    if (!closedBytes)
+        return Unchanged(QFileInfo(closedPath).fileName() + QStringLiteral("：") +
+                         closedBytes.message());
+    Result<QByteArray> nextBytes = EncodeLedger(next);
+    if (!nextBytes)
+        return Unchanged(QFileInfo(nextPath).fileName() + QStringLiteral("：") +
+                         nextBytes.message());
+
+    CarryFiles f;
+    f.closedReal = RealPath(closedPath);
+    f.nextReal = RealPath(nextPath);
+    f.folder = QFileInfo(f.closedReal).absolutePath();
+    // Both go aside in the closed year's folder, so that a run cut short is
+    // found from the closed year alone, and renames stay within one folder.
+    if (QFileInfo(f.nextReal).absolutePath() != f.folder)
+        return Unchanged(
+            QStringLiteral("次年度ファイル %1 は本年度のファイルと同じフォルダにありません")
+                .arg(nextPath));
+    f.closedAside = AsidePath(f.closedReal, kClosedAside);
+    f.nextAside = AsidePath(f.closedReal, kNextAside);
+    if (QFile old(f.nextReal); old.exists()) {
+        if (!old.open(QIODevice::ReadOnly))
+            return Unchanged(QStringLiteral("ファイル「%1」を読めません（%2）。")
+                                 .arg(QFileInfo(f.nextReal).fileName(), old.errorString()));
+        f.nextBefore = old.readAll();
     }
-    if (restored) {
-        QFile::remove(closedAside);
-        failure = unchanged(failure.message);
-    } else {
-        failure.message += kCrLf + QStringLiteral(
-                                       "次年度ファイル %1 は更新済みです。本年度のファイルは"
-                                       "次に開くか繰越処理を行うときに更新されます")
-                                       .arg(nextReal);
-    }
-    SyncFolder(folder);
-    return failure;
+    // Each file keeps its permissions; a new next year is as private as the
+    // year it follows.
+    f.closedMode = ModeOf(f.closedReal);
+    f.nextMode = f.nextBefore ? ModeOf(f.nextReal) : f.closedMode;
+    return ReplaceBoth(f, *closedBytes, *nextBytes);
+}
+
+}  // namespace
+
+Result<CarryForwardSettling> SettleCarryForward(const QString& closedPath,
+                                                const QString& chartFolder) {
+    Result<CarryForwardSettling> settled = Settle(closedPath, chartFolder);
+    if (!settled)
+        qCWarning(lcFile).noquote() << QStringLiteral("中断した繰越処理を片付けられません: %1: %2")
+                                           .arg(closedPath, settled.message());
+    else if (settled->outcome != SettledCarryForward::None)
+        qCInfo(lcFile).noquote() << QStringLiteral("中断した繰越処理を%1: %2")
+                                        .arg(settled->outcome == SettledCarryForward::Undone
+                                                 ? QStringLiteral("取り消しました")
+                                             : settled->outcome == SettledCarryForward::Finished
+                                                 ? QStringLiteral("完了しました")
+                                                 : QStringLiteral("使わずに残しました"),
+                                             closedPath);
+    return settled;
+}
+
+Result<void> WriteCarryForward(const QString& closedPath, const AccountBook& closed,
+                               const QString& nextPath, const AccountBook& next) {
+    Result<void> written = WriteBooks(closedPath, closed, nextPath, next);
+    if (written)
+        qCInfo(lcFile).noquote()
+            << QStringLiteral("繰り越しました: %1 → %2").arg(closedPath, nextPath);
+    else
+        qCWarning(lcFile).noquote() << QStringLiteral("繰り越せませんでした: %1 → %2: %3")
+                                           .arg(closedPath, nextPath, written.message());
+    return written;
 }
 
 }  // namespace tallimo

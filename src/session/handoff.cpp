@@ -2,6 +2,7 @@
 
 #include "entry/accountfield.h"
 #include "model/cp932.h"
+#include "model/log.h"
 #include "model/text.h"
 #include "storage/regularfile.h"
 
@@ -84,10 +85,25 @@ std::optional<HandOff> ParseHandOff(QByteArrayView data) {
 
 std::optional<HandOff> ReadHandOffFile(const QString& path) {
     // A pipe or device put in the file's place must not block the window.
-    if (!QFile::exists(path) || !CheckRegularFile(path, FileUse::Read).ok()) return std::nullopt;
+    if (!QFile::exists(path) || !CheckRegularFile(path, FileUse::Read).ok()) {
+        qCWarning(lcHandOff).noquote()
+            << QStringLiteral("受け渡しファイルがないか、普通のファイルではありません: %1")
+                   .arg(path);
+        return std::nullopt;
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return ParseHandOff(file.read(kMaxHandOffFileBytes + 1));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcHandOff).noquote()
+            << QStringLiteral("受け渡しファイルを開けません: %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    std::optional<HandOff> handOff = ParseHandOff(file.read(kMaxHandOffFileBytes + 1));
+    if (handOff)
+        qCInfo(lcHandOff).noquote() << QStringLiteral("受け渡しファイルを読みました: %1").arg(path);
+    else
+        qCWarning(lcHandOff).noquote()
+            << QStringLiteral("受け渡しファイルの形が違います: %1").arg(path);
+    return handOff;
 }
 
 EntryFields FillEntryFromHandOff(const HandOff& handOff, const QStringList& accountItems,

@@ -1,6 +1,7 @@
 #include "session/instance.h"
 
 #include "model/cp932.h"
+#include "model/log.h"
 #include "storage/folders.h"
 
 #include <QDeadlineTimer>
@@ -40,6 +41,8 @@ MessageRelay::~MessageRelay() = default;
 
 void MessageRelay::accept(QLocalSocket* socket) {
     if (open_ >= kMaxConnections) {
+        qCWarning(lcHandOff).noquote()
+            << QStringLiteral("同時の接続が多すぎるため、一つを断りました");
         socket->abort();
         socket->deleteLater();
         return;
@@ -64,6 +67,13 @@ void MessageRelay::accept(QLocalSocket* socket) {
         if (bytes.size() > kMaxMessageBytes) deliver = false;
         if (!deliver) socket->abort();
         socket->deleteLater();
+        if (deliver)
+            qCInfo(lcHandOff).noquote()
+                << QStringLiteral("受け取りました: %1").arg(cp932::decode(bytes));
+        else
+            qCWarning(lcHandOff).noquote()
+                << QStringLiteral("受け取らずに切りました（%1 バイト、長すぎるか時間切れ）")
+                       .arg(bytes.size());
         if (deliver) Q_EMIT textReceived(cp932::decode(bytes));
     };
     connect(socket, &QLocalSocket::readyRead, this, [socket, finish, acknowledged] {

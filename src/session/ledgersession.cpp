@@ -4,6 +4,7 @@
 
 #include "ledger/conversion.h"
 #include "model/cp932.h"
+#include "model/log.h"
 #include "model/text.h"
 #include "session/carryforward.h"
 #include "session/settings.h"
@@ -171,6 +172,8 @@ Result<void, ReadFailure> LedgerSession::readInto(const QString& path, bool keep
     if (!read) {
         // What could be read is shown; the callers decide what a save may do.
         ReadFailure failure = std::move(read).failure();
+        qCWarning(lcSession).noquote()
+            << QStringLiteral("開けませんでした: %1: %2").arg(path, failure.message);
         book_ = std::move(failure.partial);
         failure.partial = {};
         return failure;
@@ -309,6 +312,9 @@ bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QStr
         const QString clean = QFileInfo(*path).fileName();
         const QString copy = QDir(folders_.backup()).filePath(clean + kReplacedCopySuffix);
         if (const Result<void> kept = ReplaceWithCopy(*path, copy); !kept) {
+            qCWarning(lcSession).noquote()
+                << QStringLiteral("控えを作れないため保存しません: %1: %2")
+                       .arg(*path, kept.message());
             prompter_.ask(Msg(clean + QStringLiteral(" の控えを作れなかったため、上書きしません") +
                                   kCrLf + kept.message(),
                               MessageIcon::Error, MessageButtons::Ok, kSaveTitle));
@@ -454,6 +460,7 @@ std::optional<BookChangeKind> LedgerSession::openNamedFile(bool keepBalances) {
     // "Bak"), is no accounting file: the same as none.
     if (TrimBlanks(fileName_).isEmpty()) fileName_ = kUntitledName;
     const QString path = filePath();
+    qCInfo(lcSession).noquote() << QStringLiteral("開きます: %1").arg(path);
     // A year-end cut short by a crash is finished or undone before the file
     // is read, so the closed year never shows a state it was not left in.
     if (const auto settled = SettleCarryForward(path, folders_.chart); !settled)
@@ -638,6 +645,8 @@ LedgerSession::OpenOutcome LedgerSession::openSelectedFile(const QString& select
     if (selected.isEmpty() || !QFileInfo::exists(QDir(folders_.data()).filePath(selected))) {
         const QString text =
             selected.isEmpty() ? kNoSelection : selected + QStringLiteral(" は存在しません");
+        qCWarning(lcSession).noquote()
+            << QStringLiteral("開けませんでした: %1: %2").arg(selected, text);
         prompter_.ask(
             Msg(text, MessageIcon::Exclamation, MessageButtons::Ok, QStringLiteral("開く")));
         return OpenOutcome::Refused;
@@ -663,6 +672,8 @@ bool LedgerSession::deleteSelectedFile(const QString& selected) {
     question.noByDefault = true;
     if (prompter_.ask(question) != MessageAnswer::Yes) return false;
     settleBackup();
+    qCInfo(lcSession).noquote()
+        << QStringLiteral("削除します: %1").arg(QDir(folders_.data()).filePath(selected));
     if (!QFile::remove(QDir(folders_.data()).filePath(selected))) {
         prompter_.ask(Msg(selected + QStringLiteral(" を削除できませんでした"), MessageIcon::Error,
                           MessageButtons::Ok, title));

@@ -1,6 +1,7 @@
 #include "session/recovery.h"
 
 #include "model/cp932.h"
+#include "model/log.h"
 #include "storage/atomicwrite.h"
 #include "storage/backupcopy.h"
 #include "storage/folders.h"
@@ -152,6 +153,7 @@ bool OfferRecovery(LedgerSession& session, RecoveryStore& store) {
                     MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption});
     const std::optional<RecoveryStore::Found> found = store.pending(session.folders().data());
     if (!found) return false;
+    qCInfo(lcRecovery).noquote() << QStringLiteral("復元用の控えがあります: %1").arg(found->path);
     const QString keptName =
         QDir(session.folders().backup()).filePath(found->fileName + kUnsavedCopySuffix);
     const auto setAside = [&] {
@@ -162,12 +164,17 @@ bool OfferRecovery(LedgerSession& session, RecoveryStore& store) {
         prompter.ask(Message{text, MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption});
     };
     if (QFileInfo(found->path).size() > kLargestRecoveryCopy) {
+        qCWarning(lcRecovery).noquote()
+            << QStringLiteral("控えが大きすぎるため復元しません: %1").arg(found->path);
         tell(MoveAside(*found, keptName));
         return false;
     }
     // Restored, the book would be open under a name the settings cannot
     // hold: every close would end in an error.
     if (const QString bad = cp932::firstUnencodable(found->fileName); !bad.isEmpty()) {
+        qCWarning(lcRecovery).noquote()
+            << QStringLiteral("ファイル名が Shift_JIS で表せないため復元しません: %1")
+                   .arg(found->path);
         const QString kept = setAside();
         tell(QStringLiteral("復元用の控え「%1」は、ファイル名に Shift_JIS で表せない文字"
                             "（%2）があるため復元しません")
@@ -179,6 +186,8 @@ bool OfferRecovery(LedgerSession& session, RecoveryStore& store) {
         Message{kRecoveryQuestion + kCrLf + QStringLiteral("（%1）").arg(found->fileName),
                 MessageIcon::Question, MessageButtons::YesNo, kMainCaption});
     if (answer != MessageAnswer::Yes) {
+        qCInfo(lcRecovery).noquote()
+            << QStringLiteral("復元しないと答えられました: %1").arg(found->path);
         setAside();
         return false;
     }
@@ -187,6 +196,8 @@ bool OfferRecovery(LedgerSession& session, RecoveryStore& store) {
     options.followLinks = false;
     LedgerRead read = ReadLedger(found->path, options);
     if (!read || !read->clean()) {
+        qCWarning(lcRecovery).noquote()
+            << QStringLiteral("控えを読み込めないため復元しません: %1").arg(found->path);
         const QString kept = setAside();
         prompter.ask(Message{QStringLiteral("復元用の控えを読み込めませんでした") + kCrLf +
                                  (read ? read->warnings.join(kCrLf) : read.message()) + kCrLf +
@@ -194,6 +205,7 @@ bool OfferRecovery(LedgerSession& session, RecoveryStore& store) {
                              MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption});
         return false;
     }
+    qCInfo(lcRecovery).noquote() << QStringLiteral("復元しました: %1").arg(found->path);
     session.restoreRecovered(std::move(read->book), found->fileName);
     return true;
 }
@@ -258,6 +270,12 @@ void RecoveryKeeper::writeNow() {
 }
 
 void RecoveryKeeper::report(const Result<void>& kept) {
+    if (kept)
+        qCInfo(lcRecovery).noquote()
+            << QStringLiteral("復元用の控えを書きました: %1").arg(session_.fileName());
+    else
+        qCWarning(lcRecovery).noquote() << QStringLiteral("復元用の控えを書けませんでした: %1: %2")
+                                               .arg(session_.fileName(), kept.message());
     // A failure of an earlier write means nothing once the book is saved.
     if (kept || failureReported_ || session_.editState() != EditState::Modified) return;
     // Said once: a box at every change would stop the work it is to protect.

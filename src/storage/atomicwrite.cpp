@@ -1,5 +1,7 @@
 #include "storage/atomicwrite.h"
 
+#include "model/log.h"
+
 #include "storage/fileerror.h"
 
 #include <QFile>
@@ -114,8 +116,10 @@ bool Rename(const QString& from, const QString& to) {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-Result<void> ReplaceFileAtomically(const QString& path, const ContentWriter& write,
-                                   const DescribeWriteFailure& describe, FileMode mode) {
+namespace {
+
+Result<void> Replace(const QString& path, const ContentWriter& write,
+                     const DescribeWriteFailure& describe, FileMode mode) {
     QSaveFile file(path);
     const auto failure = [&](int error) {
         const QString reason = WriteFailureReason(error, file, QFileInfo(path).absolutePath());
@@ -149,6 +153,19 @@ Result<void> ReplaceFileAtomically(const QString& path, const ContentWriter& wri
     // cannot be synced changes nothing the user could do about it.
     SyncFolder(QFileInfo(path).absolutePath());
     return {};
+}
+
+}  // namespace
+
+Result<void> ReplaceFileAtomically(const QString& path, const ContentWriter& write,
+                                   const DescribeWriteFailure& describe, FileMode mode) {
+    Result<void> replaced = Replace(path, write, describe, mode);
+    if (replaced)
+        qCInfo(lcFile).noquote() << QStringLiteral("保存しました: %1").arg(path);
+    else
+        qCWarning(lcFile).noquote()
+            << QStringLiteral("保存できませんでした: %1: %2").arg(path, replaced.message());
+    return replaced;
 }
 
 Result<void> ReplaceFileAtomically(const QString& path, QByteArrayView bytes,

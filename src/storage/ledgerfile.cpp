@@ -10,6 +10,7 @@
 #include "model/date.h"
 #include "model/journal.h"
 #include "model/linereader.h"
+#include "model/log.h"
 #include "model/text.h"
 #include "regularfile.h"
 
@@ -552,9 +553,7 @@ ReadFailure CannotRead(const QString& message, AccountBook book, ReadFault fault
     return ReadFailure{{message}, fault, 0, std::move(book)};
 }
 
-}  // namespace
-
-LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBook start) {
+LedgerRead ReadFile(const QString& path, const ReadOptions& options, AccountBook start) {
     const QString name = FileNameOf(path);
     const QFileInfo info(path);
     if (!info.exists())
@@ -603,6 +602,21 @@ LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBo
         return readFault(QStringLiteral("ファイル「%1」は読み込みの途中で書き換えられました。"
                                         "もう一度開いて下さい。")
                              .arg(name));
+    return read;
+}
+
+}  // namespace
+
+LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBook start) {
+    LedgerRead read = ReadFile(path, options, std::move(start));
+    if (read)
+        qCInfo(lcFile).noquote() << QStringLiteral("読み込みました: %1（仕訳 %2 行、注意 %3 件）")
+                                        .arg(path)
+                                        .arg(read->book.journal.size())
+                                        .arg(read->warnings.size());
+    else
+        qCWarning(lcFile).noquote()
+            << QStringLiteral("読み込めませんでした: %1: %2").arg(path, read.failure().message);
     return read;
 }
 

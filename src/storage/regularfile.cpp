@@ -1,5 +1,7 @@
 #include "regularfile.h"
 
+#include "model/log.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -20,9 +22,7 @@ QString KindOf(mode_t mode) {
     return QStringLiteral("特殊なファイル");
 }
 
-}  // namespace
-
-Result<void> CheckRegularFile(const QString& path, FileUse use) {
+Result<void> Check(const QString& path, FileUse use) {
     const QByteArray native = QFile::encodeName(path);
     struct stat target {};
     // stat follows a symbolic link: what counts is what would be read or
@@ -40,6 +40,14 @@ Result<void> CheckRegularFile(const QString& path, FileUse use) {
                   .arg(path, kind)
             : QStringLiteral("%1: %2です。書き出し先には通常のファイルを指定してください")
                   .arg(path, kind)};
+}
+
+}  // namespace
+
+Result<void> CheckRegularFile(const QString& path, FileUse use) {
+    Result<void> checked = Check(path, use);
+    if (!checked) qCWarning(lcFile).noquote() << checked.message();
+    return checked;
 }
 
 bool OpenRegularWithoutLinks(QFile& file, const QString& path) {

@@ -1205,5 +1205,34 @@ TEST_F(CliTest, SendReachesTheRunningProgram) {
     }
 }
 
+TEST_F(CliTest, LogLinesOnlyWhenAsked) {
+    const QString file = WriteBook(u"見本"_s, WorkedExample());
+    const QString missing = Path(u"ない"_s);
+    const QString out = Path(u"写し"_s);
+    // Unasked, stderr holds only what went wrong.
+    EXPECT_TRUE(Run({u"check"_s, file}).err.isEmpty());
+    EXPECT_FALSE(Run({u"check"_s, missing}).err.contains(u"tallimo."_s));
+
+    const struct {
+        QStringList args;
+        QString rules;  // QT_LOGGING_RULES
+        int exitCode;
+        QString says;
+    } cases[] = {
+        {{u"check"_s, file, u"--verbose"_s}, {}, 0, u"読み込みました: "_s + file},
+        {{u"check"_s, file}, u"tallimo.file=true"_s, 0, u"読み込みました: "_s + file},
+        {{u"check"_s, u"--verbose"_s, missing}, {}, 1, u"読み込めませんでした: "_s + missing},
+        {{u"migrate"_s, file, out, u"--verbose"_s}, {}, 0, u"保存しました: "_s + out},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        if (!c.rules.isEmpty()) extraEnv_[u"QT_LOGGING_RULES"_s] = c.rules;
+        const CliRun run = Run(c.args);
+        extraEnv_.remove(u"QT_LOGGING_RULES"_s);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.err.contains(u"tallimo.file: "_s + c.says)) << run.err.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace tallimo

@@ -1,5 +1,11 @@
 #include "output/truetypesubset.h"
 
+#include "output/pages.h"
+#include "output/reportfont.h"
+
+#include <QGuiApplication>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -117,6 +123,52 @@ TEST(TrueTypeSubset, FontsItCannotCutGiveNothing) {
     TinyFont shortIndex;
     shortIndex.tables["loca"].chop(2);
     EXPECT_TRUE(shortIndex.subset({true}).isEmpty());
+}
+
+// The installed report font cut down to what a page draws reads back as a
+// font of its own, and draws those glyphs exactly as the whole font does.
+TEST(TrueTypeSubset, TheReportFontCutDrawsItsGlyphsAsTheWholeFont) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tests_output";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
+
+    const QRawFont whole = QRawFont::fromFont(ReportFont(kReportPointSize));
+    const QByteArray maxp = whole.fontTable("maxp");
+    if (!whole.isValid() || whole.fontTable("glyf").isEmpty() || maxp.size() < 6)
+        GTEST_SKIP() << "the report font has no TrueType outlines here";
+    const int glyphCount = qFromBigEndian<quint16>(maxp.constData() + 4);
+
+    // Kanji, kana of both widths, Latin letters, figures and brackets.
+    const QList<quint32> drawn = whole.glyphIndexesForString(
+        QStringLiteral("仕訳日記帳 ｶﾞｽ代 ガス代 Abg 1,234,567（）「」"));
+    std::vector<bool> used(size_t(glyphCount), false);
+    for (const quint32 g : drawn) {
+        ASSERT_LT(g, quint32(glyphCount));
+        used[g] = true;
+    }
+    const QList<quint32> undrawn = whole.glyphIndexesForString(QStringLiteral("鬱"));
+    ASSERT_FALSE(used[undrawn[0]]);
+
+    const QByteArray subset =
+        SubsetTrueType([&whole](const char* tag) { return whole.fontTable(tag); }, used);
+    ASSERT_FALSE(subset.isEmpty());
+    EXPECT_LT(subset.size(), whole.fontTable("glyf").size() / 10);
+    const QRawFont cut(subset, whole.pixelSize(), whole.hintingPreference());
+    ASSERT_TRUE(cut.isValid());
+
+    const QList<QPointF> wholeAdvances = whole.advancesForGlyphIndexes(drawn);
+    const QList<QPointF> cutAdvances = cut.advancesForGlyphIndexes(drawn);
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "glyph " << drawn[i]);
+        const QPainterPath outline = whole.pathForGlyph(drawn[i]);
+        EXPECT_EQ(cut.pathForGlyph(drawn[i]), outline);
+        EXPECT_EQ(cutAdvances[i], wholeAdvances[i]);
+    }
+    // What no page drew is left out, under its index all the same.
+    EXPECT_FALSE(whole.pathForGlyph(undrawn[0]).isEmpty());
+    EXPECT_TRUE(cut.pathForGlyph(undrawn[0]).isEmpty());
 }
 
 }  // namespace

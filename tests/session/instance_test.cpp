@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -120,13 +121,19 @@ TEST(Platform, ASenderLearnsWhetherItsTextWasTakenAndTricklersAreDropped) {
         tricklers.back()->connectToServer(path);
         ASSERT_TRUE(tricklers.back()->waitForConnected(2000));
     }
-    for (int i = 0; i < 5 && relay.connectionCount() < MessageRelay::kMaxConnections; ++i)
-        QTest::qWait(20);
-    EXPECT_EQ(relay.connectionCount(), MessageRelay::kMaxConnections);
+    // The relay takes one waiting connection per pass of the event loop: no
+    // pause between the passes, or the first are dropped before the last
+    // are taken.
+    QDeadlineTimer allTaken(5000);
+    while (relay.connectionCount() < MessageRelay::kMaxConnections && !allTaken.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(relay.connectionCount(), MessageRelay::kMaxConnections);
     const Result<void> refused = send();
     EXPECT_FALSE(refused);
     EXPECT_TRUE(refused.message().contains(QStringLiteral("受け取りませんでした")));
-    for (int tick = 0; tick < 10; ++tick) {
+    // A byte from each every 100 ms, until the relay has dropped them all.
+    QDeadlineTimer allDropped(10000);
+    while (relay.connectionCount() > 0 && !allDropped.hasExpired()) {
         for (auto& s : tricklers)
             if (s->state() == QLocalSocket::ConnectedState) s->write("x");
         QTest::qWait(100);

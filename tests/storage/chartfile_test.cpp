@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace tallimo {
@@ -55,26 +58,45 @@ TEST(ChartFiles, EachTypeKeepsTheFixedRoles) {
 }
 
 TEST(ChartFiles, IndividualAndNonProfitCharts) {
-    ChartOfAccounts individual;
-    ASSERT_TRUE(LoadChart(BusinessType::Individual, kDataDir, individual));
-    EXPECT_EQ(individual.accounts[19].KamoName, u"事業主貸");
-    EXPECT_EQ(individual.accounts[38].KamoName, u"事業主借");
-    EXPECT_EQ(individual.accounts[39].KamoName, u"元入金");
-    EXPECT_EQ(individual.accounts[60].KamoName, u"租税公課　　’");
-    EXPECT_EQ(individual.accounts[80].KamoName, u"雑収入");
-    for (int s = 82; s <= 86; ++s) EXPECT_FALSE(individual.accounts[s].Visible) << s;
-    EXPECT_EQ(individual.groups[1].Goukei, u"■負債・資本合計");
-    EXPECT_EQ(individual.groups[4].Goukei, u"○経費計");
-
-    ChartOfAccounts nonProfit;
-    ASSERT_TRUE(LoadChart(BusinessType::NonProfit, kDataDir, nonProfit));
-    EXPECT_EQ(nonProfit.accounts[40].KamoName, u"受取会費　　’");
-    EXPECT_EQ(nonProfit.accounts[85].KamoName, u"前期繰越正味財産額");
-    EXPECT_EQ(nonProfit.groups[1].Goukei, u"■負債・正味財産合計");
-    EXPECT_EQ(nonProfit.groups[3].Goukei, u"○事業費計");
-    EXPECT_EQ(nonProfit.groups[4].Goukei, u"○管理費計");
-    EXPECT_EQ(nonProfit.groups[12].Goukei, u"■次期繰越正味財産額");
-    EXPECT_EQ(nonProfit.secondHeading, u"【　活　動　計　算　書　】");
+    using Named = std::vector<std::pair<int, const char16_t*>>;
+    const struct {
+        BusinessType type;
+        Named accounts;
+        Named captions;
+        std::vector<int> hidden;
+        const char16_t* secondHeading;  // nullptr: not checked
+    } cases[] = {
+        {BusinessType::Individual,
+         {{19, u"事業主貸"},
+          {38, u"事業主借"},
+          {39, u"元入金"},
+          {60, u"租税公課　　’"},
+          {80, u"雑収入"}},
+         {{1, u"■負債・資本合計"}, {4, u"○経費計"}},
+         {82, 83, 84, 85, 86},
+         nullptr},
+        {BusinessType::NonProfit,
+         {{40, u"受取会費　　’"}, {85, u"前期繰越正味財産額"}},
+         {{1, u"■負債・正味財産合計"},
+          {3, u"○事業費計"},
+          {4, u"○管理費計"},
+          {12, u"■次期繰越正味財産額"}},
+         {},
+         u"【　活　動　計　算　書　】"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        ChartOfAccounts chart;
+        ASSERT_TRUE(LoadChart(c.type, kDataDir, chart));
+        for (const auto& [slot, name] : c.accounts)
+            EXPECT_EQ(chart.accounts[slot].KamoName, QStringView(name)) << slot;
+        for (const auto& [group, caption] : c.captions)
+            EXPECT_EQ(chart.groups[group].Goukei, QStringView(caption)) << group;
+        for (const int slot : c.hidden) EXPECT_FALSE(chart.accounts[slot].Visible) << slot;
+        if (c.secondHeading) {
+            EXPECT_EQ(chart.secondHeading, QStringView(c.secondHeading));
+        }
+    }
 }
 
 class ChartFileTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "app/main/mainwindow.h"
 #include "app/main/uncleanend.h"
 #include "app/widgets/fonts.h"
+#include "model/log.h"
 #include "session/appfolders.h"
 #include "session/endsignals.h"
 #include "session/instance.h"
@@ -14,6 +15,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstring>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -25,8 +28,15 @@ int main(int argc, char** argv) {
     if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
-    // Only the presence of arguments counts; their text is never used.
-    const bool startedWithArguments = argc > 1;
+    // --verbose writes the log for support to stderr; of every other
+    // argument only the presence counts, its text is never used.
+    bool startedWithArguments = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--verbose") == 0)
+            tallimo::EnableVerboseLog();
+        else
+            startedWithArguments = true;
+    }
 
     const tallimo::Folders folders = tallimo::ResolveFolders(tallimo::ProgramFolder());
     tallimo::SingleInstance instance(folders.appData);

@@ -38,7 +38,29 @@ PrintDialog::PrintDialog(Prompter& prompter, QString choiceFile, QWidget* parent
     setWindowTitle(kPrintTitle);
     setFont(UiFont(9));
     setFixedSize(Px(5415), Px(3210) + 12);
+    buildPrinterChoice();
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(Px(120), Px(1320) - 1, Px(5280 - 120), 3);
+    buildPeriod();
 
+    allAccounts_ = new QCheckBox(QStringLiteral("すべての勘定科目を印刷する"), this);
+    allAccounts_->setGeometry(At(960, 2040, 2655, 255, kBoxHeight));
+    allAccounts_->hide();
+
+    start_ = new QPushButton(QStringLiteral("印刷開始"), this);
+    start_->setGeometry(At(2640, 2520, 1215, 495));
+    start_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancel_->setGeometry(At(3960, 2520, 1215, 495));
+    cancel_->setAutoDefault(false);
+    connect(start_, &QPushButton::clicked, this, &QDialog::accept);
+    // Escape and the close box reject the dialog as this button does.
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PrintDialog::buildPrinterChoice() {
     (new QLabel(QStringLiteral("プリンタ名"), this))->setGeometry(At(240, 120, 2000, 240));
     printers_ = new NamedComboBox(this);
     printers_->setAccessibleName(QStringLiteral("プリンタ名"));
@@ -68,12 +90,9 @@ PrintDialog::PrintDialog(Prompter& prompter, QString choiceFile, QWidget* parent
     properties_->setAutoDefault(false);
     connect(properties_, &QPushButton::clicked, this,
             [this] { Q_EMIT propertiesRequested(selectedPrinter()); });
+}
 
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(Px(120), Px(1320) - 1, Px(5280 - 120), 3);
-
+void PrintDialog::buildPeriod() {
     // The period editor and, in the same place, the trial balance's display.
     editor_ = new QWidget(this);
     editor_->setGeometry(At(960, 1560, 4335, 280, kBoxHeight));
@@ -108,20 +127,6 @@ PrintDialog::PrintDialog(Prompter& prompter, QString choiceFile, QWidget* parent
     end.moveLeft(std::max(end.left(), since->geometry().right() + 4));
     periodEnd_->setGeometry(end);
     display_->hide();
-
-    allAccounts_ = new QCheckBox(QStringLiteral("すべての勘定科目を印刷する"), this);
-    allAccounts_->setGeometry(At(960, 2040, 2655, 255, kBoxHeight));
-    allAccounts_->hide();
-
-    start_ = new QPushButton(QStringLiteral("印刷開始"), this);
-    start_->setGeometry(At(2640, 2520, 1215, 495));
-    start_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel_->setGeometry(At(3960, 2520, 1215, 495));
-    cancel_->setAutoDefault(false);
-    connect(start_, &QPushButton::clicked, this, &QDialog::accept);
-    // Escape and the close box reject the dialog as this button does.
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void PrintDialog::loadPrinters(const QStringList& systemPrinters, const QString& currentPrinter) {

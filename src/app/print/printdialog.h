@@ -66,6 +66,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The printer list, its note and the properties button.
+    void buildPrinterChoice();
+    // The period boxes and, in their place, the trial balance's period.
+    void buildPeriod();
     void rememberSelection();
 
     Prompter& prompter_;

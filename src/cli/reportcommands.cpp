@@ -91,8 +91,8 @@ int LedgerCommand(const QString& path, const QString& slotText,
     return PrintRecords(
         ledger->lineCount() + 1,
         [&](qsizetype i) {
-            return LedgerCsvRecord(i, i == 0 ? QString()
-                                             : LedgerLineAt(book.journal, *ledger, i - 1));
+            return LedgerCsvRecord(i,
+                                   i == 0 ? QString() : LedgerLineAt(book.journal, *ledger, i - 1));
         },
         csvFile);
 }

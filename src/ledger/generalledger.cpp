@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tallimo {
 
@@ -39,12 +39,12 @@ QStringView Tail(QStringView line) {
 void AppendColumns(QString& out, QStringView line, int start, int len) {
     const QStringView part = LineColumns(line, start, len);
     out += part;
-    if (part.size() < len) out += QString(len - part.size(), u' ');
+    if (part.size() < len) out.resize(out.size() + len - part.size(), u' ');
 }
 
 // Right-aligned in ten columns; a wider figure is kept whole.
 void AppendRightAligned(QString& out, const QString& figure) {
-    if (figure.size() < kFigureWidth) out += QString(kFigureWidth - figure.size(), u' ');
+    if (figure.size() < kFigureWidth) out.resize(out.size() + kFigureWidth - figure.size(), u' ');
     out += figure;
 }
 
@@ -160,23 +160,45 @@ std::vector<Result<AccountLedger>> IndexAllLedgers(const AccountBook& book) {
         });
         if (!posted) failed[size_t(slot)] = posted.failure();
     };
+    // The accounts and amount of each line first, with each ledger's count,
+    // so that every ledger takes its room once rather than growing by steps.
+    struct Line {
+        qint8 debit, credit;  // -1: outside the chart
+        bool readable;
+        FixedAmount amount;
+    };
     const Journal& journal = book.journal;
+    std::vector<Line> lines(size_t(journal.size()));
+    std::array<size_t, kSlotCount> counts{};
     QString start;
     for (qsizetype row = 0; row < journal.size(); ++row) {
         journal.lineStartInto(row, kIndexedChars, start);
         const int debit = LineKarikataNo(start), credit = LineKashikataNo(start);
-        const bool debitIn = debit >= 0 && debit < kSlotCount;
-        const bool creditIn = credit >= 0 && credit < kSlotCount;
-        if (!debitIn && !creditIn) continue;
+        Line& line = lines[size_t(row)];
+        line.debit = qint8(debit >= 0 && debit < kSlotCount ? debit : -1);
+        line.credit = qint8(credit >= 0 && credit < kSlotCount ? credit : -1);
+        if (line.debit < 0 && line.credit < 0) continue;
         const Result<FixedAmount> amount = WithinAmountRange([&] { return LineKingaku(start); });
-        if (!amount) {
+        line.readable = bool(amount);
+        if (amount) line.amount = *amount;
+        if (line.credit >= 0) ++counts[size_t(line.credit)];
+        if (line.debit >= 0 && line.debit != line.credit) ++counts[size_t(line.debit)];
+    }
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        ledgers[size_t(slot)].entries.reserve(counts[size_t(slot)]);
+    for (qsizetype row = 0; row < journal.size(); ++row) {
+        const Line& line = lines[size_t(row)];
+        const int debit = line.debit, credit = line.credit;
+        if (debit < 0 && credit < 0) continue;
+        if (!line.readable) {
             // Every ledger the line posts to fails as its own pass would.
-            if (debitIn && !failed[size_t(debit)]) failed[size_t(debit)] = amount.failure();
-            if (creditIn && !failed[size_t(credit)]) failed[size_t(credit)] = amount.failure();
+            const Failure failure{QString::fromUtf8(AmountOverflow().what())};
+            if (debit >= 0 && !failed[size_t(debit)]) failed[size_t(debit)] = failure;
+            if (credit >= 0 && !failed[size_t(credit)]) failed[size_t(credit)] = failure;
             continue;
         }
-        if (creditIn) post(row, credit, {true, true, *amount});
-        if (debitIn && debit != credit) post(row, debit, {true, false, *amount});
+        if (credit >= 0) post(row, credit, {true, true, line.amount});
+        if (debit >= 0 && debit != credit) post(row, debit, {true, false, line.amount});
     }
     std::vector<Result<AccountLedger>> results;
     results.reserve(kSlotCount);
@@ -202,11 +224,11 @@ QString LedgerLineOf(QStringView j, const LedgerEntry& entry) {
     AppendColumns(out, j, col::kDay, 11);
     AppendColumns(out, j, entry.credited ? col::kDebit : col::kCredit, col::kKamoLen + 1);
     AppendColumns(out, j, col::kTekiyou, col::kTekiyouLen + 1);
-    QString amountField;
-    AppendColumns(amountField, j, col::kAmount, col::kAmountLen);
-    amountField += u' ';
-    out += entry.credited ? kNoAmount : amountField;
-    out += entry.credited ? amountField : kNoAmount;
+    // The amount on the account's side, 0 on the other.
+    if (entry.credited) out += kNoAmount;
+    AppendColumns(out, j, col::kAmount, col::kAmountLen);
+    out += u' ';
+    if (!entry.credited) out += kNoAmount;
     AppendRightAligned(out, PlainNumberText(entry.balance));
     out += QStringLiteral("  ");
     AppendRightAligned(out, QString::number(entry.row + 1));

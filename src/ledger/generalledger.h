@@ -36,7 +36,9 @@ struct AccountLedger {
     // Lines as BuildLedger gives them: the opening line, then one per entry.
     qsizetype lineCount() const { return qsizetype(entries.size()) + 1; }
     // The balance after the last posting, or the opening balance.
-    FixedAmount closingBalance() const { return entries.empty() ? opening : entries.back().balance; }
+    FixedAmount closingBalance() const {
+        return entries.empty() ? opening : entries.back().balance;
+    }
     // The first entry whose journal row is `row` or later.
     qsizetype entryAtOrAfter(qsizetype row) const;
     // The entry of the posting on this journal row, or -1.

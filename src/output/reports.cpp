@@ -257,16 +257,16 @@ bool LedgerPages(const AccountLedger& ledger, PrintPeriod period, const Journal&
         const int key = LineDayKey(posting);
         if (key >= 0 && key <= toKey) closingBalance = entry.balance;
         if (!InPeriod(key, fromKey, toKey)) continue;
+        // The line's amount column, on the account's side.
+        (entry.credited ? credits : debits) += LineKingaku(posting);
         const QString line = LedgerLineOf(posting, entry);
-        debits += LedgerLineDebit(line);
-        credits += LedgerLineCredit(line);
         // The tag, or else everything from the balance on; the figures keep
         // their places relative to the end of the shown line.
         const QString shown = LedgerDisplayLine(line);
-        const qsizetype tag = line.size() - LedgerLineTagStart(line);
+        const qsizetype tagStart = LedgerLineTagStart(line);
+        const qsizetype tag = line.size() - tagStart;
         const qsizetype figuresEnd = shown.size() - (tag > 0 ? tag + 1 : 0);
-        const qsizetype balance =
-            figuresEnd - (LedgerLineTagStart(line) - LedgerLineBalanceStart(line));
+        const qsizetype balance = figuresEnd - (tagStart - LedgerLineBalanceStart(line));
         if (!report.body(shown, {shown.size() - tag, balance})) return false;
     }
     const QString closing = PlainNumberText(closingBalance);

@@ -142,7 +142,8 @@ TEST(MainWindow, ScreensShownFollowEditsAsIfWorkedOutAnew) {
     const BookEdit edits[] = {
         {QStringLiteral("記帳"), {JournalEdit::insert(0, Line("2024/01/05", "300", 0, u"前", 61))}},
         {QStringLiteral("記帳"), {JournalEdit::insert(1, Line("2024/01/06", "70", 61, u"他", 1))}},
-        {QStringLiteral("訂正"), {JournalEdit::replace(2, Line("2024/02/10", "900", 1, u"移", 40))}},
+        {QStringLiteral("訂正"),
+         {JournalEdit::replace(2, Line("2024/02/10", "900", 1, u"移", 40))}},
         {QStringLiteral("削除"), {JournalEdit::remove(0)}},
         {QStringLiteral("移動"),
          {JournalEdit::remove(0), JournalEdit::insert(1, Line("2024/01/06", "70", 61, u"他", 1))}},

@@ -187,7 +187,8 @@ TEST(StatusText, JournalAndLedgerTotals) {
 
 QStringList Composed(const Journal& journal, const AccountLedger& ledger) {
     QStringList lines;
-    for (qsizetype i = 0; i < ledger.lineCount(); ++i) lines.append(LedgerLineAt(journal, ledger, i));
+    for (qsizetype i = 0; i < ledger.lineCount(); ++i)
+        lines.append(LedgerLineAt(journal, ledger, i));
     return lines;
 }
 

@@ -85,17 +85,26 @@ void LedgerScreen::rebuild() {
         ledger_ = std::move(*ledger);
         built_ = true;
     });
+    journalLines_ = session_.book().journal.size();
     // A wide balance widens its lines; the list scrolls to their end.
     widthCells_ = LedgerWidthCells(lines());
     showTotals();
 }
 
 void LedgerScreen::followEdit(const BookEdit& edit) {
-    if (!built_ || isHidden()) {
+    const Journal& journal = session_.book().journal;
+    // A step the session left out (one that did not fit) would leave the
+    // journal's size other than the steps say: the ledger is built anew.
+    qsizetype expected = journalLines_;
+    for (const JournalEdit& step : edit.journal)
+        expected += step.kind == JournalEdit::Kind::Insert   ? 1
+                    : step.kind == JournalEdit::Kind::Remove ? -1
+                                                             : 0;
+    if (!built_ || isHidden() || expected != journal.size()) {
         rebuild();
         return;
     }
-    const Journal& journal = session_.book().journal;
+    journalLines_ = expected;
     // The steps are the session's, in order; each row counts in the journal
     // as the steps before it left it. Replacing a line takes the old one out
     // and puts the new one in.
@@ -105,8 +114,7 @@ void LedgerScreen::followEdit(const BookEdit& edit) {
             if (step.kind != JournalEdit::Kind::Insert) {
                 const qsizetype gone = ledger_.entryOfRow(step.row);
                 if (gone >= 0) {
-                    model_->removeLine(int(gone + 1),
-                                       [&] { RemoveJournalRow(ledger_, step.row); });
+                    model_->removeLine(int(gone + 1), [&] { RemoveJournalRow(ledger_, step.row); });
                 } else {
                     RemoveJournalRow(ledger_, step.row);
                 }

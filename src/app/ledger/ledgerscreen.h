@@ -65,6 +65,7 @@ private:
     QLabel* status_;
     AccountLedger ledger_;
     bool built_ = false;
+    qsizetype journalLines_ = 0;  // the journal's size the ledger stands for
     int widthCells_ = 0;
 };
 

@@ -3,9 +3,11 @@
 # `iconv` of the same file, the desktop program's start on it (bench_start:
 # the book as the last file, offscreen; to the usable window as it reports
 # it, and the whole process to its end), `tallimo-cli journal --cp932`, and
-# `ledger balance` and `hledger balance` (checking that every account's
-# balance agrees); then the journal of PRINT_N postings as text pages and as
-# a PDF. Prints the times, the ratios, the peak memory as a ratio to the file
+# `tallimo-cli ledger` of the busiest account (its peak memory beside the
+# file), `ledger balance` and `hledger balance` (checking that every
+# account's balance agrees); then the journal of PRINT_N postings as text
+# pages and as a PDF, and the ledgers of every account the same two ways (as
+# a ratio to the journal's text pages). Prints the times, the ratios, the peak memory as a ratio to the file
 # and, per size, one JSON line with every figure.
 #
 # Usage: bench/run.sh [BUILD_DIR] [N ...]     (default: 100000 1000000)
@@ -118,6 +120,14 @@ for n in "${sizes[@]}"; do
   i_s=$best_s i_cpu=$best_cpu i_kb=$peak_kb
   measure "$repeat" /dev/null "$cli" journal --cp932 "$book"
   j_s=$best_s j_cpu=$best_cpu j_kb=$peak_kb
+  # The busiest account: the slot named most often in the ledger-cli journal
+  # (characters 1-2 of its account names).
+  busiest=$(python3 -c 'import collections, re, sys
+counts = collections.Counter(m.group(1) for line in open(sys.argv[1], encoding="utf-8")
+                             for m in [re.match(r"\s+[A-Z](\d\d):", line)] if m)
+print(int(counts.most_common(1)[0][0]))' "$journal")
+  measure "$repeat" /dev/null "$cli" ledger "$book" "$busiest"
+  g_s=$best_s g_cpu=$best_cpu g_kb=$peak_kb
   d_s=0 d_cpu=0 d_kb=0 dp_s=0 dp_cpu=0
   if [[ -n "$start" ]]; then
     # The start to the usable window as bench_start reports it (from the
@@ -164,6 +174,7 @@ for line in open(sys.argv[1]):
   row trial-balance "$t_s" "$t_cpu" "$t_kb"
   row iconv "$i_s" "$i_cpu" "$i_kb"
   row "journal cp932" "$j_s" "$j_cpu" "$j_kb"
+  row "ledger $busiest" "$g_s" "$g_cpu" "$g_kb"
   [[ -n "$start" ]] && row "desktop start" "$d_s" "$d_cpu" "$d_kb"
   [[ -n "$start" ]] && row " (to its end)" "$dp_s" "$dp_cpu" "$d_kb"
   [[ "${SKIP_LEDGER:-}" != 1 ]] && row ledger "$l_s" "$l_cpu" "$l_kb"
@@ -177,6 +188,8 @@ for line in open(sys.argv[1]):
   printf '"iconv": {"wall_s": %s, "cpu_s": %s}, ' "$i_s" "$i_cpu"
   printf '"journal_cp932": {"wall_s": %s, "cpu_s": %s, "rss_per_file": %s}, ' \
     "$j_s" "$j_cpu" "$(memratio "$j_kb" "$book_bytes")"
+  printf '"busiest_ledger": {"slot": %d, "wall_s": %s, "cpu_s": %s, "rss_per_file": %s}, ' \
+    "$busiest" "$g_s" "$g_cpu" "$(memratio "$g_kb" "$book_bytes")"
   if [[ -n "$start" ]]; then
     printf '"desktop_start": {"wall_s": %s, "cpu_s": %s, "rss_per_file": %s, ' \
       "$d_s" "$d_cpu" "$(memratio "$d_kb" "$book_bytes")"
@@ -197,14 +210,27 @@ if [[ "$print_n" -gt 0 ]]; then
   p_s=$best_s p_cpu=$best_cpu p_kb=$peak_kb
   measure "$repeat" /dev/null "$cli" print journal "$book" --pdf "$work/print.pdf"
   f_s=$best_s f_cpu=$best_cpu f_kb=$peak_kb
+  measure "$repeat" /dev/null "$cli" print ledgers "$book"
+  lp_s=$best_s lp_cpu=$best_cpu lp_kb=$peak_kb
+  measure "$repeat" /dev/null "$cli" print ledgers "$book" --pdf "$work/ledgers.pdf"
+  lf_s=$best_s lf_cpu=$best_cpu lf_kb=$peak_kb
   echo
   echo "== $print_n 件の仕訳日記帳 =="
   printf '%-14s %9s %9s %11s\n' "" "実時間(s)" "CPU(s)" "最大RSS(MB)"
   printf '%-14s %9s %9s %11s\n' "text pages" "$p_s" "$p_cpu" "$(mb $((p_kb * 1024)))"
   printf '%-14s %9s %9s %11s\n' "PDF" "$f_s" "$f_cpu" "$(mb $((f_kb * 1024)))"
+  printf '%-14s %9s %9s %11s %9s\n' "ledgers text" "$lp_s" "$lp_cpu" "$(mb $((lp_kb * 1024)))" \
+    "$(ratio "$lp_cpu" "$p_cpu")"
+  printf '%-14s %9s %9s %11s %9s\n' "ledgers PDF" "$lf_s" "$lf_cpu" "$(mb $((lf_kb * 1024)))" \
+    "$(ratio "$lf_cpu" "$p_cpu")"
+  echo "(ledgers の比は仕訳日記帳の text pages の CPU に対して)"
   printf '{"print_postings": %d, "text_pages": {"wall_s": %s, "cpu_s": %s, "peak_kib": %d}, ' \
     "$print_n" "$p_s" "$p_cpu" "$p_kb"
-  printf '"pdf": {"wall_s": %s, "cpu_s": %s, "peak_kib": %d, "cpu_per_text_pages": %s}}\n' \
+  printf '"pdf": {"wall_s": %s, "cpu_s": %s, "peak_kib": %d, "cpu_per_text_pages": %s}, ' \
     "$f_s" "$f_cpu" "$f_kb" "$(ratio "$f_cpu" "$p_cpu")"
+  printf '"ledgers_text": {"wall_s": %s, "cpu_s": %s, "peak_kib": %d, "cpu_per_text_pages": %s}, ' \
+    "$lp_s" "$lp_cpu" "$lp_kb" "$(ratio "$lp_cpu" "$p_cpu")"
+  printf '"ledgers_pdf": {"wall_s": %s, "cpu_s": %s, "peak_kib": %d, "cpu_per_text_pages": %s}}\n' \
+    "$lf_s" "$lf_cpu" "$lf_kb" "$(ratio "$lf_cpu" "$p_cpu")"
 fi
 exit $status

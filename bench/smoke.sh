@@ -47,6 +47,7 @@ gb=(--benchmark_format=json --benchmark_min_time=0.01)
 run bench_core "$bench/bench_core" "${gb[@]}" --benchmark_filter='/10000$'
 [[ -x "$bench/bench_open" ]] && run bench_open "$bench/bench_open" "${gb[@]}"
 [[ -x "$bench/bench_entry" ]] && run bench_entry "$bench/bench_entry" "${gb[@]}"
+[[ -x "$bench/bench_follow" ]] && run bench_follow "$bench/bench_follow" "${gb[@]}"
 run bench_print "$bench/bench_print" 2000 "$work/journal.pdf"
 # run.sh on the same build, without the other programs it can compare with.
 run run.sh env BUILD_DIR="$build" SKIP_LEDGER=1 SKIP_HLEDGER=1 REPEAT=1 PRINT_N=2000 \

@@ -84,9 +84,17 @@ int LedgerCommand(const QString& path, const QString& slotText,
         return UsageError(
             QStringLiteral("勘定科目番号 %1 はこの事業種類（%2）の科目一覧にありません")
                 .arg(KamoNo(*slot), BusinessTypeText(book.type)));
-    const Result<QStringList> ledger = BuildLedger(book, *slot);
+    // A record at a time from the ledger's entries: a busy account's lines
+    // are never all held at once.
+    const Result<AccountLedger> ledger = IndexLedger(book, *slot);
     if (!ledger) return Failed(path, ledger.failure());
-    return PrintRecords(LedgerCsv(*ledger), csvFile);
+    return PrintRecords(
+        ledger->lineCount() + 1,
+        [&](qsizetype i) {
+            return LedgerCsvRecord(i,
+                                   i == 0 ? QString() : LedgerLineAt(book.journal, *ledger, i - 1));
+        },
+        csvFile);
 }
 
 int TrialBalanceCommand(const QString& path, const QString& cutoffArg,

@@ -54,6 +54,12 @@ PostingSums SumPostings(const Journal& journal, QStringView cutOffDate) {
     return sums;
 }
 
+std::optional<int> CutKey(QStringView cutOffDate) {
+    const std::optional<QDate> cut = ParseDate(cutOffDate);
+    if (!cut) return std::nullopt;
+    return DayKey(*cut);
+}
+
 // The result rows 5 to 12 from the sections' balances, and the retained
 // earnings on the liabilities side. Throws AmountOverflow.
 void PutResultRows(TrialBalance& tb, const AccountBook& book) {
@@ -110,6 +116,41 @@ void PutResultRows(TrialBalance& tb, const AccountBook& book) {
 }
 
 }  // namespace
+
+PostingTally::PostingTally(const Journal& journal, QStringView cutOffDate)
+    : cutOffText_(cutOffDate.toString()), cutKey_(CutKey(cutOffDate)) {
+    QString start;
+    for (qsizetype row = 0; row < journal.size(); ++row) {
+        journal.lineStartInto(row, col::kCredit + 2, start);
+        change(start, true);
+    }
+}
+
+void PostingTally::change(QStringView line, bool adding) {
+    if (cutKey_) {
+        // As SumPostings: a line whose day cannot be read is not counted.
+        const int key = LineDayKey(line);
+        if (key < 0 || key > *cutKey_) return;
+    }
+    const int debit = LineKarikataNo(line), credit = LineKashikataNo(line);
+    const bool debitIn = debit >= 0 && debit < kSlotCount;
+    const bool creditIn = credit >= 0 && credit < kSlotCount;
+    if (!debitIn && !creditIn) return;
+    const FixedAmount amount = LineKingaku(line);
+    const qsizetype step = adding ? 1 : -1;
+    if (debitIn) {
+        const auto n = size_t(debit);
+        sums_.debit[n] = adding ? sums_.debit[n] + amount : sums_.debit[n] - amount;
+        debitCount_[n] += step;
+        sums_.debitTouched[n] = debitCount_[n] > 0;
+    }
+    if (creditIn) {
+        const auto n = size_t(credit);
+        sums_.credit[n] = adding ? sums_.credit[n] + amount : sums_.credit[n] - amount;
+        creditCount_[n] += step;
+        sums_.creditTouched[n] = creditCount_[n] > 0;
+    }
+}
 
 PostingSums& PostingSums::operator+=(const PostingSums& other) {
     for (size_t n = 0; n < size_t(kSlotCount); ++n) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace tallimo {
@@ -48,6 +49,35 @@ struct PostingSums {
     }
     // Adds another set of sums (throws AmountOverflow).
     PostingSums& operator+=(const PostingSums& other);
+};
+
+// The sums of the postings counted at one cut-off, kept through edits of the
+// journal: a posting that goes takes its amount off its two accounts and one
+// that comes adds it, when its day is counted at the cut-off (the rules of
+// RecomputeTrialBalance). Each side keeps a count of its postings, so that a
+// side whose last posting went is untouched again. The sheet shown then
+// follows an edit from these sums alone instead of the whole journal.
+class PostingTally {
+public:
+    // Sums the journal at the cut-off. Throws AmountOverflow.
+    PostingTally(const Journal& journal, QStringView cutOffDate);
+
+    // A journal line comes or goes. Throw AmountOverflow, after which the
+    // tally is to be summed anew.
+    void add(QStringView line) { change(line, true); }
+    void remove(QStringView line) { change(line, false); }
+
+    const PostingSums& sums() const { return sums_; }
+    // The cut-off as given.
+    const QString& cutOff() const { return cutOffText_; }
+
+private:
+    void change(QStringView line, bool adding);
+
+    QString cutOffText_;
+    std::optional<int> cutKey_;
+    PostingSums sums_;
+    std::array<qsizetype, kSlotCount> debitCount_{}, creditCount_{};
 };
 
 // The trial balance of the postings summed in `sums`. Throws AmountOverflow.

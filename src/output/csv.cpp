@@ -85,21 +85,22 @@ QStringList JournalCsv(const Journal& journal) {
     return records;
 }
 
+QString LedgerCsvRecord(qsizetype record, QStringView l) {
+    if (record == 0) return QStringLiteral("日付,相手科目,摘要,借方金額,貸方金額,残高");
+    if (record == 1) return QStringLiteral(",,前期より繰越,,,") + LedgerLineBalance(l).toString();
+    // The journal position and the tag after the balance stay out.
+    return QStringList{TextField(Cols(l, 1, 10)), Trimmed(l, 12, 23),
+                       Trimmed(l, 25, 39),        TrimmedAmount(l, 41, 50),
+                       TrimmedAmount(l, 52, 61),  LedgerLineBalance(l).toString()}
+        .join(kComma);
+}
+
 QStringList LedgerCsv(const QStringList& ledgerLines) {
     QStringList records;
     records.reserve(ledgerLines.size() + 1);
-    records.append(QStringLiteral("日付,相手科目,摘要,借方金額,貸方金額,残高"));
-    if (ledgerLines.isEmpty()) return records;
-    records.append(QStringLiteral(",,前期より繰越,,,") +
-                   LedgerLineBalance(ledgerLines.first()).toString());
-    for (qsizetype i = 1; i < ledgerLines.size(); ++i) {
-        const QStringView l(ledgerLines[i]);
-        // The journal position and the tag after the balance stay out.
-        records.append(QStringList{TextField(Cols(l, 1, 10)), Trimmed(l, 12, 23),
-                                   Trimmed(l, 25, 39), TrimmedAmount(l, 41, 50),
-                                   TrimmedAmount(l, 52, 61), LedgerLineBalance(l).toString()}
-                           .join(kComma));
-    }
+    records.append(LedgerCsvRecord(0, {}));
+    for (qsizetype i = 0; i < ledgerLines.size(); ++i)
+        records.append(LedgerCsvRecord(i + 1, ledgerLines[i]));
     return records;
 }
 

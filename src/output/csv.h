@@ -21,6 +21,9 @@ QStringList JournalCsv(const Journal& journal);
 QString JournalCsvHeader();
 QString JournalCsvRecord(QStringView line);
 QStringList LedgerCsv(const QStringList& ledgerLines);
+// The same a record at a time: record 0 is the header, record 1 the opening
+// line's (ledgerLine 0), record n the ledger line n - 1's.
+QString LedgerCsvRecord(qsizetype record, QStringView ledgerLine);
 QStringList TrialBalanceCsv(const AccountBook& book, const TrialBalance& tb);
 // "勘定科目,前期繰越", a "yyyy/mm" field for each month and "合計", then one
 // record per row of the trend.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tallimo {
 
@@ -221,46 +222,55 @@ QString LedgerTitle(const AccountBook& book, int slot) {
            KamoText(slot, book.chart.accounts[slot].KamoName) + u')';
 }
 
+// The day of a ledger entry, which its line shows as the posting does.
+int EntryDayKey(const Journal& journal, const LedgerEntry& entry, QString& start) {
+    journal.lineStartInto(entry.row, col::kDayLen, start);
+    return LineDayKey(start);
+}
+
 // The ledger's pages for one account (a rule closes them); false on a sink
-// failure.
-bool LedgerPages(const QStringList& ledger, PrintPeriod period, const Journal& journal,
+// failure. Only the lines printed are composed from the journal.
+bool LedgerPages(const AccountLedger& ledger, PrintPeriod period, const Journal& journal,
                  LineReport& report) {
     const int fromKey = KeyOf(period.from), toKey = KeyOf(period.to);
+    QString start, posting;
     // The balance carried into the period, when the period does not start on
     // the first posting's day: that of the last posting before the start.
-    QString first = Tabbed(ledger.value(0));
+    QString first = Tabbed(LedgerLineAt(journal, ledger, 0));
     const int firstJournalKey = journal.isEmpty() ? -1 : LineDayKey(journal.first());
     if (fromKey >= 0 && fromKey != firstJournalKey) {
-        QStringView carried;
-        for (qsizetype i = 1; i < ledger.size(); ++i) {
-            const int key = LineDayKey(ledger[i]);
+        std::optional<FixedAmount> carried;
+        for (const LedgerEntry& entry : ledger.entries) {
+            const int key = EntryDayKey(journal, entry, start);
             if (key < 0 || key >= fromKey) break;
-            carried = LedgerLineBalance(ledger[i]);
+            carried = entry.balance;
         }
-        if (!carried.isNull()) first = CarriedBalanceLine(carried);
+        if (carried) first = CarriedBalanceLine(PlainNumberText(*carried));
     }
     if (report.pageLines() == 0 && !report.header()) return false;
     report.firstLine(first);
     FixedAmount debits, credits;
     // The balance at the period's end: that of the last posting up to it, or
     // the opening balance when there is none.
-    QStringView closing = LedgerLineBalance(ledger.value(0));
-    for (qsizetype i = 1; i < ledger.size(); ++i) {
-        const int key = LineDayKey(ledger[i]);
-        if (key >= 0 && key <= toKey) closing = LedgerLineBalance(ledger[i]);
+    FixedAmount closingBalance = ledger.opening;
+    for (const LedgerEntry& entry : ledger.entries) {
+        journal.lineInto(entry.row, posting);
+        const int key = LineDayKey(posting);
+        if (key >= 0 && key <= toKey) closingBalance = entry.balance;
         if (!InPeriod(key, fromKey, toKey)) continue;
-        debits += LedgerLineDebit(ledger[i]);
-        credits += LedgerLineCredit(ledger[i]);
+        // The line's amount column, on the account's side.
+        (entry.credited ? credits : debits) += LineKingaku(posting);
+        const QString line = LedgerLineOf(posting, entry);
         // The tag, or else everything from the balance on; the figures keep
         // their places relative to the end of the shown line.
-        const QString& line = ledger[i];
         const QString shown = LedgerDisplayLine(line);
-        const qsizetype tag = line.size() - LedgerLineTagStart(line);
+        const qsizetype tagStart = LedgerLineTagStart(line);
+        const qsizetype tag = line.size() - tagStart;
         const qsizetype figuresEnd = shown.size() - (tag > 0 ? tag + 1 : 0);
-        const qsizetype balance =
-            figuresEnd - (LedgerLineTagStart(line) - LedgerLineBalanceStart(line));
+        const qsizetype balance = figuresEnd - (tagStart - LedgerLineBalanceStart(line));
         if (!report.body(shown, {shown.size() - tag, balance})) return false;
     }
+    const QString closing = PlainNumberText(closingBalance);
     QString total = QString(11, u' ') + BlankKamo() + u' ' + TekiyouColumn(kTotalCaption) + u' ';
     const qsizetype figures = total.size();
     total += FigureField(debits);
@@ -402,7 +412,7 @@ Composition ComposeJournal(const Journal& journal, const QString& fileName, Prin
 Composition ComposeLedger(const AccountBook& book, int slot, const QString& fileName,
                           PrintPeriod period, PageSink& sink, double printableWidthMm) {
     if (slot < 0 || slot >= kSlotCount) slot = 0;
-    const Result<QStringList> ledger = BuildLedger(book, slot);
+    const Result<AccountLedger> ledger = IndexLedger(book, slot);
     if (!ledger) return ledger.failure();
     return Summing([&] {
         LineWriter out(sink, LineWidthMm(printableWidthMm));
@@ -419,13 +429,15 @@ Composition ComposeAllLedgers(const AccountBook& book, const QString& fileName, 
     LineWriter out(sink, LineWidthMm(printableWidthMm));
     LineReport report(out, fileName, {}, &kLedgerHeading, PeriodLine(period));
     bool printed = false;
+    // Every account's ledger from one pass over the journal.
+    const std::vector<Result<AccountLedger>> ledgers = IndexAllLedgers(book);
     for (const int slot : AccountListSlots(book.type)) {
         // The row of the slot itself decides, also for the net assets brought
         // forward that a non-profit book lists after slot 81.
         if (!book.chart.accounts[slot].Visible) continue;
-        const Result<QStringList> ledger = BuildLedger(book, slot);
+        const Result<AccountLedger>& ledger = ledgers[size_t(slot)];
         if (!ledger) return ledger.failure();
-        if (ledger->size() <= 1) continue;
+        if (ledger->entries.empty()) continue;
         if (printed && !out.newPage()) return Composed::Stopped;
         printed = true;
         report.restart();

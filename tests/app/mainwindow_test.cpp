@@ -4,6 +4,8 @@
 #include "app/journal/linelistmodel.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
+#include "ledger/generalledger.h"
+#include "ledger/trialbalance.h"
 #include "storage/ledgerfile.h"
 #include "support/book.h"
 #include "support/desk.h"
@@ -125,6 +127,53 @@ TEST(MainWindow, ScreensAndTheCutOff) {
     w.screenSelector()->setCurrentIndex(0);
     w.screenSelector()->setCurrentIndex(2);
     EXPECT_EQ(box->text(), QStringLiteral("2024/01/31"));
+}
+
+// The ledger and the trial balance shown follow each edit, its undo and its
+// redo without being worked out anew, and read as if they had been: a
+// posting of the account put in before others, one of another account, a
+// correction that moves a posting off the account and past the cut-off, a
+// deletion, a move.
+TEST(MainWindow, ScreensShownFollowEditsAsIfWorkedOutAnew) {
+    Window t;
+    t.prepareFile();
+    MainWindow& w = t.start();
+    w.show();
+    const AccountBook& book = t.session.book();
+    const BookEdit edits[] = {
+        {QStringLiteral("記帳"), {JournalEdit::insert(0, Line("2024/01/05", "300", 0, u"前", 61))}},
+        {QStringLiteral("記帳"), {JournalEdit::insert(1, Line("2024/01/06", "70", 61, u"他", 1))}},
+        {QStringLiteral("訂正"),
+         {JournalEdit::replace(2, Line("2024/02/10", "900", 1, u"移", 40))}},
+        {QStringLiteral("削除"), {JournalEdit::remove(0)}},
+        {QStringLiteral("移動"),
+         {JournalEdit::remove(0), JournalEdit::insert(1, Line("2024/01/06", "70", 61, u"他", 1))}},
+    };
+    const auto expectFollowed = [&](int screen) {
+        if (screen == 1) {
+            const QStringList built = BuildLedger(book, 0).value();
+            EXPECT_EQ(w.ledgerLines(), built);
+            EXPECT_EQ(w.ledgerStatus()->text(), LedgerStatusText(built).value());
+        } else {
+            const TrialBalance anew = RecomputeTrialBalance(book, w.cutOffBox()->text()).value();
+            EXPECT_EQ(w.trialBalance().Karikata, anew.Karikata);
+            EXPECT_EQ(w.trialBalance().Kashikata, anew.Kashikata);
+            EXPECT_EQ(w.trialBalance().ZanG, anew.ZanG);
+        }
+    };
+    for (const int screen : {1, 2}) {
+        SCOPED_TRACE(screen);
+        w.screenSelector()->setCurrentIndex(screen);
+        for (const BookEdit& edit : edits) {
+            SCOPED_TRACE(edit.label.toStdString());
+            t.session.apply(edit);
+            expectFollowed(screen);
+            ASSERT_TRUE(t.session.undo());
+            expectFollowed(screen);
+            ASSERT_TRUE(t.session.redo());
+            expectFollowed(screen);
+        }
+    }
 }
 
 TEST(MainWindow, StatusLinesUnderTheJournalAndTheLedger) {

@@ -1,6 +1,7 @@
 #include "ledger/generalledger.h"
 #include "model/text.h"
 #include "support/posting.h"
+#include "support/randomjournal.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,65 @@ TEST(StatusText, JournalAndLedgerTotals) {
     // A sum out of range is a failure, not a wrong figure.
     const Journal huge(100000, Posting(book, "2024/04/01", "9999999999", 0, 40));
     EXPECT_FALSE(JournalStatusText(huge));
+}
+
+QStringList Composed(const Journal& journal, const AccountLedger& ledger) {
+    QStringList lines;
+    for (qsizetype i = 0; i < ledger.lineCount(); ++i)
+        lines.append(LedgerLineAt(journal, ledger, i));
+    return lines;
+}
+
+// A ledger kept through random edits of the journal reads, line by line and
+// in its status, as the ledger built anew from the edited journal: the
+// positions after an edited row move, the balances after an edited posting
+// take its amount, on either normal side and with the account on both sides.
+TEST(AccountLedger, FollowsEditsAsABuildWould) {
+    test::RandomJournal random(11);
+    for (const int slot : {0, 21, 86}) {
+        SCOPED_TRACE(slot);
+        AccountBook book;
+        book.chart.accounts[slot].ZenKuri = QStringLiteral("5000.5");
+        book.journal = random.journal(8);
+        AccountLedger ledger = IndexLedger(book, slot).value();
+        for (int step = 0; step < 300; ++step) {
+            const auto edit = random.edit(book.journal.size());
+            SCOPED_TRACE(testing::Message() << "step " << step << " kind " << edit.kind);
+            if (edit.kind != edit.Insert) {
+                book.journal.removeAt(edit.row);
+                RemoveJournalRow(ledger, edit.row);
+            }
+            if (edit.kind != edit.Remove) {
+                book.journal.insert(edit.row, edit.line);
+                InsertJournalRow(ledger, edit.row, edit.line);
+            }
+            const QStringList built = BuildLedger(book, slot).value();
+            ASSERT_EQ(Composed(book.journal, ledger), built);
+            ASSERT_EQ(LedgerStatusText(ledger), LedgerStatusText(built).value());
+        }
+    }
+}
+
+// One pass gives every slot the ledger its own pass gives; a slot whose
+// balance leaves the range fails alone.
+TEST(IndexAllLedgers, EveryLedgerAsItsOwnPass) {
+    test::RandomJournal random(3);
+    AccountBook book;
+    book.journal = random.journal(200);
+    book.chart.accounts[40].ZenKuri = QStringLiteral("922337203685000");
+    book.journal.prepend(test::Line("2024/04/02", "9999999", 0, u"溢れ", 40));
+    const std::vector<Result<AccountLedger>> all = IndexAllLedgers(book);
+    ASSERT_EQ(all.size(), size_t(kSlotCount));
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const Result<QStringList> own = BuildLedger(book, slot);
+        ASSERT_EQ(bool(all[size_t(slot)]), bool(own));
+        if (own) {
+            EXPECT_EQ(Composed(book.journal, *all[size_t(slot)]), *own);
+        }
+    }
+    EXPECT_FALSE(all[40]);
+    EXPECT_TRUE(all[0]);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ledger/trialbalance.h"
 
 #include "model/text.h"
+#include "support/randomjournal.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,41 @@ TEST(TrialBalance, RandomBalancedBooksBalance) {
                          << "book " << bookNo << " type " << static_cast<int>(type));
             // Exactly, with fractions too.
             EXPECT_EQ(tb.ZanG[0], tb.ZanG[1]);
+        }
+    }
+}
+
+// The sums kept through random edits give the figures a recompute of the
+// edited journal gives, at each kind of cut-off: the group rows, the opening
+// balances and the sides a posting leaves untouched again included.
+TEST(PostingTally, FollowsEditsAsARecomputeWould) {
+    test::RandomJournal random(7);
+    for (const QString& cutOff : {QString(), QStringLiteral("2024/06/30"), QStringLiteral("x")}) {
+        for (const BusinessType type : {BusinessType::Corporate, BusinessType::NonProfit}) {
+            AccountBook book = SmallBook(type);
+            book.chart.accounts[1].ZenKuri = QStringLiteral("-3000.25");
+            book.journal = random.journal(10);
+            PostingTally tally(book.journal, cutOff);
+            for (int step = 0; step < 300; ++step) {
+                const auto edit = random.edit(book.journal.size());
+                SCOPED_TRACE(testing::Message() << "cut-off " << cutOff.toStdString() << " step "
+                                                << step << " kind " << edit.kind);
+                if (edit.kind != edit.Insert) tally.remove(book.journal.at(edit.row));
+                if (edit.kind == edit.Insert) book.journal.insert(edit.row, edit.line);
+                if (edit.kind == edit.Remove) book.journal.removeAt(edit.row);
+                if (edit.kind == edit.Replace) book.journal.replace(edit.row, edit.line);
+                if (edit.kind != edit.Remove) tally.add(edit.line);
+
+                const TrialBalance kept = TrialBalanceFromSums(book, tally.sums());
+                const TrialBalance anew = RecomputeTrialBalance(book, cutOff).value();
+                ASSERT_EQ(kept.Karikata, anew.Karikata);
+                ASSERT_EQ(kept.Kashikata, anew.Kashikata);
+                ASSERT_EQ(kept.Zan, anew.Zan);
+                ASSERT_EQ(kept.ZenKuriG, anew.ZenKuriG);
+                ASSERT_EQ(kept.KarikataG, anew.KarikataG);
+                ASSERT_EQ(kept.KashikataG, anew.KashikataG);
+                ASSERT_EQ(kept.ZanG, anew.ZanG);
+            }
         }
     }
 }

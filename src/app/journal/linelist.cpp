@@ -145,7 +145,18 @@ void LineList::setModel(QAbstractItemModel* model) {
 
 void LineList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles) {
-    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    // Only the rows in sight are drawn again: the base class looks at every
+    // row of the range, and an edit in a busy ledger changes the lines after
+    // it by the hundred thousand.
+    if (topLeft.row() == bottomRight.row()) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    } else {
+        const int first = std::max(topLeft.row(), topRow());
+        const int last = std::min({bottomRight.row(), topRow() + pageRows(), rowCount() - 1});
+        if (model() && first <= last)
+            QAbstractItemView::dataChanged(model()->index(first, 0, rootIndex()),
+                                           model()->index(last, 0, rootIndex()), roles);
+    }
     // The first line gives the width of every row.
     if (topLeft.row() == 0) rowsChanged();
 }

@@ -11,6 +11,7 @@ void LineListModel::setLines(const Journal* journal) {
     beginResetModel();
     journal_ = journal;
     lines_ = nullptr;
+    ledger_ = nullptr;
     endResetModel();
 }
 
@@ -18,16 +19,34 @@ void LineListModel::setLines(const QStringList* lines) {
     beginResetModel();
     journal_ = nullptr;
     lines_ = lines;
+    ledger_ = nullptr;
+    endResetModel();
+}
+
+void LineListModel::setLines(const Journal* journal, const AccountLedger* ledger) {
+    beginResetModel();
+    journal_ = journal;
+    lines_ = nullptr;
+    ledger_ = ledger;
     endResetModel();
 }
 
 qsizetype LineListModel::lineCount() const {
-    const qsizetype n = journal_ ? journal_->size() : lines_ ? lines_->size() : 0;
+    const qsizetype n = ledger_    ? ledger_->lineCount()
+                        : journal_ ? journal_->size()
+                        : lines_   ? lines_->size()
+                                   : 0;
     return std::min<qsizetype>(n, INT_MAX);
 }
 
+void LineListModel::linesChanged(int first) {
+    const int last = int(lineCount()) - 1;
+    if (first < 0 || first > last) return;
+    Q_EMIT dataChanged(index(first), index(last), {Qt::DisplayRole});
+}
+
 void LineListModel::editStarting(const JournalEdit& edit) {
-    if (!journal_ && !lines_) return;
+    if ((!journal_ && !lines_) || ledger_) return;
     const int row = int(edit.row);
     switch (edit.kind) {
         case JournalEdit::Kind::Insert:
@@ -42,7 +61,7 @@ void LineListModel::editStarting(const JournalEdit& edit) {
 }
 
 void LineListModel::editDone(const JournalEdit& edit) {
-    if (!journal_ && !lines_) return;
+    if ((!journal_ && !lines_) || ledger_) return;
     switch (edit.kind) {
         case JournalEdit::Kind::Insert:
             endInsertRows();
@@ -71,6 +90,7 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     const int row = index.row();
     if (row < 0 || row >= lineCount()) return {};
+    if (ledger_) return LedgerLineAt(*journal_, *ledger_, row);
     return journal_ ? journal_->at(row) : lines_->at(row);
 }
 

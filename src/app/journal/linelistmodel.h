@@ -7,6 +7,7 @@
 #pragma once
 
 #include "entry/journaledit.h"
+#include "ledger/generalledger.h"
 #include "model/journal.h"
 
 #include <QAbstractListModel>
@@ -26,6 +27,9 @@ public:
     // decoded when a view asks for it.
     void setLines(const Journal* journal);
     void setLines(const QStringList* lines);
+    // An account's ledger over the journal: a row is composed when a view
+    // asks for it (LedgerLineAt).
+    void setLines(const Journal* journal, const AccountLedger* ledger);
 
     // The owner is about to carry the edit out on the lines, and has carried
     // it out (a replacement raises dataChanged).
@@ -38,6 +42,21 @@ public:
         change();
         endResetModel();
     }
+    // The owner inserts or removes the line at `row`, inside Qt's begin and
+    // end calls; the lines from `first` on read differently now.
+    template <typename Change>
+    void insertLine(int row, Change&& change) {
+        beginInsertRows(QModelIndex(), row, row);
+        change();
+        endInsertRows();
+    }
+    template <typename Change>
+    void removeLine(int row, Change&& change) {
+        beginRemoveRows(QModelIndex(), row, row);
+        change();
+        endRemoveRows();
+    }
+    void linesChanged(int first);
 
     // Without the base class's bounds check through rowCount and columnCount.
     QModelIndex index(int row, int column = 0,
@@ -50,6 +69,7 @@ private:
 
     const Journal* journal_ = nullptr;
     const QStringList* lines_ = nullptr;
+    const AccountLedger* ledger_ = nullptr;
 };
 
 }  // namespace tallimo

@@ -6,10 +6,12 @@
 #include "app/widgets/accessiblenames.h"
 #include "ledger/generalledger.h"
 #include "output/reports.h"
+#include "session/bookedit.h"
 #include "session/ledgersession.h"
 #include "session/prompter.h"
 
 #include <QLabel>
+#include <algorithm>
 
 namespace tallimo {
 
@@ -24,13 +26,13 @@ LedgerScreen::LedgerScreen(LedgerSession& session, Prompter& prompter, QWidget* 
     list_->setLineLayout(LedgerDisplayLine);
     list_->setModel(model_);
     NameAfterCaption(list_, kLedgerScreenName.mid(1).chopped(1));
-    model_->setLines(&lines_);
+    model_->setLines(&session_.book().journal, &ledger_);
     status_->setIndent(8);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The first line is the balance brought forward, which has no posting.
     connect(list_, &LineList::selectedRowChanged, this, [this](int row) {
-        if (row <= 0 || row >= lines_.size()) return;
-        const qsizetype n = LedgerLineJournalIndex(lines_[row]);
+        if (row <= 0 || row >= ledger_.lineCount()) return;
+        const qsizetype n = ledger_.entries[size_t(row - 1)].row;
         if (n >= 0 && n < session_.book().journal.size()) Q_EMIT journalLineChosen(int(n));
     });
 }
@@ -40,10 +42,27 @@ void LedgerScreen::followSelector(AccountSelector* selector) {
     connect(selector_, &QComboBox::currentIndexChanged, this, &LedgerScreen::rebuild);
 }
 
+QStringList LedgerScreen::lines() const {
+    QStringList lines;
+    if (!built_) return lines;
+    lines.reserve(ledger_.lineCount());
+    for (qsizetype i = 0; i < ledger_.lineCount(); ++i)
+        lines.append(LedgerLineAt(session_.book().journal, ledger_, i));
+    return lines;
+}
+
 void LedgerScreen::clear() {
-    if (lines_.isEmpty()) return;
-    model_->reset([this] { lines_.clear(); });
+    if (!built_) return;
+    model_->reset([this] {
+        ledger_ = AccountLedger{};
+        built_ = false;
+    });
     status_->clear();
+}
+
+void LedgerScreen::showTotals() {
+    status_->setText(LedgerStatusText(ledger_));
+    list_->setMinimumLineCells(widthCells_);
 }
 
 void LedgerScreen::rebuild() {
@@ -51,19 +70,90 @@ void LedgerScreen::rebuild() {
         clear();
         return;
     }
-    Result<QStringList> lines = BuildLedger(session_.book(), selector_ ? selector_->slot() : 0);
-    if (!lines) {
-        model_->reset([this] { lines_.clear(); });
+    Result<AccountLedger> ledger = IndexLedger(session_.book(), selector_ ? selector_->slot() : 0);
+    if (!ledger) {
+        model_->reset([this] {
+            ledger_ = AccountLedger{};
+            built_ = false;
+        });
         status_->clear();
-        prompter_.ask(
-            Message{lines.failure().message, MessageIcon::Error, MessageButtons::Ok, kMainCaption});
+        prompter_.ask(Message{ledger.failure().message, MessageIcon::Error, MessageButtons::Ok,
+                              kMainCaption});
         return;
     }
-    model_->reset([&] { lines_ = std::move(*lines); });
-    const Result<QString> status = LedgerStatusText(lines_);
-    status_->setText(status ? *status : QString());
+    model_->reset([&] {
+        ledger_ = std::move(*ledger);
+        built_ = true;
+    });
+    journalLines_ = session_.book().journal.size();
     // A wide balance widens its lines; the list scrolls to their end.
-    list_->setMinimumLineCells(LedgerWidthCells(lines_));
+    widthCells_ = LedgerWidthCells(lines());
+    showTotals();
+}
+
+void LedgerScreen::followEdit(const BookEdit& edit) {
+    const Journal& journal = session_.book().journal;
+    // A step the session left out (one that did not fit) would leave the
+    // journal's size other than the steps say: the ledger is built anew.
+    qsizetype expected = journalLines_;
+    for (const JournalEdit& step : edit.journal)
+        expected += step.kind == JournalEdit::Kind::Insert   ? 1
+                    : step.kind == JournalEdit::Kind::Remove ? -1
+                                                             : 0;
+    if (!built_ || isHidden() || expected != journal.size()) {
+        rebuild();
+        return;
+    }
+    journalLines_ = expected;
+    // The steps are the session's, in order; each row counts in the journal
+    // as the steps before it left it. Replacing a line takes the old one out
+    // and puts the new one in.
+    qsizetype firstChanged = ledger_.lineCount();
+    try {
+        for (const JournalEdit& step : edit.journal) {
+            if (step.kind != JournalEdit::Kind::Insert) {
+                const qsizetype gone = ledger_.entryOfRow(step.row);
+                if (gone >= 0) {
+                    model_->removeLine(int(gone + 1), [&] { RemoveJournalRow(ledger_, step.row); });
+                } else {
+                    RemoveJournalRow(ledger_, step.row);
+                }
+                firstChanged = std::min(firstChanged, ledger_.entryAtOrAfter(step.row));
+            }
+            if (step.kind != JournalEdit::Kind::Remove) {
+                const qsizetype at = ledger_.entryAtOrAfter(step.row);
+                if (PostsToSlot(step.line, ledger_.slot)) {
+                    model_->insertLine(int(at + 1),
+                                       [&] { InsertJournalRow(ledger_, step.row, step.line); });
+                } else {
+                    InsertJournalRow(ledger_, step.row, step.line);
+                }
+                firstChanged = std::min(firstChanged, at);
+            }
+        }
+    } catch (const AmountOverflow&) {
+        rebuild();
+        return;
+    }
+    if (ledger_.totalsOutOfRange) {
+        rebuild();
+        return;
+    }
+    // Entry i is line i + 1; the lines from the first edited posting on show
+    // new positions or balances.
+    model_->linesChanged(int(firstChanged + 1));
+    const auto measure = [&](qsizetype entry) {
+        widthCells_ =
+            std::max(widthCells_, LedgerWidthCells({LedgerLineAt(journal, ledger_, entry + 1)}));
+    };
+    // A line kept changes its width only with its figures; a posting put in
+    // is measured whatever its figures.
+    for (qsizetype i = firstChanged; i < qsizetype(ledger_.entries.size()); ++i)
+        if (WideLedgerFigure(ledger_.entries[size_t(i)].balance)) measure(i);
+    for (const JournalEdit& step : edit.journal)
+        if (step.kind != JournalEdit::Kind::Remove)
+            if (const qsizetype entry = ledger_.entryOfRow(step.row); entry >= 0) measure(entry);
+    showTotals();
 }
 
 }  // namespace tallimo

@@ -3,6 +3,8 @@
 // A line chosen in the list leads back to its posting in the journal.
 #pragma once
 
+#include "ledger/generalledger.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -15,6 +17,7 @@ class LedgerSession;
 class LineList;
 class LineListModel;
 class Prompter;
+struct BookEdit;
 
 class LedgerScreen : public QWidget {
     Q_OBJECT
@@ -31,11 +34,19 @@ public:
     // go. An amount out of range empties the list and is told: no line
     // rather than a wrong one.
     void rebuild();
+    // The journal took the edit (the session carried it out): the lines after
+    // each edited posting move and take its amount in their balances, and the
+    // rest stay as they are, so that an edit in a busy account costs the
+    // lines after it rather than the whole journal. A ledger not built, a
+    // figure out of range or a total that cannot be added up is built anew.
+    // The list keeps the width it had when no line got wider.
+    void followEdit(const BookEdit& edit);
 
     LineList* list() const { return list_; }
     QLabel* heading() const { return heading_; }
     QLabel* status() const { return status_; }
-    const QStringList& lines() const { return lines_; }
+    // The lines shown, composed (as BuildLedger gives them).
+    QStringList lines() const;
 
 Q_SIGNALS:
     // The user chose the line of this journal posting.
@@ -43,6 +54,7 @@ Q_SIGNALS:
 
 private:
     void clear();
+    void showTotals();
 
     LedgerSession& session_;
     Prompter& prompter_;
@@ -51,7 +63,10 @@ private:
     LineList* list_;
     LineListModel* model_;
     QLabel* status_;
-    QStringList lines_;
+    AccountLedger ledger_;
+    bool built_ = false;
+    qsizetype journalLines_ = 0;  // the journal's size the ledger stands for
+    int widthCells_ = 0;
 };
 
 }  // namespace tallimo

@@ -425,7 +425,7 @@ QLabel* MainWindow::ledgerStatus() const {
     return ledgerScreen_->status();
 }
 
-const QStringList& MainWindow::ledgerLines() const {
+QStringList MainWindow::ledgerLines() const {
     return ledgerScreen_->lines();
 }
 
@@ -457,9 +457,11 @@ void MainWindow::afterBookReplaced() {
 void MainWindow::showEditedBook(BookParts parts, const BookEdit& edit) {
     if (parts & BookPart::Chart) fillAccountLists();
     if (currentScreen() == Screen::TrialBalance) {
-        trialController_->recompute();
-    } else if (currentScreen() == Screen::Ledger && (parts & BookPart::Journal)) {
-        ledgerScreen_->rebuild();
+        trialController_->followEdit();
+    } else if (currentScreen() == Screen::Ledger && (parts & BookPart::Journal) &&
+               !(parts & BookPart::Chart)) {
+        // A change of the chart has built the ledger anew above.
+        ledgerScreen_->followEdit(edit);
     } else if (currentScreen() == Screen::Monthly &&
                (parts & (BookPart::Journal | BookPart::Chart))) {
         monthlyController_->refresh();

@@ -97,7 +97,7 @@ public:
     // and the toolbar's button for a command (nullptr for the others).
     QAction* action(Command command) const { return actions_[size_t(command)]; }
     ImageButton* toolbarButton(Command command) const;
-    const QStringList& ledgerLines() const;
+    QStringList ledgerLines() const;
     // The lines under the journal and ledger lists: the postings and their
     // total, the account's totals and balance.
     QLabel* journalStatus() const;

@@ -23,12 +23,25 @@ TrialBalanceController::TrialBalanceController(LedgerSession& session, Prompter&
             &TrialBalanceController::renameAccount);
     connect(sheet, &TrialBalanceSheet::openingBalanceClicked, this,
             &TrialBalanceController::changeOpeningBalance);
+    connect(&session_, &LedgerSession::journalEditStarting, this,
+            &TrialBalanceController::journalEditStarting);
+    connect(&session_, &LedgerSession::journalEditDone, this,
+            &TrialBalanceController::journalEditDone);
 }
 
 void TrialBalanceController::recompute() {
-    if (Result<TrialBalance> figures = RecomputeTrialBalance(session_.book(), cutOff_->text())) {
+    tally_.reset();
+    const AccountBook& book = session_.book();
+    const QString cutOff = cutOff_->text();
+    Result<TrialBalance> figures = WithinAmountRange([&] {
+        tally_.emplace(book.journal, cutOff);
+        tallyLines_ = book.journal.size();
+        return TrialBalanceFromSums(book, tally_->sums());
+    });
+    if (figures) {
         figures_ = std::move(*figures);
     } else {
+        tally_.reset();
         // No figure rather than a wrong one.
         figures_ = TrialBalance{};
         prompter_.ask(Message{figures.failure().message, MessageIcon::Error, MessageButtons::Ok,
@@ -36,6 +49,50 @@ void TrialBalanceController::recompute() {
     }
     screen_->sheet()->setFigures(session_.book(), figures_);
     screen_->setOpeningBalanceNotice(OpeningBalanceGapNotice(session_.book()));
+}
+
+bool TrialBalanceController::figuresFromTally() {
+    Result<TrialBalance> figures =
+        WithinAmountRange([&] { return TrialBalanceFromSums(session_.book(), tally_->sums()); });
+    if (!figures) return false;
+    figures_ = std::move(*figures);
+    screen_->sheet()->setFigures(session_.book(), figures_);
+    screen_->setOpeningBalanceNotice(OpeningBalanceGapNotice(session_.book()));
+    return true;
+}
+
+void TrialBalanceController::followEdit() {
+    // The sums hold only while every step since was followed, at the cut-off
+    // the box still shows.
+    if (!tally_ || tallyLines_ != session_.book().journal.size() ||
+        tally_->cutOff() != cutOff_->text() || !figuresFromTally())
+        recompute();
+}
+
+void TrialBalanceController::journalEditStarting(const JournalEdit& edit) {
+    if (!tally_) return;
+    const Journal& journal = session_.book().journal;
+    if (edit.kind == JournalEdit::Kind::Insert) return;
+    if (edit.row < 0 || edit.row >= journal.size()) {
+        tally_.reset();
+        return;
+    }
+    try {
+        tally_->remove(journal.at(edit.row));
+        --tallyLines_;
+    } catch (const AmountOverflow&) {
+        tally_.reset();
+    }
+}
+
+void TrialBalanceController::journalEditDone(const JournalEdit& edit) {
+    if (!tally_ || edit.kind == JournalEdit::Kind::Remove) return;
+    try {
+        tally_->add(edit.line);
+        ++tallyLines_;
+    } catch (const AmountOverflow&) {
+        tally_.reset();
+    }
 }
 
 void TrialBalanceController::resetCutOff() {
@@ -53,6 +110,7 @@ void TrialBalanceController::bookReplaced(bool shown) {
     // sees would hold up every open: choosing the screen sums them. Until
     // then the sheet holds no figures, so none of the book that went remain.
     cutOff_->setText(LastPostingDay(session_.book().journal));
+    tally_.reset();
     figures_ = TrialBalance{};
     screen_->sheet()->setFigures(session_.book(), figures_);
     screen_->setOpeningBalanceNotice(OpeningBalanceGapNotice(session_.book()));

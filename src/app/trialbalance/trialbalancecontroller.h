@@ -3,6 +3,7 @@
 // its opening balance), as the journal screen has JournalController.
 #pragma once
 
+#include "entry/journaledit.h"
 #include "ledger/accountmaintenance.h"
 #include "ledger/trialbalance.h"
 
@@ -28,6 +29,11 @@ public:
     // range is told and leaves the sheet without figures rather than wrong
     // ones.
     void recompute();
+    // The book took an edit (the session carried it out): the figures follow
+    // from the sums kept through its journal steps (the postings that went
+    // and came, at the same cut-off), recomputed only when those sums are
+    // not at hand. Called while the sheet is shown.
+    void followEdit();
     // The cut-off goes back to the last posting's day, and the figures with it.
     void resetCutOff();
     // Another book is open: the figures are its own when the sheet is shown,
@@ -45,12 +51,21 @@ private:
     // The chart an answer leaves becomes one step of the session, which
     // shows it on every screen; a refused answer is told.
     void apply(const QString& label, MaintenanceStep step);
+    // The figures from the tally's sums; false when one leaves the range.
+    bool figuresFromTally();
+    // Around each journal step the session carries out.
+    void journalEditStarting(const JournalEdit& edit);
+    void journalEditDone(const JournalEdit& edit);
 
     LedgerSession& session_;
     Prompter& prompter_;
     TrialBalanceScreen* screen_;
     QLineEdit* cutOff_;
     TrialBalance figures_;
+    // The sums behind the figures shown, kept through every journal step
+    // since, with the journal's size they stand for; none when unknown.
+    std::optional<PostingTally> tally_;
+    qsizetype tallyLines_ = 0;
 };
 
 }  // namespace tallimo

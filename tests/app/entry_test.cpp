@@ -3,7 +3,7 @@
 // buttons, and the quick-entry panel.
 #include "app/journal/entrybar.h"
 #include "app/journal/journalcontroller.h"
-#include "app/journal/linelist.h"
+#include "app/widgets/linelist.h"
 #include "app/journal/quickentrypanel.h"
 #include "app/main/mainwindow.h"
 #include "app/widgets/imagebutton.h"

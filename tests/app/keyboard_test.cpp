@@ -3,7 +3,7 @@
 // sheet, and the dialogs' names and titles.
 #include "app/dialogs/filenamedialog.h"
 #include "app/journal/entrybar.h"
-#include "app/journal/linelist.h"
+#include "app/widgets/linelist.h"
 #include "app/journal/quickentrypanel.h"
 #include "app/main/application.h"
 #include "app/main/mainwindow.h"

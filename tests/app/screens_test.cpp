@@ -1,7 +1,7 @@
 // The journal/ledger list, the trial-balance sheet and its screen, driven as
 // widgets under the offscreen platform.
-#include "app/journal/linelist.h"
-#include "app/journal/linelistmodel.h"
+#include "app/widgets/linelist.h"
+#include "app/widgets/linelistmodel.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
 #include "ledger/trialbalance.h"

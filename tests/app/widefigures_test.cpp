@@ -1,5 +1,5 @@
 // Figures of 10 and more digits on the screens: shown whole and readable.
-#include "app/journal/linelist.h"
+#include "app/widgets/linelist.h"
 #include "app/main/mainwindow.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"

@@ -1,7 +1,7 @@
 // The year-end from the trial-balance sheet's button and the conversion key,
 // answered through the scripted prompter and dialogs.
 #include "ledger/yearend.h"
-#include "app/journal/linelist.h"
+#include "app/widgets/linelist.h"
 #include "app/main/mainwindow.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"

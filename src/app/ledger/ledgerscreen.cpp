@@ -1,9 +1,10 @@
 #include "app/ledger/ledgerscreen.h"
 
-#include "app/journal/linelist.h"
-#include "app/journal/linelistmodel.h"
-#include "app/ledger/accountselector.h"
+#include "app/print/reportrequest.h"
 #include "app/widgets/accessiblenames.h"
+#include "app/widgets/accountselector.h"
+#include "app/widgets/linelist.h"
+#include "app/widgets/linelistmodel.h"
 #include "ledger/generalledger.h"
 #include "output/reports.h"
 #include "session/ledgersession.h"
@@ -13,10 +14,9 @@
 
 namespace tallimo {
 
-LedgerScreen::LedgerScreen(LedgerSession& session, Prompter& prompter, QWidget* parent)
-    : QWidget(parent),
-      session_(session),
-      prompter_(prompter),
+LedgerScreen::LedgerScreen(const PageContext& context, QWidget* parent)
+    : ScreenPage(context, kLedgerScreenName, {.accountSelector = true}, parent),
+      selector_(context.accountSelector),
       heading_(new QLabel(kLedgerHeading, this)),
       list_(new LineList(this)),
       model_(new LineListModel(this)),
@@ -27,17 +27,15 @@ LedgerScreen::LedgerScreen(LedgerSession& session, Prompter& prompter, QWidget* 
     model_->setLines(&lines_);
     status_->setIndent(8);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(list_, &LineList::fontToggleRequested, this, &ScreenPage::listFontToggleRequested);
     // The first line is the balance brought forward, which has no posting.
     connect(list_, &LineList::selectedRowChanged, this, [this](int row) {
         if (row <= 0 || row >= lines_.size()) return;
         const qsizetype n = LedgerLineJournalIndex(lines_[row]);
-        if (n >= 0 && n < session_.book().journal.size()) Q_EMIT journalLineChosen(int(n));
+        if (n >= 0 && n < context_.session.book().journal.size()) Q_EMIT journalLineChosen(int(n));
     });
-}
-
-void LedgerScreen::followSelector(AccountSelector* selector) {
-    selector_ = selector;
-    connect(selector_, &QComboBox::currentIndexChanged, this, &LedgerScreen::rebuild);
+    if (selector_)
+        connect(selector_, &QComboBox::currentIndexChanged, this, &LedgerScreen::rebuild);
 }
 
 void LedgerScreen::clear() {
@@ -51,11 +49,12 @@ void LedgerScreen::rebuild() {
         clear();
         return;
     }
-    Result<QStringList> lines = BuildLedger(session_.book(), selector_ ? selector_->slot() : 0);
+    Result<QStringList> lines =
+        BuildLedger(context_.session.book(), selector_ ? selector_->slot() : 0);
     if (!lines) {
         model_->reset([this] { lines_.clear(); });
         status_->clear();
-        prompter_.ask(
+        context_.prompter.ask(
             Message{lines.failure().message, MessageIcon::Error, MessageButtons::Ok, kMainCaption});
         return;
     }
@@ -64,6 +63,47 @@ void LedgerScreen::rebuild() {
     status_->setText(status ? *status : QString());
     // A wide balance widens its lines; the list scrolls to their end.
     list_->setMinimumLineCells(LedgerWidthCells(lines_));
+}
+
+void LedgerScreen::fillSelector() {
+    if (selector_) selector_->fill(context_.session.book());
+}
+
+void LedgerScreen::bookReplaced() {
+    fillSelector();
+    rebuild();
+}
+
+void LedgerScreen::catchUp(BookParts missed) {
+    if (missed & BookPart::Chart) fillSelector();
+    rebuild();
+}
+
+void LedgerScreen::followEdit(BookParts parts, const BookEdit& /*edit*/) {
+    if (parts & BookPart::Chart) fillSelector();
+    rebuild();
+}
+
+void LedgerScreen::takeFocus() {
+    if (selector_) selector_->setFocus();
+}
+
+void LedgerScreen::describeReport(ReportRequest& request) const {
+    request.kind = ReportKind::Ledger;
+    request.accountText = selector_ ? selector_->currentText() : QString();
+    request.ledgerLines = lines_;
+}
+
+void LedgerScreen::layOut() {
+    PlaceList(list_, heading_, status_, width(), height() - kEntryBandHeight);
+}
+
+void LedgerScreen::setListFontSize(double points) {
+    SetListFont(list_, heading_, points);
+}
+
+void LedgerScreen::applyLineSpacing(int spacing, bool reselect) {
+    list_->applyLineSpacing(spacing, reselect);
 }
 
 }  // namespace tallimo

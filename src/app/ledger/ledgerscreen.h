@@ -1,28 +1,22 @@
-// The general-ledger screen: the column heading, the lines of the account the
+// The general-ledger page: the column heading, the lines of the account the
 // selector names, and the status line with the account's totals and balance.
 // A line chosen in the list leads back to its posting in the journal.
 #pragma once
 
+#include "app/widgets/screenpage.h"
+
 #include <QStringList>
-#include <QWidget>
 
 class QLabel;
 
 namespace tallimo {
 
-class AccountSelector;
-class LedgerSession;
-class LineList;
 class LineListModel;
-class Prompter;
 
-class LedgerScreen : public QWidget {
+class LedgerScreen : public ScreenPage {
     Q_OBJECT
 public:
-    LedgerScreen(LedgerSession& session, Prompter& prompter, QWidget* parent = nullptr);
-
-    // The selector whose account the screen shows, rebuilt when it changes.
-    void followSelector(AccountSelector* selector);
+    explicit LedgerScreen(const PageContext& context, QWidget* parent = nullptr);
 
     // Builds the selected account's lines from the book anew, only while the
     // screen is shown: at start-up and after every change of the book the
@@ -37,16 +31,28 @@ public:
     QLabel* status() const { return status_; }
     const QStringList& lines() const { return lines_; }
 
+    void bookReplaced() override;
+    void describeReport(ReportRequest& request) const override;
+    void layOut() override;
+    void setListFontSize(double points) override;
+    void applyLineSpacing(int spacing, bool reselect) override;
+
 Q_SIGNALS:
     // The user chose the line of this journal posting.
     void journalLineChosen(int row);
 
+protected:
+    // Shown, the lines are built anew: a hidden screen let them go.
+    void catchUp(BookParts missed) override;
+    void followEdit(BookParts parts, const BookEdit& edit) override;
+    void takeFocus() override;
+
 private:
     void clear();
+    // The selector lists the book's accounts anew, the first selected.
+    void fillSelector();
 
-    LedgerSession& session_;
-    Prompter& prompter_;
-    AccountSelector* selector_ = nullptr;
+    AccountSelector* selector_;
     QLabel* heading_;
     LineList* list_;
     LineListModel* model_;

@@ -1,6 +1,6 @@
 #include "app/trialbalance/trialbalancesheet.h"
 
-#include "app/journal/linelist.h"
+#include "app/widgets/linelist.h"
 #include "app/trialbalance/sheetaccessible.h"
 #include "ledger/sheetlayout.h"
 #include "model/message.h"

@@ -70,7 +70,8 @@ TEST(Pages, TheShownPageFollowsAnEditAtOnce) {
     auto* trial = w.page<TrialBalancePage>();
     Show(w, trial);
     const QString cashBefore = w.trialBalance().Zan[kCash];
-    test::AppendPosting(d.session, Line("2026/04/02", "50", kCash, u"売上"));
+    // On the cut-off day, which the sheet keeps.
+    test::AppendPosting(d.session, Line("2026/04/01", "50", kCash, u"売上"));
     EXPECT_FALSE(trial->isStale());
     EXPECT_NE(w.trialBalance().Zan[kCash], cashBefore);
     // The other pages wait; the journal shows no figures of its own to miss.

@@ -115,11 +115,7 @@ void JournalPage::describeReport(ReportRequest& request) const {
     request.kind = ReportKind::Journal;
 }
 
-void JournalPage::catchUp(BookParts missed) {
-    if (missed & BookPart::Chart) controller_->refillAccountLists();
-}
-
-void JournalPage::followEdit(BookParts parts, const BookEdit& /*edit*/) {
+void JournalPage::keepCurrent(BookParts parts) {
     if (parts & BookPart::Chart) controller_->refillAccountLists();
 }
 

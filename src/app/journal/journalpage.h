@@ -39,9 +39,12 @@ public:
     void selectLastPosting();
 
 protected:
-    void catchUp(BookParts missed) override;
-    void followEdit(BookParts parts, const BookEdit& edit) override;
-    BookParts shownParts() const override { return BookPart::Chart; }
+    // The list model follows the session's journal edits itself.
+    void catchUp(BookParts /*missed*/) override {}
+    void followEdit(BookParts /*parts*/, const BookEdit& /*edit*/) override {}
+    BookParts shownParts() const override { return {}; }
+    // The entry bar's account lists follow the chart at once.
+    void keepCurrent(BookParts parts) override;
     void takeFocus() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

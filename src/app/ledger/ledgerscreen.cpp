@@ -74,13 +74,15 @@ void LedgerScreen::bookReplaced() {
     rebuild();
 }
 
-void LedgerScreen::catchUp(BookParts missed) {
-    if (missed & BookPart::Chart) fillSelector();
+void LedgerScreen::keepCurrent(BookParts parts) {
+    if (parts & BookPart::Chart) fillSelector();
+}
+
+void LedgerScreen::catchUp(BookParts /*missed*/) {
     rebuild();
 }
 
-void LedgerScreen::followEdit(BookParts parts, const BookEdit& /*edit*/) {
-    if (parts & BookPart::Chart) fillSelector();
+void LedgerScreen::followEdit(BookParts /*parts*/, const BookEdit& /*edit*/) {
     rebuild();
 }
 

@@ -46,6 +46,9 @@ protected:
     void catchUp(BookParts missed) override;
     void followEdit(BookParts parts, const BookEdit& edit) override;
     void takeFocus() override;
+    // The account selector, which stands in the toolbar, follows the chart
+    // at once.
+    void keepCurrent(BookParts parts) override;
 
 private:
     void clear();

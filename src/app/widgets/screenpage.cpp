@@ -24,6 +24,7 @@ void ScreenPage::enter(bool browsing) {
 }
 
 void ScreenPage::followBook(BookParts parts, const BookEdit& edit) {
+    keepCurrent(parts);
     parts &= shownParts();
     if (!parts) return;
     // Only the page in view works for an edit; the others catch up when shown.

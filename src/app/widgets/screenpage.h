@@ -106,6 +106,9 @@ protected:
     virtual void followEdit(BookParts parts, const BookEdit& edit) = 0;
     // The parts of the book the page shows; an edit of others leaves it be.
     virtual BookParts shownParts() const { return BookPart::Journal | BookPart::Chart; }
+    // What the page keeps current after every edit, shown or hidden, before
+    // it follows it: lists that other widgets of the window read.
+    virtual void keepCurrent(BookParts /*parts*/) {}
     virtual void takeFocus() {}
     // A hidden page's catching up is owed.
     void markStale(BookParts parts) { missed_ |= parts; }

@@ -38,7 +38,8 @@ TEST(Pages, AHiddenPageCatchesUpWhenShownNotOnTheEdit) {
     auto* trial = w.page<TrialBalancePage>();
     auto* monthly = w.page<MonthlyPage>();
     ASSERT_TRUE(trial && monthly);
-    for (ScreenPage* p : {static_cast<ScreenPage*>(trial), static_cast<ScreenPage*>(monthly)}) Show(w, p);
+    for (ScreenPage* p : {static_cast<ScreenPage*>(trial), static_cast<ScreenPage*>(monthly)})
+        Show(w, p);
     const QString cashBefore = w.trialBalance().Zan[kCash];
     const QString trendCashBefore = MonthlyCash(w.monthlyScreen()->trend());
     ASSERT_FALSE(trendCashBefore.isEmpty());

@@ -67,9 +67,10 @@ JournalPage::JournalPage(const PageContext& context, QWidget* parent)
     connect(panel_, &QuickEntryPanel::pointerMoved, this, &ScreenPage::pointerMoved);
     connect(panel_, &QuickEntryPanel::commandClicked, this,
             [this](Command command) { context_.action(command)->trigger(); });
-    controller_ = new JournalController({&session, list_, model_, entryBar_, panel_,
-                                         &context_.prompter, [&session] { return session.taxItems(); }},
-                                        this);
+    controller_ =
+        new JournalController({&session, list_, model_, entryBar_, panel_, &context_.prompter,
+                               [&session] { return session.taxItems(); }},
+                              this);
     buildKeys();
 }
 
@@ -160,14 +161,16 @@ bool JournalPage::filterListKey(QKeyEvent* key) {
 
 bool JournalPage::eventFilter(QObject* watched, QEvent* event) {
     // The page watches itself from its first child on, before these exist.
-    if (event->type() != QEvent::KeyPress || !panel_) return ScreenPage::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress || !panel_)
+        return ScreenPage::eventFilter(watched, event);
     if (watched == list_) return filterListKey(static_cast<QKeyEvent*>(event));
     if (watched == panel_->nameList()) {
         // The panel's two image buttons from the keyboard.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Delete || key == Qt::Key_Escape) {
-            context_.action(key == Qt::Key_Delete ? Command::DeleteQuickEntry
-                                                  : Command::CloseQuickEntry)
+            context_
+                .action(key == Qt::Key_Delete ? Command::DeleteQuickEntry
+                                              : Command::CloseQuickEntry)
                 ->trigger();
             return true;
         }

@@ -81,7 +81,8 @@ void MainWindow::buildPages() {
         connect(p, &ScreenPage::buttonHovered, this, &MainWindow::showHoverFrame);
         connect(p, &ScreenPage::pointerMoved, this, &MainWindow::hideHoverFrame);
         connect(p, &ScreenPage::listFontToggleRequested, this, &MainWindow::toggleListFontSize);
-        connect(p, &ScreenPage::listMenuRequested, this, [this](QPoint pos) { listOption_->popup(pos); });
+        connect(p, &ScreenPage::listMenuRequested, this,
+                [this](QPoint pos) { listOption_->popup(pos); });
     }
     connect(screenSelector_, &QComboBox::currentIndexChanged, this, &MainWindow::showScreen);
     // A ledger line leads back to its posting in the journal.
@@ -161,7 +162,8 @@ void MainWindow::setListFontSize(double points) {
 }
 
 void MainWindow::applyLineSpacing(bool reselect) {
-    for (ScreenPage* p : std::as_const(pages_)) p->applyLineSpacing(settings_.listLineSpacing, reselect);
+    for (ScreenPage* p : std::as_const(pages_))
+        p->applyLineSpacing(settings_.listLineSpacing, reselect);
 }
 
 void MainWindow::toggleListFontSize() {

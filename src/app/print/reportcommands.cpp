@@ -94,7 +94,7 @@ void ReportCommands::print(const ReportRequest& request) {
 }
 
 void ReportCommands::printReport(const ReportRequest& request, const PeriodCheck& period,
-                                        bool allAccounts) {
+                                 bool allAccounts) {
     const AccountBook& book = session_.book();
     const QString& fileName = request.fileName;
     const PrintPeriod printed{period.from, period.to};

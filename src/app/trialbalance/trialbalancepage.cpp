@@ -12,7 +12,8 @@
 namespace tallimo {
 
 TrialBalancePage::TrialBalancePage(const PageContext& context, QWidget* parent)
-    : ScreenPage(context, kTrialBalanceScreenName, {.cutOff = true, .yearEndCommands = true}, parent),
+    : ScreenPage(context, kTrialBalanceScreenName, {.cutOff = true, .yearEndCommands = true},
+                 parent),
       screen_(new TrialBalanceScreen(this)),
       controller_(new TrialBalanceController(context.session, context.prompter, screen_,
                                              context.cutOff, this)) {

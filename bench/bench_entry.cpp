@@ -14,9 +14,9 @@
 
 #include "app/journal/entrybar.h"
 #include "app/journal/journalcontroller.h"
-#include "app/journal/linelist.h"
-#include "app/journal/linelistmodel.h"
 #include "app/journal/quickentrypanel.h"
+#include "app/widgets/linelist.h"
+#include "app/widgets/linelistmodel.h"
 #include "benchwidgets.h"
 #include "bookgen.h"
 #include "entry/taxcategory.h"

@@ -7,8 +7,8 @@
 // Runs under the offscreen platform; the window is real but never shown on a
 // screen.
 
-#include "app/journal/linelist.h"
 #include "app/main/mainwindow.h"
+#include "app/widgets/linelist.h"
 #include "benchwidgets.h"
 #include "bookgen.h"
 #include "session/appfolders.h"

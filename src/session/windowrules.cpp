@@ -21,19 +21,6 @@ double ToggledListFontSize(double current) {
     return current == 9.0 ? 12.0 : 9.0;
 }
 
-SecondRow SecondRowFor(Screen screen) {
-    switch (screen) {
-        case Screen::Ledger:
-            return {true, false};
-        case Screen::TrialBalance:
-            return {false, true};
-        case Screen::Journal:
-        case Screen::Monthly:
-            break;
-    }
-    return {};
-}
-
 std::optional<QString> StepCutOff(QStringView text, DateStep step) {
     const std::optional<QDate> date = ParseDate(text);
     if (!date) return std::nullopt;

@@ -1,6 +1,5 @@
 // The rules of the main window that need no widget: design units, the list
-// font size, the screens' second-row controls, the cut-off stepping and the
-// window placement.
+// font size, the cut-off stepping and the window placement.
 #pragma once
 
 #include "model/date.h"
@@ -32,13 +31,6 @@ bool LayoutAllowed(int outerWidthPx, int outerHeightPx);
 double ListFontSizeForWidth(int listWidthPx);
 // The font-size toggle: 9 becomes 12, anything else 9.
 double ToggledListFontSize(double current);
-
-enum class Screen { Journal = 0, Ledger = 1, TrialBalance = 2, Monthly = 3 };
-struct SecondRow {
-    bool accountSelector = false;  // the ledger's account selector
-    bool cutOff = false;           // the trial balance's cut-off label and date box
-};
-SecondRow SecondRowFor(Screen screen);
 
 // The cut-off box's arrow keys, which step like the date field's. nullopt when
 // the text is no date (there is nothing to step from) or the step leaves the

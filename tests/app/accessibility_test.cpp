@@ -7,15 +7,16 @@
 #include "app/dialogs/filelistpanel.h"
 #include "app/dialogs/filenamedialog.h"
 #include "app/journal/entrybar.h"
-#include "app/journal/linelist.h"
 #include "app/journal/quickentrypanel.h"
-#include "app/ledger/accountselector.h"
 #include "app/main/mainwindow.h"
 #include "app/monthly/monthlyscreen.h"
 #include "app/print/printdialog.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
+#include "app/widgets/accountselector.h"
 #include "app/widgets/imagebutton.h"
+#include "app/widgets/linelist.h"
+#include "output/reports.h"
 #include "support/book.h"
 #include "support/desk.h"
 
@@ -265,7 +266,7 @@ TEST(ScreenReader, TextFieldsAreReadWhole) {
 TEST(ScreenReader, MonthlyTableIsNamedAndLeavesNoFocusBehindWhenHidden) {
     Desk d;
     MainWindow& w = d.start();
-    w.screenSelector()->setCurrentIndex(int(Screen::Monthly));
+    w.screenSelector()->setCurrentIndex(w.screenSelector()->findText(kMonthlyTrendScreenName));
     FrozenColumnGrid* grid = w.monthlyScreen()->grid();
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
     EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("月次推移表"));

@@ -3,10 +3,10 @@
 // buttons, and the quick-entry panel.
 #include "app/journal/entrybar.h"
 #include "app/journal/journalcontroller.h"
-#include "app/journal/linelist.h"
 #include "app/journal/quickentrypanel.h"
 #include "app/main/mainwindow.h"
 #include "app/widgets/imagebutton.h"
+#include "app/widgets/linelist.h"
 #include "storage/ledgerfile.h"
 #include "support/book.h"
 #include "support/desk.h"

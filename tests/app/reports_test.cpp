@@ -6,7 +6,7 @@
 #include "app/print/printdialog.h"
 #include "app/print/printjob.h"
 #include "app/print/reportcommands.h"
-#include "app/trialbalance/taxwindow.h"
+#include "app/print/taxwindow.h"
 #include "model/cp932.h"
 #include "output/pdfwriter.h"
 #include "session/csvexport.h"

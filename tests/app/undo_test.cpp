@@ -2,10 +2,10 @@
 // what the command names, the journal showing the line brought back, and the
 // sheet following a renamed account taken back.
 #include "app/journal/entrybar.h"
-#include "app/journal/linelist.h"
 #include "app/main/mainwindow.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
+#include "app/widgets/linelist.h"
 #include "support/book.h"
 #include "support/desk.h"
 

@@ -1,10 +1,10 @@
 // The year-end from the trial-balance sheet's button and the conversion key,
 // answered through the scripted prompter and dialogs.
 #include "ledger/yearend.h"
-#include "app/journal/linelist.h"
 #include "app/main/mainwindow.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
+#include "app/widgets/linelist.h"
 #include "storage/ledgerfile.h"
 #include "support/book.h"
 #include "support/desk.h"

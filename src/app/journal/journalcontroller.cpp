@@ -1,9 +1,9 @@
 #include "app/journal/journalcontroller.h"
 
 #include "app/journal/entrybar.h"
-#include "app/journal/linelist.h"
-#include "app/journal/linelistmodel.h"
 #include "app/journal/quickentrypanel.h"
+#include "app/widgets/linelist.h"
+#include "app/widgets/linelistmodel.h"
 #include "entry/accountfield.h"
 #include "entry/messages.h"
 #include "entry/quickentry.h"

@@ -1,6 +1,6 @@
 #include "app/journal/journalstatus.h"
 
-#include "app/journal/linelistmodel.h"
+#include "app/widgets/linelistmodel.h"
 #include "ledger/generalledger.h"
 #include "model/journal.h"
 #include "session/ledgersession.h"

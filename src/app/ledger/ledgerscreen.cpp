@@ -1,9 +1,10 @@
 #include "app/ledger/ledgerscreen.h"
 
-#include "app/journal/linelist.h"
-#include "app/journal/linelistmodel.h"
-#include "app/ledger/accountselector.h"
+#include "app/print/reportrequest.h"
 #include "app/widgets/accessiblenames.h"
+#include "app/widgets/accountselector.h"
+#include "app/widgets/linelist.h"
+#include "app/widgets/linelistmodel.h"
 #include "ledger/generalledger.h"
 #include "output/reports.h"
 #include "session/bookedit.h"
@@ -15,10 +16,9 @@
 
 namespace tallimo {
 
-LedgerScreen::LedgerScreen(LedgerSession& session, Prompter& prompter, QWidget* parent)
-    : QWidget(parent),
-      session_(session),
-      prompter_(prompter),
+LedgerScreen::LedgerScreen(const PageContext& context, QWidget* parent)
+    : ScreenPage(context, kLedgerScreenName, {.accountSelector = true}, parent),
+      selector_(context.accountSelector),
       heading_(new QLabel(kLedgerHeading, this)),
       list_(new LineList(this)),
       model_(new LineListModel(this)),
@@ -26,20 +26,18 @@ LedgerScreen::LedgerScreen(LedgerSession& session, Prompter& prompter, QWidget* 
     list_->setLineLayout(LedgerDisplayLine);
     list_->setModel(model_);
     NameAfterCaption(list_, kLedgerScreenName.mid(1).chopped(1));
-    model_->setLines(&session_.book().journal, &ledger_);
+    model_->setLines(&context_.session.book().journal, &ledger_);
     status_->setIndent(8);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(list_, &LineList::fontToggleRequested, this, &ScreenPage::listFontToggleRequested);
     // The first line is the balance brought forward, which has no posting.
     connect(list_, &LineList::selectedRowChanged, this, [this](int row) {
         if (row <= 0 || row >= ledger_.lineCount()) return;
         const qsizetype n = ledger_.entries[size_t(row - 1)].row;
-        if (n >= 0 && n < session_.book().journal.size()) Q_EMIT journalLineChosen(int(n));
+        if (n >= 0 && n < context_.session.book().journal.size()) Q_EMIT journalLineChosen(int(n));
     });
-}
-
-void LedgerScreen::followSelector(AccountSelector* selector) {
-    selector_ = selector;
-    connect(selector_, &QComboBox::currentIndexChanged, this, &LedgerScreen::rebuild);
+    if (selector_)
+        connect(selector_, &QComboBox::currentIndexChanged, this, &LedgerScreen::rebuild);
 }
 
 QStringList LedgerScreen::lines() const {
@@ -47,7 +45,7 @@ QStringList LedgerScreen::lines() const {
     if (!built_) return lines;
     lines.reserve(ledger_.lineCount());
     for (qsizetype i = 0; i < ledger_.lineCount(); ++i)
-        lines.append(LedgerLineAt(session_.book().journal, ledger_, i));
+        lines.append(LedgerLineAt(context_.session.book().journal, ledger_, i));
     return lines;
 }
 
@@ -70,14 +68,14 @@ void LedgerScreen::rebuild() {
         clear();
         return;
     }
-    Result<AccountLedger> ledger = IndexLedger(session_.book(), selector_ ? selector_->slot() : 0);
+    Result<AccountLedger> ledger = IndexLedger(context_.session.book(), selector_ ? selector_->slot() : 0);
     if (!ledger) {
         model_->reset([this] {
             ledger_ = AccountLedger{};
             built_ = false;
         });
         status_->clear();
-        prompter_.ask(Message{ledger.failure().message, MessageIcon::Error, MessageButtons::Ok,
+        context_.prompter.ask(Message{ledger.failure().message, MessageIcon::Error, MessageButtons::Ok,
                               kMainCaption});
         return;
     }
@@ -85,14 +83,19 @@ void LedgerScreen::rebuild() {
         ledger_ = std::move(*ledger);
         built_ = true;
     });
-    journalLines_ = session_.book().journal.size();
+    journalLines_ = context_.session.book().journal.size();
     // A wide balance widens its lines; the list scrolls to their end.
     widthCells_ = LedgerWidthCells(lines());
     showTotals();
 }
 
-void LedgerScreen::followEdit(const BookEdit& edit) {
-    const Journal& journal = session_.book().journal;
+void LedgerScreen::followEdit(BookParts parts, const BookEdit& edit) {
+    // A change of the chart refilled the selector, which built the ledger anew.
+    if (parts & BookPart::Chart) {
+        rebuild();
+        return;
+    }
+    const Journal& journal = context_.session.book().journal;
     // A step the session left out (one that did not fit) would leave the
     // journal's size other than the steps say: the ledger is built anew.
     qsizetype expected = journalLines_;
@@ -154,6 +157,45 @@ void LedgerScreen::followEdit(const BookEdit& edit) {
         if (step.kind != JournalEdit::Kind::Remove)
             if (const qsizetype entry = ledger_.entryOfRow(step.row); entry >= 0) measure(entry);
     showTotals();
+}
+
+void LedgerScreen::fillSelector() {
+    if (selector_) selector_->fill(context_.session.book());
+}
+
+void LedgerScreen::bookReplaced() {
+    fillSelector();
+    rebuild();
+}
+
+void LedgerScreen::keepCurrent(BookParts parts) {
+    if (parts & BookPart::Chart) fillSelector();
+}
+
+void LedgerScreen::catchUp(BookParts /*missed*/) {
+    rebuild();
+}
+
+void LedgerScreen::takeFocus() {
+    if (selector_) selector_->setFocus();
+}
+
+void LedgerScreen::describeReport(ReportRequest& request) const {
+    request.kind = ReportKind::Ledger;
+    request.accountText = selector_ ? selector_->currentText() : QString();
+    request.ledgerLines = lines();
+}
+
+void LedgerScreen::layOut() {
+    PlaceList(list_, heading_, status_, width(), height() - kEntryBandHeight);
+}
+
+void LedgerScreen::setListFontSize(double points) {
+    SetListFont(list_, heading_, points);
+}
+
+void LedgerScreen::applyLineSpacing(int spacing, bool reselect) {
+    list_->applyLineSpacing(spacing, reselect);
 }
 
 }  // namespace tallimo

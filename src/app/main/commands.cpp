@@ -1,5 +1,7 @@
 #include "app/main/commands.h"
 
+#include "app/widgets/keys.h"
+
 #include <QStringList>
 
 namespace tallimo {
@@ -68,10 +70,6 @@ QString CommandInfo::toolTip() const {
         keyTexts.append(key.toString(QKeySequence::NativeText));
     if (keyTexts.isEmpty()) return tip;
     return WithKeys(tip, keyTexts.join(QStringLiteral(", ")));
-}
-
-QString WithKeys(const QString& tip, const QString& keys) {
-    return tip + QStringLiteral(" (") + keys + QLatin1Char(')');
 }
 
 std::span<const CommandInfo> AllCommands() {

@@ -30,9 +30,6 @@ struct CommandInfo {
     QString toolTip() const;
 };
 
-// "保存 (Ctrl+S)": a tool tip followed by the keys that do the same.
-QString WithKeys(const QString& tip, const QString& keys);
-
 // Every command, in the order of the enumeration.
 std::span<const CommandInfo> AllCommands();
 const CommandInfo& InfoOf(Command command);

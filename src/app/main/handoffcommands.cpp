@@ -2,6 +2,7 @@
 // key relayed on the per-user socket, and the posting read into the entry bar.
 #include "app/journal/entrybar.h"
 #include "app/journal/journalcontroller.h"
+#include "app/journal/journalpage.h"
 #include "app/main/mainwindow.h"
 #include "session/handoff.h"
 
@@ -19,7 +20,7 @@ void MainWindow::receiveHandOff(const QString& text) {
             readHandOffFile();
             break;
         case RelayedCommand::ConvertBusinessType:
-            if (currentScreen() == Screen::TrialBalance) convertBusinessType();
+            if (currentPage()->traits().yearEndCommands) convertBusinessType();
             break;
         case RelayedCommand::None:
             break;
@@ -27,32 +28,33 @@ void MainWindow::receiveHandOff(const QString& text) {
 }
 
 void MainWindow::readHandOffFile() {
-    screenSelector_->setCurrentIndex(0);
-    entryBar_->focusField(EntryFocus::Day);
+    screenSelector_->setCurrentIndex(int(pages_.indexOf(journal_)));
+    EntryBar* entryBar = journal_->entryBar();
+    entryBar->focusField(EntryFocus::Day);
     const std::optional<HandOff> handOff =
         ReadHandOffFile(HandOffFilePath(session_.folders().appData));
     if (!handOff) return;
     // The list's next selection change must not overwrite the handed-off
     // values.
-    journalController_->listState().ignoreNextListClick = true;
+    journal_->controller()->listState().ignoreNextListClick = true;
     EntryFields fields =
-        FillEntryFromHandOff(*handOff, entryBar_->accountItems(), entryBar_->fields());
+        FillEntryFromHandOff(*handOff, entryBar->accountItems(), entryBar->fields());
     const bool amountTooLong = HandOffAmountTooLong(fields);
     if (amountTooLong) fields.kingaku.clear();
-    entryBar_->setFields(fields);
+    entryBar->setFields(fields);
     // The rules of the filled fields run here and now, as if the user had
     // typed them and moved on: another program has the focus while the
     // hand-off arrives, so no field of this window would be left.
-    if (!entryBar_->applyFieldRules()) {
+    if (!entryBar->applyFieldRules()) {
         // The refused field has the focus, and the user has been told.
     } else if (amountTooLong) {
         prompter_.ask(
             Message{QStringLiteral("受け取った金額 %1 は桁数が多すぎるため、入力していません")
                         .arg(handOff->kingaku),
                     MessageIcon::Exclamation, MessageButtons::Ok, kMainCaption});
-        entryBar_->focusField(EntryFocus::Kingaku);
+        entryBar->focusField(EntryFocus::Kingaku);
     } else {
-        entryBar_->focusField(EntryFocus::RecordButton);
+        entryBar->focusField(EntryFocus::RecordButton);
     }
 
     // The user checks the posting in a window of its own size in the middle

@@ -1,15 +1,17 @@
-// The main window: the toolbar strip with its second row, the four screens
-// in one place, the file-list panel, and the start-up and shut-down of the
-// program around them. Each screen has its own controller (journal, ledger,
-// trial balance, monthly trend); the window routes the commands and keys to
-// them. Start-up and shut-down are in windowstart.cpp, the keys in
-// windowkeys.cpp.
+// The main window: the toolbar strip with its second row, the pages (the
+// screens, listed in pages.cpp) in one place, the file-list panel, and the
+// start-up and shut-down of the program around them. Each page keeps itself
+// up to date with the book; the window shows one, routes the commands to it
+// and asks it what print and CSV are given. The toolbar is built in
+// windowtoolbar.cpp, start-up and shut-down are in windowstart.cpp, the keys
+// in windowkeys.cpp.
 #pragma once
 
 #include "app/dialogs/filelistpanel.h"
-#include "app/ledger/accountselector.h"
 #include "app/main/commands.h"
 #include "app/print/reportcommands.h"
+#include "app/widgets/accountselector.h"
+#include "app/widgets/screenpage.h"
 #include "ledger/trialbalance.h"
 #include "session/ledgersession.h"
 #include "session/outsidecommands.h"
@@ -26,7 +28,6 @@ class QLabel;
 class QLineEdit;
 class QAction;
 class QListWidget;
-class QKeyEvent;
 class QMenu;
 
 namespace tallimo {
@@ -34,23 +35,22 @@ namespace tallimo {
 // Beside the file's name while the book has unsaved changes.
 inline const QString kUnsavedMark = QStringLiteral("● 未保存");
 
+// A widget's background painted in `colour` (windowtoolbar.cpp).
+void FillBackground(QWidget* w, const QColor& colour);
+
 class CommandKeyGuard;
 class EntryBar;
 class ImageButton;
 class JournalController;
-class JournalStatusLine;
+class JournalPage;
 class LedgerScreen;
 class LineList;
-class LineListModel;
 class MonthlyController;
 class MonthlyScreen;
 class QuickEntryPanel;
 class RecoveryKeeper;
 class TrialBalanceController;
 class TrialBalanceScreen;
-
-// Which group of picture buttons shows the hover frame; one at a time.
-enum class HoverFrame { None, Toolbar, FileList, QuickEntry, EntryBar, TrialBalance };
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -76,20 +76,30 @@ public:
     QLineEdit* fileNameField() const { return fileName_; }
     // Shown beside the file's name while the book has unsaved changes.
     QLabel* unsavedMark() const { return unsavedMark_; }
-    LineList* journalList() const { return journal_; }
+    const QList<ScreenPage*>& pages() const { return pages_; }
+    QWidget* screenPanel(int index) const { return pages_[index]; }
+    // The page the selector shows.
+    ScreenPage* currentPage() const;
+    // The first page of a kind, nullptr when there is none.
+    template <class P>
+    P* page() const {
+        for (ScreenPage* p : pages_)
+            if (auto* found = qobject_cast<P*>(p)) return found;
+        return nullptr;
+    }
+    LineList* journalList() const;
     LineList* ledgerList() const;
-    QWidget* screenPanel(int index) const { return screens_[size_t(index)]; }
-    LedgerScreen* ledgerScreen() const { return ledgerScreen_; }
-    TrialBalanceScreen* trialBalanceScreen() const { return trialScreen_; }
-    TrialBalanceController* trialBalanceController() const { return trialController_; }
-    MonthlyScreen* monthlyScreen() const { return monthlyScreen_; }
-    MonthlyController* monthlyController() const { return monthlyController_; }
+    LedgerScreen* ledgerScreen() const;
+    TrialBalanceScreen* trialBalanceScreen() const;
+    TrialBalanceController* trialBalanceController() const;
+    MonthlyScreen* monthlyScreen() const;
+    MonthlyController* monthlyController() const;
     ReportCommands& reportCommands() const { return *reports_; }
-    // What the report commands are given: the screen shown and what it shows.
+    // What the report commands are given: the page shown and what it shows.
     ReportRequest reportRequest() const;
-    EntryBar* entryBar() const { return entryBar_; }
-    QuickEntryPanel* quickEntryPanel() const { return quickEntryPanel_; }
-    JournalController* journalController() const { return journalController_; }
+    EntryBar* entryBar() const;
+    QuickEntryPanel* quickEntryPanel() const;
+    JournalController* journalController() const;
     QWidget* toolbarStrip() const { return toolbar_; }
     FileListPanel* fileListPanel() const { return fileListPanel_; }
     QListWidget* fileList() const;
@@ -103,8 +113,6 @@ public:
     QLabel* journalStatus() const;
     QLabel* ledgerStatus() const;
     const TrialBalance& trialBalance() const;
-    // The screen the selector shows.
-    Screen currentScreen() const;
     const AppSettings& settings() const { return settings_; }
     int listLineSpacing() const { return settings_.listLineSpacing; }
     bool firstActivationPending() const { return firstActivationPending_; }
@@ -140,31 +148,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildToolbar();
-    void buildSecondRow();
-    void buildScreens();
-    void buildJournalScreen(QWidget* screen);
+    void buildToolbar();    // windowtoolbar.cpp
+    void buildSecondRow();  // windowtoolbar.cpp
+    void buildPages();
     void buildFileListPanel();
     void buildCommands();
     void run(Command command);
     void buildCommandKeys();  // windowkeys.cpp
-    // The keys of the journal list and the file-name field (windowkeys.cpp);
-    // false for an event they leave alone.
-    bool filterJournalKey(QKeyEvent* key);
+    // The file-name field's keys and clicks (windowkeys.cpp); false for an
+    // event they leave alone.
     bool filterFileNameEvent(QEvent* event);
     void applyLayout();
-    void layoutSecondRow();
+    void layoutToolbar();    // windowtoolbar.cpp
+    void layoutSecondRow();  // windowtoolbar.cpp
     void setListFontSize(double points);
-    void applyLineSpacing();
-    void fillAccountLists();
+    void applyLineSpacing(bool reselect);
+    // Every page shows the book that is open now.
     void afterBookReplaced();
     void openFileListPanel();
     void closeFileListPanel();
-    void showHoverFrame(HoverFrame frame, ImageButton* button);
+    // The picture button under the pointer shows the hover frame; one at a time.
+    void showHoverFrame(ImageButton* button);
     void hideHoverFrame();
     void watchForHoverHide(QWidget* widget);
-    // After every change, undo and redo: the screens show the book as it is.
-    void showEditedBook(BookParts parts, const BookEdit& edit);
     // The undo and redo commands name the steps they would take.
     void showHistory();
     void undoOrRedo(bool undo);
@@ -178,7 +184,6 @@ private:
     std::unique_ptr<RecoveryKeeper> recovery_;
     bool startedWithArguments_ = false;
     bool firstActivationPending_ = false;
-    HoverFrame shownHoverFrame_ = HoverFrame::None;
     ImageButton* highlighted_ = nullptr;
 
     QWidget* toolbar_ = nullptr;
@@ -198,19 +203,11 @@ private:
     // Destroyed with the window's members, before the actions it watches.
     std::unique_ptr<CommandKeyGuard> keyGuard_;
 
-    std::array<QWidget*, 4> screens_{};
-    QLabel* journalHeading_ = nullptr;
-    LineList* journal_ = nullptr;
-    LineListModel* journalModel_ = nullptr;
-    JournalStatusLine* journalStatus_ = nullptr;
-    EntryBar* entryBar_ = nullptr;
-    QuickEntryPanel* quickEntryPanel_ = nullptr;
-    JournalController* journalController_ = nullptr;
-    LedgerScreen* ledgerScreen_ = nullptr;
-    TrialBalanceScreen* trialScreen_ = nullptr;
-    TrialBalanceController* trialController_ = nullptr;
-    MonthlyScreen* monthlyScreen_ = nullptr;
-    MonthlyController* monthlyController_ = nullptr;
+    QList<ScreenPage*> pages_;
+    // The journal page, which the hand-off, the undo and the start-up reach.
+    JournalPage* journal_ = nullptr;
+    // The lists' font size, which follows the window's width.
+    double listFontSize_ = 9.0;
     ReportCommands* reports_ = nullptr;
     QMenu* listOption_ = nullptr;
 

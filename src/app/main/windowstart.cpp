@@ -1,6 +1,7 @@
 // The main window's start-up and shut-down: the settings, the recovery copy,
 // the first book, the window's placement, and what an end keeps.
 #include "app/journal/entrybar.h"
+#include "app/journal/journalpage.h"
 #include "app/main/mainwindow.h"
 #include "session/recovery.h"
 
@@ -25,7 +26,7 @@ void MainWindow::startUp(bool startedWithArguments) {
     settings_ = AppSettings{};  // maximised, with line spacing, until settings are read
     screenSelector_->setCurrentIndex(0);
     showScreen(0);
-    fillAccountLists();
+    for (ScreenPage* p : std::as_const(pages_)) p->bookReplaced();
     CreateDataFolders(session_.folders());
     const StartSettings start = LoadStartSettings(session_.folders().settings);
     if (!start.setAsideMessage.isEmpty())
@@ -64,7 +65,7 @@ void MainWindow::startUp(bool startedWithArguments) {
     // The date field is the first stop of the window's tab order: the user
     // starts typing a posting the moment the window comes up. Its text is
     // selected now, as the window may come up without a focus event.
-    if (currentScreen() == Screen::Journal) entryBar_->focusField(EntryFocus::Day);
+    if (currentPage() == journal_) journal_->entryBar()->focusField(EntryFocus::Day);
 }
 
 void MainWindow::showAsPlaced() {

@@ -2,7 +2,6 @@
 // the work; the window asks first, shows the wait cursor and shows the book
 // that is open afterwards.
 #include "app/main/mainwindow.h"
-#include "app/trialbalance/trialbalancecontroller.h"
 #include "app/widgets/waitcursor.h"
 #include "ledger/trialbalance.h"
 #include "session/yearendflow.h"
@@ -24,16 +23,15 @@ void MainWindow::carryForwardYear() {
     environment.busy = [&wait] { wait.emplace(); };
     environment.replaced = [this] { afterBookReplaced(); };
     environment.startProgram = desktop_.start;
-    CarryForwardYear(session_, trialController_->figures(), environment);
+    CarryForwardYear(session_, reportRequest().figures, environment);
     fileName_->setText(session_.fileName());
 }
 
 void MainWindow::convertBusinessType() {
-    // The account lists follow the new chart at once, so no posting goes to
-    // an account the new type does not have.
+    // The pages follow the new chart at once (the account lists, so no
+    // posting goes to an account the new type does not have).
     ConvertBusinessType(session_, [this] {
-        fillAccountLists();
-        trialController_->recompute();
+        for (ScreenPage* p : std::as_const(pages_)) p->followBook(BookPart::Chart, BookEdit{});
     });
 }
 

@@ -5,6 +5,7 @@
 #include "app/widgets/fonts.h"
 #include "entry/entrydate.h"
 #include "session/printerchoice.h"
+#include "session/windowrules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -150,15 +151,13 @@ void PrintDialog::rememberSelection() {
     (void)WritePrinterChoice(choiceFile_, selectedPrinter());
 }
 
-void PrintDialog::prepare(Screen screen, const Journal& journal, const QString& cutOff,
-                          QDate today) {
+void PrintDialog::prepare(Form form, const Journal& journal, const QString& cutOff, QDate today) {
     journal_ = &journal;
     today_ = today;
-    // The sheets and the monthly trend print the whole journal: no period to ask.
-    const bool sheet = screen == Screen::TrialBalance || screen == Screen::Monthly;
+    const bool sheet = form == Form::CutOff;
     editor_->setVisible(!sheet);
     display_->setVisible(sheet);
-    allAccounts_->setVisible(screen == Screen::Ledger);
+    allAccounts_->setVisible(form == Form::PeriodAndAccounts);
     periodEnd_->setText(cutOff);
     setPeriod(FilledPeriodBoxes(journal, period()));
     start_->setFocus();

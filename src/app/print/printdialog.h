@@ -7,7 +7,6 @@
 #include "model/book.h"
 #include "output/printperiod.h"
 #include "session/prompter.h"
-#include "session/windowrules.h"
 
 #include <QDate>
 #include <QDialog>
@@ -30,10 +29,12 @@ public:
     void loadPrinters(const QStringList& systemPrinters, const QString& currentPrinter);
     bool printersLoaded() const { return loaded_; }
 
-    // Made ready for the screen: the period editor (journal, ledger), with the
-    // all-accounts tick on the ledger screen, or the period display showing
-    // the cut-off (trial balance). Empty date boxes are filled from the journal.
-    void prepare(Screen screen, const Journal& journal, const QString& cutOff, QDate today);
+    // What the dialog asks for: the period editor (journal, ledger), with the
+    // all-accounts tick (ledger), or the period display showing the cut-off
+    // (the sheets, which print the whole journal).
+    enum class Form { Period, PeriodAndAccounts, CutOff };
+    // Made ready for a report. Empty date boxes are filled from the journal.
+    void prepare(Form form, const Journal& journal, const QString& cutOff, QDate today);
     // Shows the dialog modally: true for "印刷開始", false for "キャンセル" or the
     // close box.
     bool run();

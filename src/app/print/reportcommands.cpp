@@ -1,9 +1,8 @@
 #include "app/print/reportcommands.h"
 
-#include "app/monthly/trendchart.h"
 #include "app/platform/desktop.h"
 #include "app/print/printdialog.h"
-#include "app/trialbalance/taxwindow.h"
+#include "app/print/taxwindow.h"
 #include "entry/accountfield.h"
 #include "output/csv.h"
 #include "output/pdfwriter.h"
@@ -21,6 +20,24 @@
 #include <memory>
 
 namespace tallimo {
+
+namespace {
+
+// The sheets and the monthly trend print the whole journal: no period to ask.
+PrintDialog::Form PrintDialogFor(ReportKind kind) {
+    switch (kind) {
+        case ReportKind::Journal:
+            break;
+        case ReportKind::Ledger:
+            return PrintDialog::Form::PeriodAndAccounts;
+        case ReportKind::TrialBalance:
+        case ReportKind::MonthlyTrend:
+            return PrintDialog::Form::CutOff;
+    }
+    return PrintDialog::Form::Period;
+}
+
+}  // namespace
 
 ReportCommands::ReportCommands(QWidget* window, LedgerSession& session, Prompter& prompter)
     : QObject(window),
@@ -51,12 +68,13 @@ void ReportCommands::makeDialog() {
 }
 
 void ReportCommands::print(const ReportRequest& request) {
-    const Screen screen = request.screen;
+    const ReportKind kind = request.kind;
     const Journal& journal = session_.book().journal;
     makeDialog();
     // The monthly trend runs to the last posting, whatever the sheet's cut-off.
-    const QString periodEnd = screen == Screen::Monthly ? LastPostingDay(journal) : request.cutOff;
-    dialog_->prepare(screen, journal, periodEnd, QDate::currentDate());
+    const QString periodEnd =
+        kind == ReportKind::MonthlyTrend ? LastPostingDay(journal) : request.cutOff;
+    dialog_->prepare(PrintDialogFor(kind), journal, periodEnd, QDate::currentDate());
 
     PeriodCheck period;
     for (;;) {
@@ -64,7 +82,7 @@ void ReportCommands::print(const ReportRequest& request) {
         current_ = CurrentPrinterAfterClose(currentPrinter(), dialog_->selectedPrinter(),
                                             systemPrinters());
         if (!start) return;
-        if (screen == Screen::TrialBalance || screen == Screen::Monthly) break;
+        if (kind == ReportKind::TrialBalance || kind == ReportKind::MonthlyTrend) break;
         period = CheckPrintPeriod(journal, dialog_->period(), QDate::currentDate());
         dialog_->setPeriod(period.boxes);
         if (period.ok) break;
@@ -72,11 +90,11 @@ void ReportCommands::print(const ReportRequest& request) {
         prompter_.ask(*period.message);
         dialog_->focusStartDate();
     }
-    printCurrentScreen(request, period, dialog_->allAccounts());
+    printReport(request, period, dialog_->allAccounts());
 }
 
-void ReportCommands::printCurrentScreen(const ReportRequest& request, const PeriodCheck& period,
-                                        bool allAccounts) {
+void ReportCommands::printReport(const ReportRequest& request, const PeriodCheck& period,
+                                 bool allAccounts) {
     const AccountBook& book = session_.book();
     const QString& fileName = request.fileName;
     const PrintPeriod printed{period.from, period.to};
@@ -85,13 +103,13 @@ void ReportCommands::printCurrentScreen(const ReportRequest& request, const Peri
                  {},
                  PdfPeriodPart(period.from, period.to),
                  TitlePeriod(printed)};
-    switch (request.screen) {
-        case Screen::Journal:
+    switch (request.kind) {
+        case ReportKind::Journal:
             runJob(name, [&](PageSink& sink, double printableWidthMm) {
                 return ComposeJournal(book.journal, fileName, printed, sink, printableWidthMm);
             });
             return;
-        case Screen::Ledger:
+        case ReportKind::Ledger:
             if (allAccounts) {
                 runJob(name, [&](PageSink& sink, double printableWidthMm) {
                     return ComposeAllLedgers(book, fileName, printed, sink, printableWidthMm);
@@ -104,7 +122,7 @@ void ReportCommands::printCurrentScreen(const ReportRequest& request, const Peri
                 });
             }
             return;
-        case Screen::TrialBalance: {
+        case ReportKind::TrialBalance: {
             const QString cutOff = sheetCutOff(request.cutOff);
             name.periodPart = PdfPeriodPart(cutOff);
             name.titlePeriod = TitlePeriod(cutOff);
@@ -114,17 +132,15 @@ void ReportCommands::printCurrentScreen(const ReportRequest& request, const Peri
             });
             return;
         }
-        case Screen::Monthly: {
+        case ReportKind::MonthlyTrend: {
             const MonthlyTrend& trend = request.trend;
             const PrintPeriod whole = WholeJournalPeriod(book.journal);
             name.periodPart = PdfPeriodPart(whole.from, whole.to);
             name.titlePeriod = TitlePeriod(whole);
             // Across the paper, with the screen's chart on the first page.
-            const auto setUp = [&trend](PainterPageRenderer& renderer) {
+            const auto setUp = [&request](PainterPageRenderer& renderer) {
                 renderer.setLandscape(true);
-                renderer.drawFigure = [&trend](QPainter& painter, const QRectF& box) {
-                    DrawTrendChart(trend, painter, box);
-                };
+                renderer.drawFigure = request.drawFigure;
             };
             runJob(
                 name,
@@ -147,7 +163,8 @@ void ReportCommands::printTaxSheet(const TaxSummary& summary, const QString& fil
     // The same choice as every report: a printer or a PDF file, remembered,
     // with the cut-off the sheet is printed at.
     makeDialog();
-    dialog_->prepare(Screen::TrialBalance, session_.book().journal, printed, QDate::currentDate());
+    dialog_->prepare(PrintDialog::Form::CutOff, session_.book().journal, printed,
+                     QDate::currentDate());
     const bool start = dialog_->run();
     current_ =
         CurrentPrinterAfterClose(currentPrinter(), dialog_->selectedPrinter(), systemPrinters());
@@ -272,14 +289,14 @@ void ReportCommands::exportCsv(const ReportRequest& request) {
     csv.screenItemText = request.screenItemText;
     csv.ledgerAccountText = request.accountText;
     csv.records = [&book, &request] {
-        switch (request.screen) {
-            case Screen::Journal:
+        switch (request.kind) {
+            case ReportKind::Journal:
                 return JournalCsv(book.journal);
-            case Screen::Ledger:
+            case ReportKind::Ledger:
                 return LedgerCsv(request.ledgerLines);
-            case Screen::Monthly:
+            case ReportKind::MonthlyTrend:
                 return MonthlyTrendCsv(request.trend);
-            case Screen::TrialBalance:
+            case ReportKind::TrialBalance:
                 break;
         }
         return TrialBalanceCsv(book, request.figures);

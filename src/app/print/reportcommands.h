@@ -6,12 +6,10 @@
 #pragma once
 
 #include "app/print/printjob.h"
-#include "ledger/monthlytrend.h"
+#include "app/print/reportrequest.h"
 #include "ledger/taxsummary.h"
-#include "ledger/trialbalance.h"
 #include "output/printperiod.h"
 #include "session/ledgersession.h"
-#include "session/windowrules.h"
 
 #include <QObject>
 #include <QString>
@@ -25,19 +23,6 @@ class QPrinter;
 namespace tallimo {
 
 class PrintDialog;
-
-// What a report command is about: the screen shown and what it shows. Only
-// the shown screen's part is filled in.
-struct ReportRequest {
-    Screen screen = Screen::Journal;
-    QString screenItemText;  // the screen selector's text, which names PDF and CSV files
-    QString fileName;        // the book's name as the window shows it
-    QString accountText;     // the ledger's account as its selector shows it
-    QString cutOff;          // the trial balance's cut-off box
-    QStringList ledgerLines;
-    TrialBalance figures;
-    MonthlyTrend trend;
-};
 
 class ReportCommands : public QObject {
     Q_OBJECT
@@ -69,8 +54,7 @@ public:
 private:
     // The print dialog, made at the first use and its printers loaded.
     void makeDialog();
-    void printCurrentScreen(const ReportRequest& request, const PeriodCheck& period,
-                            bool allAccounts);
+    void printReport(const ReportRequest& request, const PeriodCheck& period, bool allAccounts);
     // One job on the current printer; the PDF entry names its file after the
     // book, the screen (and the ledger's account) as the CSV export does, and
     // its period (PdfPeriodPart), asking before it replaces a file of that

@@ -1,7 +1,7 @@
 #include "app/trialbalance/trialbalancesheet.h"
 
-#include "app/journal/linelist.h"
 #include "app/trialbalance/sheetaccessible.h"
+#include "app/widgets/linelist.h"
 #include "ledger/sheetlayout.h"
 #include "model/message.h"
 #include "session/windowrules.h"

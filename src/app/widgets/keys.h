@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QKeyEvent>
+#include <QString>
 
 namespace tallimo {
 
@@ -14,6 +15,11 @@ inline bool IsEnter(const QKeyEvent* key) {
 inline bool IsMenuKey(const QKeyEvent* key) {
     return key->key() == Qt::Key_Menu ||
            (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+}
+
+// "保存 (Ctrl+S)": a tool tip followed by the keys that do the same.
+inline QString WithKeys(const QString& tip, const QString& keys) {
+    return tip + QStringLiteral(" (") + keys + QLatin1Char(')');
 }
 
 }  // namespace tallimo

@@ -1,6 +1,6 @@
-#include "app/journal/linelistaccessible.h"
+#include "app/widgets/linelistaccessible.h"
 
-#include "app/journal/linelist.h"
+#include "app/widgets/linelist.h"
 #include "app/widgets/partaccessible.h"
 
 #include <QAbstractItemModel>

@@ -1,4 +1,4 @@
-#include "app/ledger/accountselector.h"
+#include "app/widgets/accountselector.h"
 
 #include "entry/accountfield.h"
 

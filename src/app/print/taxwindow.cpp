@@ -1,4 +1,4 @@
-#include "app/trialbalance/taxwindow.h"
+#include "app/print/taxwindow.h"
 
 #include "app/widgets/accessiblenames.h"
 #include "app/widgets/fonts.h"

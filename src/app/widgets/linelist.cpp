@@ -1,7 +1,7 @@
-#include "app/journal/linelist.h"
+#include "app/widgets/linelist.h"
 
-#include "app/journal/linelistaccessible.h"
 #include "app/widgets/fonts.h"
+#include "app/widgets/linelistaccessible.h"
 
 #include <QAccessible>
 

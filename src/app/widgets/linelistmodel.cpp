@@ -1,4 +1,4 @@
-#include "app/journal/linelistmodel.h"
+#include "app/widgets/linelistmodel.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,0 +1,182 @@
+#include "app/journal/journalpage.h"
+
+#include "app/journal/entrybar.h"
+#include "app/journal/journalcontroller.h"
+#include "app/journal/journalstatus.h"
+#include "app/journal/quickentrypanel.h"
+#include "app/print/reportrequest.h"
+#include "app/widgets/accessiblenames.h"
+#include "app/widgets/imagebutton.h"
+#include "app/widgets/keys.h"
+#include "app/widgets/linelist.h"
+#include "app/widgets/linelistmodel.h"
+#include "output/reports.h"
+#include "session/ledgersession.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+
+namespace tallimo {
+
+namespace {
+
+// In the list, the line buttons' keys; anywhere on the page, the search and
+// the pattern button's two mouse buttons.
+constexpr std::pair<JournalButton, QKeyCombination> kListKeys[] = {
+    {JournalButton::Copy, QKeyCombination(Qt::ControlModifier, Qt::Key_C)},
+    {JournalButton::Delete, QKeyCombination(Qt::NoModifier, Qt::Key_Delete)},
+    {JournalButton::MoveUp, QKeyCombination(Qt::AltModifier, Qt::Key_Up)},
+    {JournalButton::MoveDown, QKeyCombination(Qt::AltModifier, Qt::Key_Down)},
+};
+constexpr QKeyCombination kSearchKey(Qt::ControlModifier, Qt::Key_F);
+constexpr QKeyCombination kPatternsKey(Qt::ControlModifier, Qt::Key_T);
+constexpr QKeyCombination kRegisterPatternKey(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_T);
+
+QString KeyText(QKeyCombination key) {
+    return QKeySequence(key).toString(QKeySequence::NativeText);
+}
+
+}  // namespace
+
+JournalPage::JournalPage(const PageContext& context, QWidget* parent)
+    : ScreenPage(context, kJournalScreenName, {}, parent),
+      heading_(new QLabel(kJournalHeading, this)),
+      list_(new LineList(this)),
+      model_(new LineListModel(this)) {
+    LedgerSession& session = context_.session;
+    list_->setLineLayout(JournalDisplayLine);
+    list_->setModel(model_);
+    NameAfterCaption(list_, kJournalScreenName.mid(1).chopped(1));
+    model_->setLines(&session.book().journal);
+    status_ = new JournalStatusLine(session, model_, this);
+    connect(list_, &LineList::fontToggleRequested, this, &ScreenPage::listFontToggleRequested);
+    connect(list_, &LineList::contextMenuAt, this, &ScreenPage::listMenuRequested);
+    list_->installEventFilter(this);
+
+    // The entry bar has its place at the foot of the page, the quick-entry
+    // panel stands on it when called.
+    entryBar_ = new EntryBar(context_.prompter, this);
+    watchPointer(entryBar_);
+    connect(entryBar_, &EntryBar::imageButtonHovered, this, &ScreenPage::buttonHovered);
+    connect(entryBar_, &EntryBar::imageButtonReleased, this, &ScreenPage::pointerMoved);
+    panel_ = new QuickEntryPanel(this);
+    panel_->alignWith(entryBar_);
+    connect(panel_, &QuickEntryPanel::imageButtonHovered, this, &ScreenPage::buttonHovered);
+    connect(panel_, &QuickEntryPanel::pointerMoved, this, &ScreenPage::pointerMoved);
+    connect(panel_, &QuickEntryPanel::commandClicked, this,
+            [this](Command command) { context_.action(command)->trigger(); });
+    controller_ =
+        new JournalController({&session, list_, model_, entryBar_, panel_, &context_.prompter,
+                               [&session] { return session.taxItems(); }},
+                              this);
+    buildKeys();
+}
+
+void JournalPage::buildKeys() {
+    addCommandKey(kSearchKey, [this] { controller_->journalButton(JournalButton::Search); });
+    addCommandKey(kPatternsKey, [this] { controller_->quickEntryButton(Qt::LeftButton); });
+    addCommandKey(kRegisterPatternKey, [this] { controller_->registerQuickEntry(); });
+    for (const auto& [button, key] : kListKeys) {
+        ImageButton* b = entryBar_->imageButton(int(button));
+        b->setToolTip(WithKeys(b->toolTip(), KeyText(key)));
+    }
+    ImageButton* search = entryBar_->imageButton(int(JournalButton::Search));
+    search->setToolTip(WithKeys(search->toolTip(), KeyText(kSearchKey)));
+    ImageButton* patterns = entryBar_->imageButton(EntryBar::kQuickEntryButton);
+    patterns->setToolTip(
+        WithKeys(patterns->toolTip(), KeyText(kPatternsKey) + QStringLiteral(": 引用, ") +
+                                          KeyText(kRegisterPatternKey) + QStringLiteral(": 登録")));
+    panel_->nameList()->installEventFilter(this);
+    panel_->closeButton()->setToolTip(
+        WithKeys(context_.action(Command::CloseQuickEntry)->toolTip(), QStringLiteral("Esc")));
+    panel_->deleteButton()->setToolTip(
+        WithKeys(context_.action(Command::DeleteQuickEntry)->toolTip(), QStringLiteral("Delete")));
+}
+
+QLabel* JournalPage::status() const {
+    return status_;
+}
+
+void JournalPage::bookReplaced() {
+    // The model points into the book: it follows at once, shown or not.
+    model_->setLines(&context_.session.book().journal);
+    controller_->bookReplaced();
+    controller_->refillAccountLists();
+    if (window()->isVisible()) selectLastPosting();
+}
+
+void JournalPage::selectLastPosting() {
+    const Journal& journal = context_.session.book().journal;
+    if (!journal.isEmpty()) list_->selectRow(int(journal.size() - 1));
+}
+
+void JournalPage::describeReport(ReportRequest& request) const {
+    request.kind = ReportKind::Journal;
+}
+
+void JournalPage::keepCurrent(BookParts parts) {
+    if (parts & BookPart::Chart) controller_->refillAccountLists();
+}
+
+void JournalPage::takeFocus() {
+    if (context_.session.editState() != EditState::Loading) entryBar_->setFocus();
+}
+
+void JournalPage::focusAfterPanel() {
+    entryBar_->setFocus();
+}
+
+void JournalPage::layOut() {
+    const int w = width(), h = height();
+    entryBar_->move((w - entryBar_->width()) / 2, h - entryBar_->height());
+    PlaceList(list_, heading_, status_, w, h - entryBar_->height());
+}
+
+void JournalPage::setListFontSize(double points) {
+    SetListFont(list_, heading_, points);
+}
+
+void JournalPage::applyLineSpacing(int spacing, bool reselect) {
+    list_->applyLineSpacing(spacing, reselect);
+}
+
+bool JournalPage::filterListKey(QKeyEvent* key) {
+    const QKeyCombination pressed = key->keyCombination();
+    for (const auto& [button, listKey] : kListKeys) {
+        if (pressed == listKey) {
+            controller_->journalButton(button);
+            return true;
+        }
+    }
+    if (IsMenuKey(key)) {
+        const QRect line = list_->visualRect(list_->currentIndex());
+        Q_EMIT listMenuRequested(
+            list_->viewport()->mapToGlobal(line.isValid() ? line.bottomLeft() : QPoint()));
+        return true;
+    }
+    return false;
+}
+
+bool JournalPage::eventFilter(QObject* watched, QEvent* event) {
+    // The page watches itself from its first child on, before these exist.
+    if (event->type() != QEvent::KeyPress || !panel_)
+        return ScreenPage::eventFilter(watched, event);
+    if (watched == list_) return filterListKey(static_cast<QKeyEvent*>(event));
+    if (watched == panel_->nameList()) {
+        // The panel's two image buttons from the keyboard.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Escape) {
+            context_
+                .action(key == Qt::Key_Delete ? Command::DeleteQuickEntry
+                                              : Command::CloseQuickEntry)
+                ->trigger();
+            return true;
+        }
+        return false;
+    }
+    return ScreenPage::eventFilter(watched, event);
+}
+
+}  // namespace tallimo

@@ -1,0 +1,66 @@
+// The journal screen as a page: the column heading, the journal list and its
+// model, the status line under it, the entry bar at the foot, the quick-entry
+// panel that stands on the bar when called, and the controller that does the
+// bookkeeping between them. The list model follows the session's journal
+// edits itself, shown or not; the page follows the account chart.
+#pragma once
+
+#include "app/widgets/screenpage.h"
+
+class QLabel;
+
+namespace tallimo {
+
+class EntryBar;
+class JournalController;
+class JournalStatusLine;
+class LineListModel;
+class QuickEntryPanel;
+
+class JournalPage : public ScreenPage {
+    Q_OBJECT
+public:
+    explicit JournalPage(const PageContext& context, QWidget* parent = nullptr);
+
+    LineList* list() const { return list_; }
+    LineListModel* model() const { return model_; }
+    QLabel* status() const;
+    EntryBar* entryBar() const { return entryBar_; }
+    QuickEntryPanel* quickEntryPanel() const { return panel_; }
+    JournalController* controller() const { return controller_; }
+
+    void bookReplaced() override;
+    void describeReport(ReportRequest& request) const override;
+    void layOut() override;
+    void setListFontSize(double points) override;
+    void applyLineSpacing(int spacing, bool reselect) override;
+    void focusAfterPanel() override;
+    // The last posting selected, its values in the entry bar.
+    void selectLastPosting();
+
+protected:
+    // The list model follows the session's journal edits itself.
+    void catchUp(BookParts /*missed*/) override {}
+    void followEdit(BookParts /*parts*/, const BookEdit& /*edit*/) override {}
+    BookParts shownParts() const override { return {}; }
+    // The entry bar's account lists follow the chart at once.
+    void keepCurrent(BookParts parts) override;
+    void takeFocus() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildKeys();
+    // The list's keys: the line buttons' and the options menu's; false for a
+    // key they leave alone.
+    bool filterListKey(QKeyEvent* key);
+
+    QLabel* heading_ = nullptr;
+    LineList* list_ = nullptr;
+    LineListModel* model_ = nullptr;
+    JournalStatusLine* status_ = nullptr;
+    EntryBar* entryBar_ = nullptr;
+    QuickEntryPanel* panel_ = nullptr;
+    JournalController* controller_ = nullptr;
+};
+
+}  // namespace tallimo

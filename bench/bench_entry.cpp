@@ -42,12 +42,7 @@ const qsizetype kPostings = bench::PostingsToUse(1'000'000);
 const int kRecorded = int(std::clamp<qsizetype>(kPostings / 100, 10, 1'000));
 
 struct Screen {
-    Screen() : session(BooksIn(folder.path()), prompter, dialogs) {
-        // The book is opened from its file, as every book the session holds.
-        const QString name = QStringLiteral("見本2024");
-        if (!WriteLedger(QDir(folder.path()).filePath(name), bench::GenerateBook(kPostings)) ||
-            !session.openAsIs(name))
-            qFatal("the generated book could not be written and read");
+    Screen() : opened(kPostings), session(opened.session), prompter(opened.prompter) {
         window.resize(1100, 700);
         auto* layout = new QVBoxLayout(&window);
         list = new LineList(&window);
@@ -71,17 +66,9 @@ struct Screen {
 
     const AccountBook& book() const { return session.book(); }
 
-    static Folders BooksIn(const QString& path) {
-        Folders folders;
-        folders.chart = ChartFolder(ProgramFolder());
-        folders.dataFolder = path;
-        return folders;
-    }
-
-    QTemporaryDir folder;
-    bench::SilentPrompter prompter;
-    bench::NoDialogs dialogs;
-    LedgerSession session;
+    bench::GeneratedBookSession opened;
+    LedgerSession& session;
+    bench::SilentPrompter& prompter;
     QWidget window;
     LineList* list = nullptr;
     LineListModel* model = nullptr;

@@ -1,7 +1,8 @@
 // An edit of a journal of 1,000,000 postings while the ledger of its busiest
 // account or the trial balance is shown: a posting of that account recorded
 // half way down the year, then taken back by undo, each one edit the screen
-// follows as the main window has it follow (the session's bookEdited). The
+// follows as it does in the window (each page follows the session's
+// bookEdited itself). The
 // "per_edit" counter is the time one edit takes, the session's own work
 // included. Beside them, what a screen took before it followed edits: the
 // ledger built anew (BM_LedgerRebuilt) and the trial balance recomputed
@@ -9,10 +10,10 @@
 //
 // Runs under the offscreen platform; the widgets are real and shown.
 
-#include "app/ledger/accountselector.h"
 #include "app/ledger/ledgerscreen.h"
 #include "app/trialbalance/trialbalancecontroller.h"
-#include "app/trialbalance/trialbalancescreen.h"
+#include "app/trialbalance/trialbalancepage.h"
+#include "app/widgets/accountselector.h"
 #include "benchwidgets.h"
 #include "bookgen.h"
 #include "ledger/generalledger.h"
@@ -22,6 +23,7 @@
 #include "session/bookedit.h"
 
 #include <benchmark/benchmark.h>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -46,29 +48,25 @@ int BusiestSlot(const AccountBook& book) {
 struct Screens {
     enum class Shown { Ledger, TrialBalance };
 
-    Screens() : session(Folders{}, prompter, dialogs) {
-        session.replaceBook(bench::GenerateBook(kPostings), QStringLiteral("見本2024"),
-                            EditState::Unchanged);
+    Screens() : opened(kPostings), session(opened.session), prompter(opened.prompter) {
         slot = BusiestSlot(book());
         window.resize(1100, 700);
         auto* layout = new QVBoxLayout(&window);
         selector = new AccountSelector(&window);
-        selector->fill(book());
-        selector->setCurrentIndex(SlotToItem(book().type, slot));
-        ledger = new LedgerScreen(session, prompter, &window);
-        ledger->followSelector(selector);
         cutOff = new QLineEdit(&window);
-        trialScreen = new TrialBalanceScreen(&window);
-        trial = new TrialBalanceController(session, prompter, trialScreen, cutOff, &window);
+        // The pages follow the session's edits themselves, as in the window.
+        const PageContext context{session, prompter, selector, cutOff,
+                                  [this](Command) { return &anyCommand; }};
+        ledger = new LedgerScreen(context, &window);
+        trialPage = new TrialBalancePage(context, &window);
+        trial = trialPage->controller();
         layout->addWidget(selector);
         layout->addWidget(ledger);
         layout->addWidget(cutOff);
-        layout->addWidget(trialScreen);
-        QObject::connect(&session, &LedgerSession::bookEdited, &window,
-                         [this](BookParts, const BookEdit& edit) {
-                             if (shown == Shown::Ledger) ledger->followEdit(edit);
-                             if (shown == Shown::TrialBalance) trial->followEdit();
-                         });
+        layout->addWidget(trialPage);
+        ledger->bookReplaced();
+        trialPage->bookReplaced();
+        selector->setCurrentIndex(SlotToItem(book().type, slot));
         window.show();
         QCoreApplication::processEvents();
     }
@@ -76,9 +74,9 @@ struct Screens {
     void show(Shown screen) {
         shown = screen;
         ledger->setVisible(screen == Shown::Ledger);
-        trialScreen->setVisible(screen == Shown::TrialBalance);
-        if (screen == Shown::Ledger) ledger->rebuild();
-        if (screen == Shown::TrialBalance) trial->resetCutOff();
+        trialPage->setVisible(screen == Shown::TrialBalance);
+        if (screen == Shown::Ledger) ledger->enter(true);
+        if (screen == Shown::TrialBalance) trialPage->enter(true);
         QCoreApplication::processEvents();
     }
 
@@ -93,16 +91,17 @@ struct Screens {
         return BookEdit{editlabel::Record(line), {JournalEdit::insert(row, line)}};
     }
 
-    bench::SilentPrompter prompter;
-    bench::NoDialogs dialogs;
-    LedgerSession session;
+    bench::GeneratedBookSession opened;
+    LedgerSession& session;
+    bench::SilentPrompter& prompter;
+    QAction anyCommand;
     int slot = 0;
     Shown shown = Shown::Ledger;
     QWidget window;
     AccountSelector* selector = nullptr;
     LedgerScreen* ledger = nullptr;
     QLineEdit* cutOff = nullptr;
-    TrialBalanceScreen* trialScreen = nullptr;
+    TrialBalancePage* trialPage = nullptr;
     TrialBalanceController* trial = nullptr;
 };
 

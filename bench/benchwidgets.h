@@ -3,11 +3,16 @@
 // platform.
 #pragma once
 
+#include "bookgen.h"
 #include "session/ledgersession.h"
 #include "session/prompter.h"
+#include "storage/folders.h"
+#include "storage/ledgerfile.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -29,6 +34,29 @@ public:
     std::optional<QString> askFileName(const QString&, int, FileNameMode) override {
         return std::nullopt;
     }
+};
+
+// A session over a folder of its own holding a generated book of `postings`,
+// opened from its file as the session opens every book.
+struct GeneratedBookSession {
+    explicit GeneratedBookSession(qsizetype postings)
+        : session(FoldersOver(folder.path()), prompter, dialogs) {
+        const QString name = QStringLiteral("見本2024");
+        if (!WriteLedger(QDir(folder.path()).filePath(name), GenerateBook(postings)) ||
+            !session.openAsIs(name))
+            qFatal("the generated book could not be written and read");
+    }
+    static Folders FoldersOver(const QString& path) {
+        Folders folders;
+        folders.chart = ChartFolder(ProgramFolder());
+        folders.dataFolder = path;
+        return folders;
+    }
+
+    QTemporaryDir folder;
+    SilentPrompter prompter;
+    NoDialogs dialogs;
+    LedgerSession session;
 };
 
 // The widgets are real but never reach a screen.

@@ -68,15 +68,16 @@ void LedgerScreen::rebuild() {
         clear();
         return;
     }
-    Result<AccountLedger> ledger = IndexLedger(context_.session.book(), selector_ ? selector_->slot() : 0);
+    Result<AccountLedger> ledger =
+        IndexLedger(context_.session.book(), selector_ ? selector_->slot() : 0);
     if (!ledger) {
         model_->reset([this] {
             ledger_ = AccountLedger{};
             built_ = false;
         });
         status_->clear();
-        context_.prompter.ask(Message{ledger.failure().message, MessageIcon::Error, MessageButtons::Ok,
-                              kMainCaption});
+        context_.prompter.ask(Message{ledger.failure().message, MessageIcon::Error,
+                                      MessageButtons::Ok, kMainCaption});
         return;
     }
     model_->reset([&] {

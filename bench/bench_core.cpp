@@ -1,10 +1,10 @@
 // Reading an accounting file, recomputing the trial balance and computing the
 // monthly trend, on generated books of 10,000 to 1,000,000 postings.
 
+#include "accounts/monthlytrend.h"
+#include "accounts/trialbalance.h"
 #include "bookgen.h"
-#include "ledger/monthlytrend.h"
-#include "ledger/trialbalance.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -29,7 +29,7 @@ const AccountBook& Book(qsizetype postings) {
 QString BookFile(qsizetype postings) {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench%1").arg(postings));
-    if (!QFileInfo::exists(path) && !WriteLedger(path, Book(postings)).ok()) return {};
+    if (!QFileInfo::exists(path) && !WriteBook(path, Book(postings)).ok()) return {};
     return path;
 }
 
@@ -37,7 +37,7 @@ QString ChartFolder() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
-void BM_ReadLedger(benchmark::State& state) {
+void BM_ReadBook(benchmark::State& state) {
     const QString path = BookFile(state.range(0));
     if (path.isEmpty()) {
         state.SkipWithError("could not write the book");
@@ -46,7 +46,7 @@ void BM_ReadLedger(benchmark::State& state) {
     ReadOptions options;
     options.chartFolder = ChartFolder();
     for (auto _ : state) {
-        const LedgerRead result = ReadLedger(path, options);
+        const BookRead result = ReadBook(path, options);
         if (!result.ok()) {
             state.SkipWithError(qPrintable(result.message()));
             break;
@@ -56,7 +56,7 @@ void BM_ReadLedger(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
-BENCHMARK(BM_ReadLedger)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBook)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_RecomputeTrialBalance(benchmark::State& state) {
     const AccountBook& book = Book(state.range(0));

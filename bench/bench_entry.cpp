@@ -12,6 +12,7 @@
 //
 // Runs under the offscreen platform; the widgets are real and shown.
 
+#include "accounts/trialbalance.h"
 #include "app/journal/entrybar.h"
 #include "app/journal/journalcontroller.h"
 #include "app/journal/quickentrypanel.h"
@@ -20,9 +21,8 @@
 #include "benchwidgets.h"
 #include "bookgen.h"
 #include "entry/taxcategory.h"
-#include "ledger/trialbalance.h"
 #include "session/prompter.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -67,7 +67,7 @@ struct Screen {
     const AccountBook& book() const { return session.book(); }
 
     bench::GeneratedBookSession opened;
-    LedgerSession& session;
+    BookSession& session;
     bench::SilentPrompter& prompter;
     QWidget window;
     LineList* list = nullptr;

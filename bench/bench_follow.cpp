@@ -10,13 +10,13 @@
 //
 // Runs under the offscreen platform; the widgets are real and shown.
 
+#include "accounts/generalledger.h"
 #include "app/ledger/ledgerscreen.h"
 #include "app/trialbalance/trialbalancecontroller.h"
 #include "app/trialbalance/trialbalancepage.h"
 #include "app/widgets/accountselector.h"
 #include "benchwidgets.h"
 #include "bookgen.h"
-#include "ledger/generalledger.h"
 #include "model/chart.h"
 #include "model/date.h"
 #include "model/journal.h"
@@ -92,7 +92,7 @@ struct Screens {
     }
 
     bench::GeneratedBookSession opened;
-    LedgerSession& session;
+    BookSession& session;
     bench::SilentPrompter& prompter;
     QAction anyCommand;
     int slot = 0;

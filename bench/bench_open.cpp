@@ -12,9 +12,9 @@
 #include "benchwidgets.h"
 #include "bookgen.h"
 #include "session/appfolders.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 #include "session/prompter.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 
 #include <benchmark/benchmark.h>
 #include <QAction>
@@ -40,8 +40,8 @@ struct Desk {
         folders = ResolveFolders(ProgramFolder());
         CreateDataFolders(folders);
         const QString book = QDir(folders.data()).filePath(kBookName);
-        ok = WriteLedger(book, bench::GenerateBook(kPostings)).ok();
-        session = std::make_unique<LedgerSession>(folders, prompter, dialogs);
+        ok = WriteBook(book, bench::GenerateBook(kPostings)).ok();
+        session = std::make_unique<BookSession>(folders, prompter, dialogs);
         window = std::make_unique<MainWindow>(*session, prompter);
         window->startUp(false);
         window->resize(1200, 800);
@@ -52,7 +52,7 @@ struct Desk {
     Folders folders;
     bench::SilentPrompter prompter;
     bench::NoDialogs dialogs;
-    std::unique_ptr<LedgerSession> session;
+    std::unique_ptr<BookSession> session;
     std::unique_ptr<MainWindow> window;
     bool ok = false;
 };

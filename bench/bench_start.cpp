@@ -17,7 +17,7 @@
 #include "app/widgets/fonts.h"
 #include "benchwidgets.h"
 #include "session/appfolders.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 #include "session/settings.h"
 
 #include <QApplication>
@@ -112,7 +112,7 @@ int main(int argc, char* argv[]) {
     qsizetype postings = -1;
     double wall = 0, cpu = 0;
     {
-        LedgerSession session(folders, prompter, dialogs);
+        BookSession session(folders, prompter, dialogs);
         session.readAheadLastFile();
         MainWindow window(session, prompter);
         window.startUp(false);

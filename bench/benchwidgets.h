@@ -4,10 +4,10 @@
 #pragma once
 
 #include "bookgen.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 #include "session/prompter.h"
+#include "storage/bookfile.h"
 #include "storage/folders.h"
-#include "storage/ledgerfile.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -26,7 +26,7 @@ public:
 };
 
 // The new-file steps are never reached: the books are opened, not made.
-class NoDialogs : public LedgerDialogs {
+class NoDialogs : public BookDialogs {
 public:
     std::optional<BusinessType> chooseBusinessType(const QString&) override {
         return BusinessType::Corporate;
@@ -42,7 +42,7 @@ struct GeneratedBookSession {
     explicit GeneratedBookSession(qsizetype postings)
         : session(FoldersOver(folder.path()), prompter, dialogs) {
         const QString name = QStringLiteral("見本2024");
-        if (!WriteLedger(QDir(folder.path()).filePath(name), GenerateBook(postings)) ||
+        if (!WriteBook(QDir(folder.path()).filePath(name), GenerateBook(postings)) ||
             !session.openAsIs(name))
             qFatal("the generated book could not be written and read");
     }
@@ -56,7 +56,7 @@ struct GeneratedBookSession {
     QTemporaryDir folder;
     SilentPrompter prompter;
     NoDialogs dialogs;
-    LedgerSession session;
+    BookSession session;
 };
 
 // The widgets are real but never reach a screen.

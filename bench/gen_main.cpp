@@ -3,7 +3,7 @@
 // same postings as a ledger-cli journal (JOURNAL).
 
 #include "bookgen.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 
 #include <QFile>
 #include <QStringList>
@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
     const QString journalPath = QString::fromLocal8Bit(argv[3]);
 
     const tallimo::AccountBook book = tallimo::bench::GenerateBook(n, seed);
-    const tallimo::Result<void> written = tallimo::WriteLedger(bookPath, book);
+    const tallimo::Result<void> written = tallimo::WriteBook(bookPath, book);
     if (!written.ok()) {
         std::fprintf(stderr, "%s: %s\n", argv[2], qPrintable(written.message()));
         return 1;

@@ -19,7 +19,7 @@ trap cleanup EXIT
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME/会計_Data" "$XDG_CONFIG_HOME/tallimo" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-cp fuzz/corpus/ledger_reader/current_ver800 "$HOME/会計_Data/商店2024"
+cp fuzz/corpus/book_reader/current_ver800 "$HOME/会計_Data/商店2024"
 cp fuzz/corpus/settings/usual "$XDG_CONFIG_HOME/tallimo/zubrika.ini"
 
 display=:$((90 + RANDOM % 400))

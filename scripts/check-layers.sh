@@ -10,11 +10,11 @@ declare -A allowed=(
   [model]=""
   [storage]="model"
   [entry]="model"
-  [ledger]="model"
-  [output]="ledger entry model"
-  [session]="output ledger entry storage model"
-  [cli]="session output ledger entry storage model"
-  [app]="session output ledger entry storage model"
+  [accounts]="model"
+  [output]="accounts entry model"
+  [session]="output accounts entry storage model"
+  [cli]="session output accounts entry storage model"
+  [app]="session output accounts entry storage model"
 )
 
 status=0

@@ -22,11 +22,11 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTALLIMO_FUZZ=ON \
         -DTALLIMO_BUILD_APP=OFF -DTALLIMO_BUILD_BENCH=OFF >/dev/null
 fi
-targets=(ledger_reader handoff relayed_message settings)
+targets=(book_reader handoff relayed_message settings)
 cmake --build "$build" --target "${targets[@]/%/_fuzz}"
 
 # The longest input each target takes: an accounting file runs to pages.
-declare -A max_len=([ledger_reader]=16384)
+declare -A max_len=([book_reader]=16384)
 
 failed=()
 printf '%-16s %10s %8s  %s\n' target inputs seconds result
@@ -43,7 +43,7 @@ for t in "${targets[@]}"; do
   took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
   if [[ $status -ne 0 ]]; then
     # What the check said, and the input it said it of.
-    reason=$(grep -m1 -E '^(ledger reader|hand-off file|relayed message|settings file): |ERROR:|deadly signal' "$log" || true)
+    reason=$(grep -m1 -E '^(book reader|hand-off file|relayed message|settings file): |ERROR:|deadly signal' "$log" || true)
     artifact=$(ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* 2>/dev/null |
                head -1 || true)
     printf '%-16s %10s %8s  %s\n' "$t" "${runs:-?}" "${took:-?}" "stopped: ${reason:-exit $status}"

@@ -4,12 +4,12 @@
 // tell every change of a book the same way.
 #include "cli/cli.h"
 
-#include "ledger/conversion.h"
-#include "ledger/trialbalance.h"
+#include "accounts/conversion.h"
+#include "accounts/trialbalance.h"
 #include "model/message.h"
 #include "model/text.h"
+#include "session/booksession.h"
 #include "session/carryforward.h"
-#include "session/ledgersession.h"
 #include "storage/chartfile.h"
 #include "storage/folders.h"
 #include "storage/regularfile.h"
@@ -41,7 +41,7 @@ public:
     QString input(const QString&, const QString&, const QString&) override { return {}; }
 };
 
-class NoDialogs : public LedgerDialogs {
+class NoDialogs : public BookDialogs {
 public:
     std::optional<BusinessType> chooseBusinessType(const QString&) override { return std::nullopt; }
     std::optional<QString> askFileName(const QString&, int, FileNameMode) override {
@@ -70,8 +70,8 @@ public:
         PrintReadRemarks(path_, opened->warnings, opened->notices);
         return WritableAsRead(path_, opened->clean());
     }
-    LedgerSession& operator*() { return session_; }
-    LedgerSession* operator->() { return &session_; }
+    BookSession& operator*() { return session_; }
+    BookSession* operator->() { return &session_; }
 
 private:
     static Folders FoldersOf(const QString& path) {
@@ -85,7 +85,7 @@ private:
     QString path_;
     TerminalPrompter prompter_;
     NoDialogs dialogs_;
-    LedgerSession session_;
+    BookSession session_;
 };
 
 }  // namespace
@@ -120,7 +120,7 @@ std::optional<int> RefuseCarryForwardPair(const QString& path, const QString& ne
                               .arg(nextPath));
     // The desktop program writes a book under a name with these characters
     // changed, so it would not find this file again to update it.
-    if (CleanLedgerFileName(nextInfo.fileName()) != nextInfo.fileName())
+    if (CleanBookFileName(nextInfo.fileName()) != nextInfo.fileName())
         return UsageError(
             QStringLiteral(
                 "次年度ファイルの名前に使えない文字があります（\\ / : , ; * ? < > | \"）: %1")

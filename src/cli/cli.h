@@ -6,7 +6,7 @@
 #include "model/book.h"
 #include "model/result.h"
 #include "output/csv.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -126,7 +126,7 @@ QString TerminalText(QString text);
 // --- Reading -----------------------------------------------------------------
 
 // Reads the file; on failure prints what is wrong and gives nothing.
-std::optional<LoadedBook> ReadBook(const QString& path);
+std::optional<LoadedBook> LoadBook(const QString& path);
 // What ReadBook says of a book it read: its warnings and notices.
 void PrintReadRemarks(const QString& path, const QStringList& warnings, const QStringList& notices);
 // A book a command writes back or makes a new book from: one with lines the

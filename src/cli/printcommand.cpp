@@ -1,9 +1,9 @@
 // print: the reports as the desktop program prints them, as text or PDF.
 #include "cli/cli.h"
 
-#include "ledger/monthlytrend.h"
-#include "ledger/taxsummary.h"
-#include "ledger/trialbalance.h"
+#include "accounts/monthlytrend.h"
+#include "accounts/taxsummary.h"
+#include "accounts/trialbalance.h"
 #include "model/chart.h"
 #include "model/date.h"
 #include "output/pdfwriter.h"
@@ -181,7 +181,7 @@ int PrintCommand(const Arguments& args, const QString& cutoffArg) {
             return *refused;
     }
 
-    const std::optional<LoadedBook> read = ReadBook(path);
+    const std::optional<LoadedBook> read = LoadBook(path);
     if (!read) return kFailure;
     const AccountBook& book = read->book;
     if (slot && SlotToItem(book.type, *slot) < 0)

@@ -17,7 +17,7 @@
 
 namespace tallimo {
 
-std::optional<LoadedBook> ReadBook(const QString& path) {
+std::optional<LoadedBook> LoadBook(const QString& path) {
     // Looked at before the reader opens it: a named pipe would block the
     // open, /dev/zero would fill the memory.
     if (const Result<void> usable = CheckRegularFile(path, FileUse::Read); !usable) {
@@ -26,7 +26,7 @@ std::optional<LoadedBook> ReadBook(const QString& path) {
     }
     ReadOptions options;
     options.chartFolder = ChartFolder(QCoreApplication::applicationDirPath());
-    LedgerRead read = ReadLedger(path, options);
+    BookRead read = ReadBook(path, options);
     // The reader's message names the line where the damage is.
     if (!read) {
         PrintError(QStringLiteral("%1: %2").arg(path, read.message()));
@@ -56,7 +56,7 @@ bool WritableAsRead(const QString& path, bool clean) {
 }
 
 std::optional<AccountBook> ReadForWriting(const QString& path) {
-    std::optional<LoadedBook> read = ReadBook(path);
+    std::optional<LoadedBook> read = LoadBook(path);
     if (!read || !WritableAsRead(path, read->clean())) return std::nullopt;
     return std::move(read->book);
 }
@@ -121,7 +121,7 @@ bool StartsWithPdf(const QString& path) {
 bool ReadsAsBook(const QString& path) {
     ReadOptions options;
     options.chartFolder = ChartFolder(QCoreApplication::applicationDirPath());
-    return ReadLedger(path, options).ok();
+    return ReadBook(path, options).ok();
 }
 
 struct Refusal {
@@ -150,7 +150,7 @@ std::optional<Refusal> Refuse(const QString& out, const QStringList& inputs, Out
     if (kind == OutputKind::Pdf && StartsWithPdf(out)) return std::nullopt;
     // A book is never replaced by a command's output, a damaged one least of
     // all: it may be all that is left of the postings.
-    if (BeginsAsLedger(out) || ReadsAsBook(out))
+    if (BeginsAsBook(out) || ReadsAsBook(out))
         return Refusal{
             kFailure,
             kind == OutputKind::Pdf

@@ -1,10 +1,10 @@
 // The commands that read a book and print its figures.
 #include "cli/cli.h"
 
-#include "ledger/generalledger.h"
-#include "ledger/monthlytrend.h"
-#include "ledger/taxsummary.h"
-#include "ledger/trialbalance.h"
+#include "accounts/generalledger.h"
+#include "accounts/monthlytrend.h"
+#include "accounts/taxsummary.h"
+#include "accounts/trialbalance.h"
 #include "model/chart.h"
 #include "model/date.h"
 #include "model/journal.h"
@@ -16,23 +16,23 @@
 namespace tallimo {
 
 int Check(const QString& path, std::optional<CsvEncoding> csvFile) {
-    const std::optional<LoadedBook> read = ReadBook(path);
+    const std::optional<LoadedBook> read = LoadBook(path);
     if (!read) return kFailure;
     const AccountBook& book = read->book;
     QString version;
     switch (read->format) {
-        case LedgerFormat::Current:
+        case BookFormat::Current:
             version = QStringLiteral("Ver80%1").arg(int(book.type));
             break;
-        case LedgerFormat::Ver503:
+        case BookFormat::Ver503:
             version = QStringLiteral("Ver503（57科目の旧形式）");
             break;
-        case LedgerFormat::Oldest47:
+        case BookFormat::Oldest47:
             version = QStringLiteral("版番号なし（47科目の旧形式）");
             break;
     }
     QString type = BusinessTypeText(book.type);
-    if (read->format != LedgerFormat::Current)
+    if (read->format != BookFormat::Current)
         type += QStringLiteral("（旧形式のファイルには記録がないため既定の種類）");
     QStringList lines{
         QStringLiteral("ファイル: %1").arg(path),
@@ -59,7 +59,7 @@ int Check(const QString& path, std::optional<CsvEncoding> csvFile) {
 }
 
 int JournalCommand(const QString& path, std::optional<CsvEncoding> csvFile) {
-    const std::optional<LoadedBook> read = ReadBook(path);
+    const std::optional<LoadedBook> read = LoadBook(path);
     if (!read) return kFailure;
     const AccountBook& book = read->book;
     return PrintRecords(
@@ -76,7 +76,7 @@ int LedgerCommand(const QString& path, const QString& slotText,
     if (!slot)
         return UsageError(
             QStringLiteral("勘定科目番号は 0～86 の数字で指定してください: %1").arg(slotText));
-    const std::optional<LoadedBook> read = ReadBook(path);
+    const std::optional<LoadedBook> read = LoadBook(path);
     if (!read) return kFailure;
     const AccountBook& book = read->book;
     // Only the accounts the ledger screen offers for the file's type.
@@ -99,7 +99,7 @@ int LedgerCommand(const QString& path, const QString& slotText,
 
 int TrialBalanceCommand(const QString& path, const QString& cutoffArg,
                         std::optional<CsvEncoding> csvFile) {
-    const std::optional<LoadedBook> read = ReadBook(path);
+    const std::optional<LoadedBook> read = LoadBook(path);
     if (!read) return kFailure;
     const AccountBook& book = read->book;
     // As when the trial-balance screen is chosen: up to the last posting's day.
@@ -110,7 +110,7 @@ int TrialBalanceCommand(const QString& path, const QString& cutoffArg,
 }
 
 int MonthlyCommand(const QString& path, std::optional<CsvEncoding> csvFile) {
-    const std::optional<LoadedBook> read = ReadBook(path);
+    const std::optional<LoadedBook> read = LoadBook(path);
     if (!read) return kFailure;
     const AccountBook& book = read->book;
     const Result<MonthlyTrend> trend = ComputeMonthlyTrend(book, QFileInfo(path).fileName());
@@ -119,7 +119,7 @@ int MonthlyCommand(const QString& path, std::optional<CsvEncoding> csvFile) {
 }
 
 int Tax(const QString& path, const QString& cutoffArg, std::optional<CsvEncoding> csvFile) {
-    const std::optional<LoadedBook> read = ReadBook(path);
+    const std::optional<LoadedBook> read = LoadBook(path);
     if (!read) return kFailure;
     const AccountBook& book = read->book;
     const QString cutoff = cutoffArg.isEmpty() ? LastPostingDay(book.journal) : cutoffArg;

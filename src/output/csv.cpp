@@ -1,6 +1,6 @@
 #include "csv.h"
 
-#include "ledger/generalledger.h"
+#include "accounts/generalledger.h"
 #include "model/cp932.h"
 #include "model/text.h"
 
@@ -181,14 +181,14 @@ Result<QByteArray> EncodeCsv(const QStringList& records, CsvEncoding encoding) {
     return std::move(*bytes);
 }
 
-QString CsvFileName(const QString& desktopFolder, const QString& ledgerFileName,
+QString CsvFileName(const QString& desktopFolder, const QString& bookFileName,
                     const QString& screenItemText, const QString& ledgerAccountText) {
     QString screenName = screenItemText;
     screenName.remove(u'【').remove(u'】').remove(kIdeographicSpace);
 
     QString path = desktopFolder;
     if (!path.endsWith(u'/')) path += u'/';
-    path += ledgerFileName + u'-' + screenName + QStringLiteral(".csv");
+    path += bookFileName + u'-' + screenName + QStringLiteral(".csv");
     if (screenName == QStringLiteral("総勘定元帳")) {
         // Every ".csv" of the path gets the account in front, as the export has
         // always named its files; in practice that is the extension alone.

@@ -1,8 +1,8 @@
 // The CSV formats (journal, general ledger, trial balance, monthly trend).
 #pragma once
 
-#include "ledger/monthlytrend.h"
-#include "ledger/trialbalance.h"
+#include "accounts/monthlytrend.h"
+#include "accounts/trialbalance.h"
 #include "model/book.h"
 #include "model/result.h"
 
@@ -44,11 +44,11 @@ std::optional<Failure> CsvRecordsProblem(qsizetype count,
                                          const std::function<QString(qsizetype)>& record,
                                          CsvEncoding encoding);
 
-// The path of the export file: the desktop folder, "/", the ledger file's name,
+// The path of the export file: the desktop folder, "/", the book's file name,
 // "-", the screen's item text without its brackets and full-width spaces, and
 // ".csv". For the general-ledger screen the account's list text, trimmed, goes
 // in front of ".csv".
-QString CsvFileName(const QString& desktopFolder, const QString& ledgerFileName,
+QString CsvFileName(const QString& desktopFolder, const QString& bookFileName,
                     const QString& screenItemText, const QString& ledgerAccountText);
 
 }  // namespace tallimo

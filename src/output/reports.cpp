@@ -1,6 +1,6 @@
 #include "reports.h"
 
-#include "ledger/generalledger.h"
+#include "accounts/generalledger.h"
 #include "model/chart.h"
 #include "model/date.h"
 #include "model/journal.h"

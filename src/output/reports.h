@@ -8,9 +8,9 @@
 // next page begins, the last rule by the report itself.
 #pragma once
 
-#include "ledger/monthlytrend.h"
-#include "ledger/taxsummary.h"
-#include "ledger/trialbalance.h"
+#include "accounts/monthlytrend.h"
+#include "accounts/taxsummary.h"
+#include "accounts/trialbalance.h"
 #include "model/book.h"
 #include "output/pages.h"
 

@@ -2,7 +2,7 @@
 // the sheet's own geometry (in twips, shared with the screen) converted.
 #pragma once
 
-#include "ledger/sheetlayout.h"
+#include "accounts/sheetlayout.h"
 #include "model/book.h"
 
 #include <QString>

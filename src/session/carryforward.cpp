@@ -1,12 +1,12 @@
 #include "session/carryforward.h"
 
-#include "ledger/yearend.h"
+#include "accounts/yearend.h"
 #include "model/log.h"
 #include "model/message.h"
 #include "model/text.h"
 #include "storage/atomicwrite.h"
+#include "storage/bookfile.h"
 #include "storage/fileerror.h"
-#include "storage/ledgerfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +74,7 @@ Result<std::optional<QString>> LeftoverProblem(const QString& leftover, const QS
     ReadOptions options;
     options.chartFolder = chartFolder;
     options.followLinks = false;
-    const LedgerRead closed = ReadLedger(leftover, options);
+    const BookRead closed = ReadBook(leftover, options);
     if (!closed && closed.failure().fault == ReadFault::ChartMissing)
         return Failure{closed.message()};
     if (!closed)
@@ -86,7 +86,7 @@ Result<std::optional<QString>> LeftoverProblem(const QString& leftover, const QS
     if (TrimBlanks(nextName).isEmpty() || nextName.contains(u'/'))
         return std::optional<QString>(QStringLiteral("次年度ファイルの名前がない"));
     options.followLinks = true;
-    const LedgerRead next = ReadLedger(QDir(folder).filePath(nextName), options);
+    const BookRead next = ReadBook(QDir(folder).filePath(nextName), options);
     if (!next && next.failure().fault == ReadFault::ChartMissing) return Failure{next.message()};
     if (!next)
         return std::optional<QString>(
@@ -239,11 +239,11 @@ Result<void> ReplaceBoth(const CarryFiles& f, const QByteArray& closedBytes,
 
 Result<void> WriteBooks(const QString& closedPath, const AccountBook& closed,
                         const QString& nextPath, const AccountBook& next) {
-    Result<QByteArray> closedBytes = EncodeLedger(closed);
+    Result<QByteArray> closedBytes = EncodeBook(closed);
     if (!closedBytes)
         return Unchanged(QFileInfo(closedPath).fileName() + QStringLiteral("：") +
                          closedBytes.message());
-    Result<QByteArray> nextBytes = EncodeLedger(next);
+    Result<QByteArray> nextBytes = EncodeBook(next);
     if (!nextBytes)
         return Unchanged(QFileInfo(nextPath).fileName() + QStringLiteral("：") +
                          nextBytes.message());

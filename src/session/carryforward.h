@@ -10,7 +10,7 @@
 // file. SettleCarryForward finishes or undoes such a run from what it left.
 #pragma once
 
-#include "ledger/trialbalance.h"
+#include "accounts/trialbalance.h"
 #include "model/book.h"
 #include "model/result.h"
 

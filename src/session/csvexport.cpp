@@ -115,7 +115,7 @@ CsvExportResult ExportCsv(const CsvExportRequest& request, Prompter& prompter) {
             QStringLiteral("デスクトップのフォルダが分からないため、CSVファイルを書き出せません")));
         return result;
     }
-    result.path = CsvFileName(request.desktopFolder, request.ledgerFileName, request.screenItemText,
+    result.path = CsvFileName(request.desktopFolder, request.bookFileName, request.screenItemText,
                               request.ledgerAccountText);
 
     Message question{QStringLiteral("デスクトップに ") + request.screenItemText +

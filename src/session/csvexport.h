@@ -19,7 +19,7 @@ inline const QString kExportTitle = QStringLiteral("エクスポート");
 
 struct CsvExportRequest {
     QString desktopFolder;      // empty when the desktop cannot tell it
-    QString ledgerFileName;     // the file-name field
+    QString bookFileName;       // the file-name field
     QString screenItemText;     // the screen as the selector shows it
     QString ledgerAccountText;  // the ledger screen's account, as listed
     // The header and the records; asked for only after the user said Yes.

@@ -67,10 +67,10 @@ QString CurrentPrinterAfterClose(const QString& current, const QString& selected
     return current;
 }
 
-QString PdfFileName(const QString& desktopFolder, const QString& ledgerFileName,
+QString PdfFileName(const QString& desktopFolder, const QString& bookFileName,
                     const QString& screenItemText, const QString& ledgerAccountText,
                     const QString& periodPart) {
-    QString path = CsvFileName(desktopFolder, ledgerFileName, screenItemText, ledgerAccountText);
+    QString path = CsvFileName(desktopFolder, bookFileName, screenItemText, ledgerAccountText);
     path.chop(4);  // ".csv"
     if (!periodPart.isEmpty()) path += u'-' + periodPart;
     return path + QStringLiteral(".pdf");

@@ -60,7 +60,7 @@ QString CurrentPrinterAfterClose(const QString& current, const QString& selected
 // then "-" and the period (`periodPart`, PdfPeriodPart), with ".pdf"
 // (ledgerAccountText empty for the ledgers of every account). Monthly prints
 // of one report so get files of their own.
-QString PdfFileName(const QString& desktopFolder, const QString& ledgerFileName,
+QString PdfFileName(const QString& desktopFolder, const QString& bookFileName,
                     const QString& screenItemText, const QString& ledgerAccountText,
                     const QString& periodPart = {});
 // The period in a PDF file's name: "yyyymmdd-yyyymmdd" for a period (an

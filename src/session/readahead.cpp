@@ -25,7 +25,7 @@ void ReadAhead::start(const QString& path, const ReadOptions& options, AccountBo
     if (!stamp) return;
     try {
         read_ = std::async(std::launch::async, [path, options, start]() mutable {
-            return ReadLedger(path, options, std::move(start));
+            return ReadBook(path, options, std::move(start));
         });
     } catch (const std::system_error&) {
         return;
@@ -33,15 +33,15 @@ void ReadAhead::start(const QString& path, const ReadOptions& options, AccountBo
     started_ = Started{path, options, std::move(start), *stamp};
 }
 
-std::optional<LedgerRead> ReadAhead::take(const QString& path, const ReadOptions& options,
-                                          const AccountBook& start) {
+std::optional<BookRead> ReadAhead::take(const QString& path, const ReadOptions& options,
+                                        const AccountBook& start) {
     if (!started_) return std::nullopt;
     const Started started = *std::exchange(started_, std::nullopt);
     if (started.path != path || started.options != options || started.start != start) {
         drop();
         return std::nullopt;
     }
-    LedgerRead read = read_.get();
+    BookRead read = read_.get();
     // Stamped again once the read is done: a file changed at any time after
     // the first stamp is read again.
     if (StampOf(path) != started.stamp) return std::nullopt;

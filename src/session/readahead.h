@@ -6,7 +6,7 @@
 #pragma once
 
 #include "model/book.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 
 #include <QString>
 #include <future>
@@ -26,8 +26,8 @@ public:
     void start(const QString& path, const ReadOptions& options, AccountBook start);
     // The read started for exactly this, when the file is still as it was
     // read; nullopt otherwise. Either way the read ahead is over.
-    std::optional<LedgerRead> take(const QString& path, const ReadOptions& options,
-                                   const AccountBook& start);
+    std::optional<BookRead> take(const QString& path, const ReadOptions& options,
+                                 const AccountBook& start);
     // Gives the read up (waiting for its thread).
     void drop();
 
@@ -47,7 +47,7 @@ private:
         FileStamp stamp;
     };
     std::optional<Started> started_;
-    std::future<LedgerRead> read_;
+    std::future<BookRead> read_;
 };
 
 }  // namespace tallimo

@@ -4,8 +4,8 @@
 #include "model/log.h"
 #include "storage/atomicwrite.h"
 #include "storage/backupcopy.h"
+#include "storage/bookfile.h"
 #include "storage/folders.h"
-#include "storage/ledgerfile.h"
 
 #include "storage/fileerror.h"
 
@@ -71,7 +71,7 @@ Result<void> WriteCopy(const QString& path, const QByteArray& bytes, unsigned mo
 // The permissions of the book's file, which its copy keeps.
 FileMode BookMode(const QString& dataFolder, const QString& fileName) {
     if (fileName.isEmpty()) return std::nullopt;
-    return ModeOf(QDir(dataFolder).filePath(CleanLedgerFileName(fileName)));
+    return ModeOf(QDir(dataFolder).filePath(CleanBookFileName(fileName)));
 }
 
 }  // namespace
@@ -83,8 +83,8 @@ RecoveryStore RecoveryStore::in(const QString& appDataFolder) {
 Result<void> RecoveryStore::keep(const AccountBook& book, const QString& fileName, FileMode mode) {
     if (!MakeOwnFolder(folder_))
         return Failure{QStringLiteral("復元用の控えのフォルダ %1 を作れません").arg(folder_)};
-    const QString name = CleanLedgerFileName(fileName);
-    const Result<QByteArray> bytes = EncodeLedger(book);
+    const QString name = CleanBookFileName(fileName);
+    const Result<QByteArray> bytes = EncodeBook(book);
     if (!bytes) return bytes.failure();
     // A book without a file yet is its owner's alone until saved.
     if (Result<void> written = WriteCopy(QDir(folder_).filePath(name), *bytes, mode.value_or(0600));
@@ -143,7 +143,7 @@ QString MoveAside(const RecoveryStore::Found& found, const QString& kept) {
 
 }  // namespace
 
-bool OfferRecovery(LedgerSession& session, RecoveryStore& store) {
+bool OfferRecovery(BookSession& session, RecoveryStore& store) {
     Prompter& prompter = session.prompter();
     if (const QStringList strangers = store.strangers(); !strangers.isEmpty())
         prompter.ask(
@@ -194,7 +194,7 @@ bool OfferRecovery(LedgerSession& session, RecoveryStore& store) {
     ReadOptions options;
     options.chartFolder = session.folders().chart;
     options.followLinks = false;
-    LedgerRead read = ReadLedger(found->path, options);
+    BookRead read = ReadBook(found->path, options);
     if (!read || !read->clean()) {
         qCWarning(lcRecovery).noquote()
             << QStringLiteral("控えを読み込めないため復元しません: %1").arg(found->path);
@@ -210,7 +210,7 @@ bool OfferRecovery(LedgerSession& session, RecoveryStore& store) {
     return true;
 }
 
-RecoveryKeeper::RecoveryKeeper(LedgerSession& session, RecoveryStore store, int delayMs,
+RecoveryKeeper::RecoveryKeeper(BookSession& session, RecoveryStore store, int delayMs,
                                QObject* parent)
     : QObject(parent), session_(session), store_(std::move(store)), timer_(new QTimer(this)) {
     timer_->setSingleShot(true);

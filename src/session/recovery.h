@@ -7,7 +7,7 @@
 
 #include "model/book.h"
 #include "model/result.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 #include "storage/atomicwrite.h"
 
 #include <QObject>
@@ -69,7 +69,7 @@ private:
 // is moved into the backup folder and false is returned. A copy larger than
 // kLargestRecoveryCopy, or named with a character the settings file cannot
 // hold, is moved there without being offered, and the user is told.
-bool OfferRecovery(LedgerSession& session, RecoveryStore& store);
+bool OfferRecovery(BookSession& session, RecoveryStore& store);
 
 // Keeps the copy up to date while the program runs: every change of the open
 // book schedules a write, at most delayMs later (a run of changes is written
@@ -83,7 +83,7 @@ class RecoveryKeeper : public QObject {
 public:
     static constexpr int kDefaultDelayMs = 2000;
 
-    RecoveryKeeper(LedgerSession& session, RecoveryStore store, int delayMs = kDefaultDelayMs,
+    RecoveryKeeper(BookSession& session, RecoveryStore store, int delayMs = kDefaultDelayMs,
                    QObject* parent = nullptr);
     ~RecoveryKeeper() override;
 
@@ -103,7 +103,7 @@ private:
     void writeBeside();
     void report(const Result<void>& kept);
 
-    LedgerSession& session_;
+    BookSession& session_;
     RecoveryStore store_;
     QTimer* timer_;
     std::future<Result<void>> inFlight_;

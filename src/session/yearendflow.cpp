@@ -1,14 +1,14 @@
 #include "session/yearendflow.h"
 
-#include "ledger/conversion.h"
-#include "ledger/yearend.h"
+#include "accounts/conversion.h"
+#include "accounts/yearend.h"
 #include "model/text.h"
 #include "session/carryforward.h"
 #include "session/settings.h"
 #include "storage/atomicwrite.h"
 #include "storage/backupcopy.h"
+#include "storage/bookfile.h"
 #include "storage/chartfile.h"
-#include "storage/ledgerfile.h"
 
 #include <QDate>
 #include <QDir>
@@ -25,7 +25,7 @@ Message Msg(const QString& text, MessageIcon icon, MessageButtons buttons = Mess
 
 // The file the open book names as its next year, when it is still there and
 // is not the open file itself.
-QString ExistingNextYearFile(LedgerSession& session) {
+QString ExistingNextYearFile(BookSession& session) {
     QString name = session.book().nextYearFile;
     if (name.isEmpty()) return {};
     const QFileInfo next(QDir(session.folders().data()).filePath(name));
@@ -45,12 +45,12 @@ bool AskUpdate(Prompter& prompter, const QString& nextName) {
 // Reads the existing next year for the update. False (after saying why) when
 // it cannot be read, or when the user would rather look at its doubtful lines
 // first; nothing has been written then.
-bool ReadNextYear(LedgerSession& session, const QString& name, AccountBook& next) {
+bool ReadNextYear(BookSession& session, const QString& name, AccountBook& next) {
     Prompter& prompter = session.prompter();
     const QString path = QDir(session.folders().data()).filePath(name);
     ReadOptions options;
     options.chartFolder = session.folders().chart;
-    LedgerRead result = ReadLedger(path, options);
+    BookRead result = ReadBook(path, options);
     if (!result) {
         prompter.ask(Msg(QStringLiteral("次年度ファイル %1 を読み込めないため、"
                                         "次年度繰越処理を中止しました")
@@ -75,7 +75,7 @@ bool ReadNextYear(LedgerSession& session, const QString& name, AccountBook& next
     return true;
 }
 
-void OfferClosingStatements(LedgerSession& session, const QString& closedName,
+void OfferClosingStatements(BookSession& session, const QString& closedName,
                             const ClosingSnapshot& snapshot, const YearEndEnvironment& env) {
     const QString companion = QDir(session.folders().program).filePath(kClosingCompanion);
     if (!env.startProgram || !QFileInfo(companion).isFile() ||
@@ -110,7 +110,7 @@ void OfferClosingStatements(LedgerSession& session, const QString& closedName,
 struct YearPaths {
     QString closed, next;
 };
-std::optional<YearPaths> PathsForBothYears(LedgerSession& session, const QString& nextName) {
+std::optional<YearPaths> PathsForBothYears(BookSession& session, const QString& nextName) {
     const std::optional<QString> closedPath = session.pathForWriting(session.fileName());
     if (!closedPath) return std::nullopt;
     const std::optional<QString> nextPath = session.pathForWriting(nextName);
@@ -119,7 +119,7 @@ std::optional<YearPaths> PathsForBothYears(LedgerSession& session, const QString
 }
 
 // Tells why the two years were not written, followed by `stopped`.
-void TellStopped(LedgerSession& session, const QString& why, const QString& stopped) {
+void TellStopped(BookSession& session, const QString& why, const QString& stopped) {
     session.prompter().ask(
         Msg(why.isEmpty() ? stopped : why + kCrLf + stopped, MessageIcon::Error));
 }
@@ -134,7 +134,7 @@ Message YearEndConfirmation(QStringView cutOff) {
                MessageIcon::Question, MessageButtons::OkCancel);
 }
 
-YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
+YearEndOutcome CarryForwardYear(BookSession& session, const TrialBalance& tb,
                                 const YearEndEnvironment& env) {
     // Settling a year-end cut short may put another file in place of the
     // open one: its backup copy is made whole first.
@@ -155,7 +155,7 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
     if (settled->outcome == SettledCarryForward::Finished) {
         ReadOptions options;
         options.chartFolder = session.folders().chart;
-        if (const LedgerRead finished = ReadLedger(session.filePath(), options))
+        if (const BookRead finished = ReadBook(session.filePath(), options))
             session.linkNextYear(finished->book.nextYearFile);
     }
     QString nextName = ExistingNextYearFile(session);
@@ -206,7 +206,7 @@ YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
     return YearEndOutcome::Done;
 }
 
-bool ConvertBusinessType(LedgerSession& session, const std::function<void()>& converted) {
+bool ConvertBusinessType(BookSession& session, const std::function<void()>& converted) {
     Prompter& prompter = session.prompter();
     const AccountBook& book = session.book();
     const std::optional<BusinessType> target = ConversionTarget(book.type);
@@ -232,7 +232,7 @@ bool ConvertBusinessType(LedgerSession& session, const std::function<void()>& co
     return true;
 }
 
-bool OfferNextYearUpdate(LedgerSession& session) {
+bool OfferNextYearUpdate(BookSession& session) {
     Prompter& prompter = session.prompter();
     const QString nextName = ExistingNextYearFile(session);
     if (nextName.isEmpty()) return false;

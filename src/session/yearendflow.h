@@ -2,11 +2,11 @@
 // year's file, saving the closed year, carrying its balances into the next
 // year, saving that, and offering the closing figures to the companion
 // program. No widgets: questions go through the session's Prompter and the
-// file name through its LedgerDialogs.
+// file name through its BookDialogs.
 #pragma once
 
-#include "ledger/trialbalance.h"
-#include "session/ledgersession.h"
+#include "accounts/trialbalance.h"
+#include "session/booksession.h"
 #include "session/outsidecommands.h"
 
 #include <QString>
@@ -47,19 +47,19 @@ enum class YearEndOutcome {
 // named (create) or read (update); a next-year file that cannot be read is
 // never written over. Both files are replaced together or neither
 // (carryforward.h); a run of this book cut short earlier is settled first.
-YearEndOutcome CarryForwardYear(LedgerSession& session, const TrialBalance& tb,
+YearEndOutcome CarryForwardYear(BookSession& session, const TrialBalance& tb,
                                 const YearEndEnvironment& environment);
 
 // Changes the open book between the corporate and the sole-proprietor chart
 // after asking (No by default); `converted` runs after the change, before the
 // closing warning. True when the book was converted.
-bool ConvertBusinessType(LedgerSession& session, const std::function<void()>& converted);
+bool ConvertBusinessType(BookSession& session, const std::function<void()>& converted);
 
 // After a save of a closed year whose postings or opening balances changed
 // while its next year's file exists: says that next year's opening balances
 // no longer match and offers the year-end's update of them, from the trial
 // balance up to the last posting. The closed year stays the open book. True
 // when next year was updated.
-bool OfferNextYearUpdate(LedgerSession& session);
+bool OfferNextYearUpdate(BookSession& session);
 
 }  // namespace tallimo

@@ -1,6 +1,6 @@
 #include "backupcopy.h"
 
-#include "ledgerformat.h"
+#include "bookformat.h"
 #include "storage/atomicwrite.h"
 #include "storage/regularfile.h"
 
@@ -13,7 +13,7 @@
 
 namespace tallimo {
 
-using ledgerformat::FileNameOf;
+using bookformat::FileNameOf;
 
 Result<void> ReplaceWithCopy(const QString& source, const QString& target, bool followLinks) {
     QFile in(source);

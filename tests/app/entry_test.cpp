@@ -7,7 +7,7 @@
 #include "app/main/mainwindow.h"
 #include "app/widgets/imagebutton.h"
 #include "app/widgets/linelist.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 #include "support/book.h"
 #include "support/desk.h"
 
@@ -742,7 +742,7 @@ TEST(JournalList, ButtonsCopyMoveWithinADayAndDelete) {
 
     // Delete: No keeps the line; Yes removes it, leaves nothing selected and
     // the bar showing the deleted line.
-    ASSERT_TRUE(d.session.saveLedger());
+    ASSERT_TRUE(d.session.saveBook());
     d.prompter.answers.push_back(MessageAnswer::No);
     d.click(int(JournalButton::Delete));
     EXPECT_EQ(d.journal().size(), 4);
@@ -822,7 +822,7 @@ TEST(QuickEntry, PatternRegisteredSavedReopenedAndApplied) {
 
     // Delete: without a selection the message; No changes nothing; the
     // close button puts the focus back in the date field.
-    ASSERT_TRUE(d.session.saveLedger());
+    ASSERT_TRUE(d.session.saveBook());
     d.click(EntryBar::kQuickEntryButton);
     panel->selectRow(-1);
     QTest::mouseClick(panel->deleteButton(), Qt::LeftButton);

@@ -11,7 +11,7 @@
 #include "app/widgets/imagebutton.h"
 #include "app/widgets/linelist.h"
 #include "session/yearendflow.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 #include "support/book.h"
 #include "support/desk.h"
 
@@ -112,7 +112,7 @@ TEST(Keyboard, FileListPanelAnswersEnterDeleteAndEscape) {
     MainWindow& w = d.start();
     for (const char* name : {"別会社2025", "旧会社2020"}) {
         const AccountBook other = test::Book().posting(Line("2025/04/01", "9", 0, u"x"));
-        ASSERT_TRUE(WriteLedger(d.home.data(QString::fromUtf8(name)), other).ok());
+        ASSERT_TRUE(WriteBook(d.home.data(QString::fromUtf8(name)), other).ok());
     }
     const auto choose = [&w](const QString& name) {
         for (int row = 0; row < w.fileList()->count(); ++row) {

@@ -1,12 +1,12 @@
 #include "app/main/mainwindow.h"
+#include "accounts/generalledger.h"
+#include "accounts/trialbalance.h"
 #include "app/journal/entrybar.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
 #include "app/widgets/linelist.h"
 #include "app/widgets/linelistmodel.h"
-#include "ledger/generalledger.h"
-#include "ledger/trialbalance.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 #include "support/book.h"
 #include "support/desk.h"
 #include "support/sessionedits.h"
@@ -439,7 +439,7 @@ TEST(MainWindow, FileListPanelOpensAFile) {
     MainWindow& w = t.start();
     w.show();
     const AccountBook other = test::Book().posting(Line("2025/04/01", "9", 0, u"売上"));
-    ASSERT_TRUE(WriteLedger(t.home.data(QStringLiteral("別会社2025")), other).ok());
+    ASSERT_TRUE(WriteBook(t.home.data(QStringLiteral("別会社2025")), other).ok());
 
     w.action(Command::Open)->trigger();
     EXPECT_TRUE(w.fileListPanel()->isVisible());

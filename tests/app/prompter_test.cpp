@@ -1,9 +1,9 @@
 // The real message boxes, shown offscreen and answered by clicking.
+#include "accounts/conversion.h"
 #include "app/dialogs/businesstypedialog.h"
 #include "app/dialogs/qtprompter.h"
 #include "entry/journallist.h"
 #include "entry/quickentry.h"
-#include "ledger/conversion.h"
 #include "model/chart.h"
 #include "model/journal.h"
 #include "session/printerchoice.h"

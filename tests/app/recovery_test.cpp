@@ -126,7 +126,7 @@ TEST(Recovery, DeclinedCopyIsKeptInTheBackupFolderAndACloseLeavesNone) {
 TEST(Recovery, WithoutSettingsTheStartShowsTheBooksInsteadOfMakingANewOne) {
     Desk d;
     const AccountBook book = test::Book().sales(2);
-    ASSERT_TRUE(WriteLedger(d.home.data(kFile), book).ok());
+    ASSERT_TRUE(WriteBook(d.home.data(kFile), book).ok());
     const QByteArray onDisk = ReadBytes(d.home.data(kFile));
     ASSERT_FALSE(QFileInfo::exists(d.home.folders.settings));
     MainWindow& w = d.startShown();
@@ -154,7 +154,7 @@ TEST(Recovery, ANewBookNeverReplacesAnExistingFileWithoutACopy) {
     d.dialogs.names.push_back(test::NameAttempt{QStringLiteral("商店"), 2024});
     d.prompter.answers.push_back(MessageAnswer::No);
     d.dialogs.names.push_back(std::nullopt);
-    EXPECT_FALSE(d.session.newLedger());
+    EXPECT_FALSE(d.session.newBook());
     const Message& question = d.prompter.asked.last();
     EXPECT_TRUE(question.noByDefault);
     EXPECT_TRUE(question.text.contains(QStringLiteral("Bak/商店2024.置換前")))
@@ -164,7 +164,7 @@ TEST(Recovery, ANewBookNeverReplacesAnExistingFileWithoutACopy) {
     d.dialogs.types.push_back(BusinessType::Corporate);
     d.dialogs.names.push_back(test::NameAttempt{QStringLiteral("商店"), 2024});
     d.prompter.answers.push_back(MessageAnswer::Yes);
-    EXPECT_TRUE(d.session.newLedger());
+    EXPECT_TRUE(d.session.newBook());
     EXPECT_TRUE(d.session.book().journal.isEmpty());
     EXPECT_EQ(ReadBytes(d.home.backup(kFile + kReplacedCopySuffix)), old);
 }
@@ -182,7 +182,7 @@ TEST(RecoveryKill, Child) {
     const Folders folders = ResolveFolders(program);
     test::ScriptedPrompter prompter;
     test::ScriptedDialogs dialogs(prompter);
-    LedgerSession session(folders, prompter, dialogs);
+    BookSession session(folders, prompter, dialogs);
     MainWindow window(session, prompter);
     EndSignals endSignals;
     KeepBookAtUncleanEnd(*qGuiApp, endSignals, window);

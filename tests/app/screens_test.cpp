@@ -1,10 +1,10 @@
 // The journal/ledger list, the trial-balance sheet and its screen, driven as
 // widgets under the offscreen platform.
+#include "accounts/trialbalance.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
 #include "app/widgets/linelist.h"
 #include "app/widgets/linelistmodel.h"
-#include "ledger/trialbalance.h"
 
 #include <gtest/gtest.h>
 #include <QFontMetrics>

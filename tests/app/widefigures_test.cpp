@@ -1,10 +1,10 @@
 // Figures of 10 and more digits on the screens: shown whole and readable.
+#include "accounts/trialbalance.h"
 #include "app/main/mainwindow.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
 #include "app/widgets/imagebutton.h"
 #include "app/widgets/linelist.h"
-#include "ledger/trialbalance.h"
 #include "support/book.h"
 #include "support/desk.h"
 

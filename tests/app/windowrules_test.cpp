@@ -1,6 +1,6 @@
 #include "session/windowrules.h"
 #include "app/main/mainwindow.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 #include "support/desk.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ TEST(FitOntoScreens, PlacementFromTheSettingsLandsOnAScreen) {
 TEST(FitOntoScreens, TheWindowComesUpOnTheScreen) {
     test::Desk d;
     test::TempHome& home = d.home;
-    ASSERT_TRUE(WriteLedger(home.data(QStringLiteral("商店2024")), AccountBook{}).ok());
+    ASSERT_TRUE(WriteBook(home.data(QStringLiteral("商店2024")), AccountBook{}).ok());
     // Far below and right of any screen, and larger than one.
     AppSettings s;
     s.lastFileName = QStringLiteral("商店2024");

@@ -1,11 +1,11 @@
 // The year-end from the trial-balance sheet's button and the conversion key,
 // answered through the scripted prompter and dialogs.
-#include "ledger/yearend.h"
+#include "accounts/yearend.h"
 #include "app/main/mainwindow.h"
 #include "app/trialbalance/trialbalancescreen.h"
 #include "app/trialbalance/trialbalancesheet.h"
 #include "app/widgets/linelist.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 #include "support/book.h"
 #include "support/desk.h"
 #include "support/readback.h"

@@ -7,8 +7,8 @@
 #include "model/journal.h"
 #include "model/text.h"
 #include "output/csv.h"
+#include "storage/bookfile.h"
 #include "storage/folders.h"
-#include "storage/ledgerfile.h"
 #include "support/readback.h"
 
 #include <QCoreApplication>
@@ -143,7 +143,7 @@ protected:
 
     QString WriteBook(const QString& name, const AccountBook& book) {
         const QString path = Path(name);
-        const Result<void> result = WriteLedger(path, book);
+        const Result<void> result = tallimo::WriteBook(path, book);
         EXPECT_TRUE(result.ok()) << result.message().toStdString();
         return path;
     }
@@ -418,7 +418,7 @@ TEST_F(CliTest, LargeJournalOutputIsTheExportBytes) {
     }
 
     // A tab in the last posting's description (read with a warning).
-    QByteArray bytes = *EncodeLedger(book);
+    QByteArray bytes = *EncodeBook(book);
     bytes.replace(*cp932::encode(u"タブ"), *cp932::encode(u"タ\tブ"));
     const QString tabbed = WriteBytes(QStringLiteral("タブ入り2024"), bytes);
     for (const char* option : {"--cp932", "--utf8-bom"}) {
@@ -440,7 +440,7 @@ TEST_F(CliTest, CheckReportsEachVersionOrTheDamage) {
     const QString old47 = WriteBytes(QStringLiteral("旧"), oldest);
 
     // A file that ends inside the journal, before the end marker.
-    const Result<QByteArray> encoded = EncodeLedger(book);
+    const Result<QByteArray> encoded = EncodeBook(book);
     ASSERT_TRUE(encoded.ok());
     const QByteArray bytes = *encoded;
     const QByteArray marker = *cp932::encode(u"［zubrikaEnd］");
@@ -730,7 +730,7 @@ TEST_F(CliTest, CarryForwardCreatesThenUpdatesTheNextYear) {
     // The closed year keeps every posting and gains only its next-year line.
     AccountBook linked = closed;
     linked.nextYearFile = QStringLiteral("見本2025");
-    const Result<QByteArray> encoded = EncodeLedger(linked);
+    const Result<QByteArray> encoded = EncodeBook(linked);
     ASSERT_TRUE(encoded.ok());
     const QByteArray& expected = *encoded;
     EXPECT_EQ(ReadBytes(file), expected);
@@ -1040,7 +1040,7 @@ TEST_F(CliTest, DamagedBooksAreNotCopiedIntoNewFiles) {
     // A description holding a control character reads with a warning.
     AccountBook book = WorkedExample();
     book.journal.replace(0, Line("2024/04/01", "50000", 0, 40, "売X上", "課売10"));
-    Result<QByteArray> bytes = EncodeLedger(book);
+    Result<QByteArray> bytes = EncodeBook(book);
     ASSERT_TRUE(bytes.ok());
     const QString damaged = WriteBytes(QStringLiteral("傷あり"), bytes->replace("X", "\x01"));
     for (const QStringList& args :
@@ -1058,7 +1058,7 @@ TEST_F(CliTest, DamagedBooksAreNotCopiedIntoNewFiles) {
 TEST_F(CliTest, ControlCharactersOfTheBookAreShownOnATerminal) {
     AccountBook book;
     book.journal << Line("2024/04/01", "1000", 0, 40, "摘要", "");
-    Result<QByteArray> encoded = EncodeLedger(book);
+    Result<QByteArray> encoded = EncodeBook(book);
     ASSERT_TRUE(encoded.ok());
     // ESC, BEL and DEL in the description, as a hostile file may hold them.
     const QString file = WriteBytes(
@@ -1118,7 +1118,7 @@ TEST_F(CliTest, CarryForwardCutShortIsSettledByTheNextRun) {
     EXPECT_TRUE(run.out.contains(QStringLiteral("更新しました"))) << run.out.toStdString();
     AccountBook linked = closed;
     linked.nextYearFile = QStringLiteral("見本2025");
-    EXPECT_EQ(ReadBytes(file), *EncodeLedger(linked));
+    EXPECT_EQ(ReadBytes(file), *EncodeBook(linked));
     EXPECT_EQ(names(), (QStringList{u"見本2024"_s, u"見本2025"_s}));
 }
 

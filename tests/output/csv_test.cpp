@@ -1,6 +1,6 @@
 #include "output/csv.h"
 
-#include "ledger/generalledger.h"
+#include "accounts/generalledger.h"
 #include "support/posting.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Reports written to PDF files, read back with the poppler tools.
 
-#include "ledger/monthlytrend.h"
-#include "ledger/taxsummary.h"
-#include "ledger/trialbalance.h"
+#include "accounts/monthlytrend.h"
+#include "accounts/taxsummary.h"
+#include "accounts/trialbalance.h"
 #include "output/painterrenderer.h"
 #include "output/pdfwriter.h"
 #include "output/reports.h"

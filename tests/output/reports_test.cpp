@@ -2,8 +2,8 @@
 
 #include "output/reports.h"
 
-#include "ledger/generalledger.h"
-#include "ledger/monthlytrend.h"
+#include "accounts/generalledger.h"
+#include "accounts/monthlytrend.h"
 #include "model/journal.h"
 #include "model/text.h"
 #include "output/textrenderer.h"

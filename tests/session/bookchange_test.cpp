@@ -1,10 +1,10 @@
 // The changes of the open book that are no step of its history: each is an
 // operation of the session, leaves the book and the edit state as before, and
 // is told once, with the book and the state already what it left.
-#include "ledger/trialbalance.h"
-#include "session/ledgersession.h"
+#include "accounts/trialbalance.h"
+#include "session/booksession.h"
+#include "storage/bookfile.h"
 #include "storage/chartfile.h"
-#include "storage/ledgerfile.h"
 #include "support/book.h"
 #include "support/readback.h"
 #include "support/sessiondesk.h"
@@ -35,12 +35,12 @@ struct Told {
 
 struct Changes : test::SessionDesk {
     Changes() {
-        QObject::connect(&session, &LedgerSession::bookChanged, [this](const BookChange& c) {
+        QObject::connect(&session, &BookSession::bookChanged, [this](const BookChange& c) {
             told.append({c, session.editState(), session.fileName()});
         });
     }
     void write(const QString& name, const AccountBook& book) {
-        ASSERT_TRUE(WriteLedger(home.data(name), book).ok());
+        ASSERT_TRUE(WriteBook(home.data(name), book).ok());
     }
     // The closed year on disk, opened and loaded.
     void openClosedYear() {
@@ -50,7 +50,7 @@ struct Changes : test::SessionDesk {
                            .postings({Line("2024/04/01", "500", 0, u"売上", 40)}));
         session.setFileName(kClosed);
         session.beginLoading();
-        session.openLedger();
+        session.openBook();
         session.finishLoading();
         told.clear();
     }
@@ -72,7 +72,7 @@ TEST(BookChanges, OpeningLoadingAndTheChangesNoStepTakesBackAreTold) {
     d.write(kClosed, test::Book().sales(2));
     d.session.setFileName(kClosed);
     d.session.beginLoading();
-    d.session.openLedger();
+    d.session.openBook();
     // While the start loads, the opened book is no change of the user's.
     EXPECT_EQ(d.told, QList<Told>{Of(BookChangeKind::Opened, kClosed, EditState::Loading)});
     d.session.finishLoading();
@@ -101,7 +101,7 @@ TEST(BookChanges, OpeningLoadingAndTheChangesNoStepTakesBackAreTold) {
     EXPECT_EQ(d.last(), Of(BookChangeKind::Converted, kClosed, EditState::Modified,
                            QStringLiteral("個人用")));
 
-    ASSERT_TRUE(d.session.saveLedger());
+    ASSERT_TRUE(d.session.saveBook());
     EXPECT_EQ(d.last(), Of(BookChangeKind::Saved, kClosed, EditState::Unchanged));
 
     // The recovery copy: under its own name, modified until saved.
@@ -120,7 +120,7 @@ TEST(BookChanges, OpeningLoadingAndTheChangesNoStepTakesBackAreTold) {
     ASSERT_TRUE(d.session.promptSave());
     d.dialogs.types.push_back(BusinessType::Corporate);
     d.dialogs.names.push_back(test::NameAttempt{QStringLiteral("新会社"), 2025});
-    ASSERT_TRUE(d.session.newLedger());
+    ASSERT_TRUE(d.session.newBook());
     EXPECT_EQ(d.last(),
               Of(BookChangeKind::Created, QStringLiteral("新会社2025"), EditState::Unchanged));
     EXPECT_EQ(d.told.size(), 6);
@@ -154,9 +154,9 @@ TEST(BookChanges, TheYearEndWritesBothYearsThenOpensTheNextOrKeepsTheClosedOne) 
     // The update after a save: next year's balances follow, the closed year
     // stays open.
     d.prompter.answers.push_back(MessageAnswer::No);
-    ASSERT_EQ(d.session.openSelectedFile(kClosed), LedgerSession::OpenOutcome::Opened);
+    ASSERT_EQ(d.session.openSelectedFile(kClosed), BookSession::OpenOutcome::Opened);
     test::AppendPosting(d.session, Line("2024/06/01", "200"));
-    ASSERT_TRUE(d.session.saveLedger());
+    ASSERT_TRUE(d.session.saveBook());
     d.told.clear();
     ASSERT_TRUE(d.session.updateNextYear(d.figures(), closedPath, nextPath,
                                          test::ReadBack(nextPath, d.home.folders.chart)));

@@ -2,8 +2,8 @@
 // short leaves is settled, and a failure halfway puts next year back.
 #include "session/carryforward.h"
 
-#include "ledger/yearend.h"
-#include "storage/ledgerfile.h"
+#include "accounts/yearend.h"
+#include "storage/bookfile.h"
 #include "support/apphome.h"
 #include "support/book.h"
 
@@ -45,11 +45,11 @@ TEST_F(CarryForwardFiles, WhatARunCutShortLeftIsSettled) {
     const AccountBook before = test::Book().opening(0, "100000").opening(35, "100000").sales(2);
     AccountBook linked = before;
     linked.nextYearFile = QStringLiteral("商店2025");
-    const QByteArray oldBytes = *EncodeLedger(before), newBytes = *EncodeLedger(linked);
+    const QByteArray oldBytes = *EncodeBook(before), newBytes = *EncodeBook(linked);
     AccountBook nextBook = *NewNextYearBook(linked, *RecomputeTrialBalance(linked, u""));
-    const QByteArray nextBytes = *EncodeLedger(nextBook);
+    const QByteArray nextBytes = *EncodeBook(nextBook);
     nextBook.chart.accounts[0].ZenKuri = QStringLiteral("999");
-    const QByteArray otherNextBytes = *EncodeLedger(nextBook);
+    const QByteArray otherNextBytes = *EncodeBook(nextBook);
     AccountBook unnamed = linked;
     unnamed.nextYearFile.clear();
 
@@ -78,7 +78,7 @@ TEST_F(CarryForwardFiles, WhatARunCutShortLeftIsSettled) {
          SettledCarryForward::SetAside,
          oldBytes,
          "商店2025 を読み込めない"},
-        {"a closed year that names no next year", false, *EncodeLedger(unnamed), nextBytes,
+        {"a closed year that names no next year", false, *EncodeBook(unnamed), nextBytes,
          SettledCarryForward::SetAside, oldBytes, "名前がない"},
     };
     for (const auto& c : cases) {
@@ -110,7 +110,7 @@ TEST_F(CarryForwardFiles, WhatARunCutShortLeftIsSettled) {
     Write(closedAside, "another fragment");
     Write(next, nextBytes);
     ASSERT_EQ(SettleCarryForward(closed, kCharts)->outcome, SettledCarryForward::SetAside);
-    EXPECT_EQ(ReadBytes(kept), *EncodeLedger(unnamed));
+    EXPECT_EQ(ReadBytes(kept), *EncodeBook(unnamed));
     EXPECT_EQ(ReadBytes(kept + QStringLiteral("-2")), "another fragment");
 }
 
@@ -141,8 +141,8 @@ TEST_F(CarryForwardFiles, BothOrNeither) {
 
     // Both in place; nothing left beside them.
     ASSERT_TRUE(WriteCarryForward(closed, closedBook, next, nextBook).ok());
-    EXPECT_EQ(ReadBytes(closed), *EncodeLedger(closedBook));
-    EXPECT_EQ(ReadBytes(next), *EncodeLedger(nextBook));
+    EXPECT_EQ(ReadBytes(closed), *EncodeBook(closedBook));
+    EXPECT_EQ(ReadBytes(next), *EncodeBook(nextBook));
     EXPECT_EQ(files(), (QStringList{QStringLiteral("商店2024"), QStringLiteral("商店2025")}));
 
     // The closed year cannot be put in place (a folder stands at its name):

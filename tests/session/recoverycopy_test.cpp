@@ -4,7 +4,7 @@
 
 #include "session/appfolders.h"
 #include "session/settings.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 #include "support/book.h"
 #include "support/readback.h"
 #include "support/sessiondesk.h"
@@ -38,7 +38,7 @@ struct Desk : test::SessionDesk {
     // The file, opened and changed, as at an unclean end.
     void openChanged(const QString& name) {
         session.setFileName(name);
-        session.openLedger();
+        session.openBook();
         session.finishLoading();  // as the window does once loaded
         test::AppendPosting(session, test::Book().sales(1).build().journal.first());
     }
@@ -55,7 +55,7 @@ TEST(RecoveryCopy, TheProgramsFoldersAndTheCopyAreAsPrivateAsTheBook) {
     EXPECT_EQ(AppDataFolder(), settingsFolder);
     EXPECT_EQ(Mode(settingsFolder), 0700u);
 
-    ASSERT_TRUE(WriteLedger(d.home.data(kFile), test::Book().sales(2)).ok());
+    ASSERT_TRUE(WriteBook(d.home.data(kFile), test::Book().sales(2)).ok());
     ASSERT_EQ(::chmod(QFile::encodeName(d.home.data(kFile)).constData(), 0640), 0);
     d.openChanged(kFile);
     {

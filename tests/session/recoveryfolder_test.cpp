@@ -36,9 +36,9 @@ struct RecoveryFolder : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(store.folder()));
-        ASSERT_TRUE(WriteLedger(victim, test::Book().sales(3)).ok());
+        ASSERT_TRUE(WriteBook(victim, test::Book().sales(3)).ok());
         victimBytes = ReadBytes(victim);
-        ASSERT_TRUE(WriteLedger(desk.home.data(kFile), test::Book().sales(1)).ok());
+        ASSERT_TRUE(WriteBook(desk.home.data(kFile), test::Book().sales(1)).ok());
         // Saved a while ago: a copy is newer, and offered.
         QFile saved(desk.home.data(kFile));
         ASSERT_TRUE(saved.open(QIODevice::ReadWrite));

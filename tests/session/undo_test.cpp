@@ -1,12 +1,12 @@
 // Undo and redo of every kind of change of the open book, through the session
 // that owns it: each step brings back exactly the book before it, and reaching
 // the saved state leaves the book unmodified.
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 
 #include "entry/journallist.h"
 #include "entry/record.h"
+#include "storage/bookfile.h"
 #include "storage/chartfile.h"
-#include "storage/ledgerfile.h"
 #include "support/apphome.h"
 #include "support/book.h"
 #include "support/sessionedits.h"
@@ -35,7 +35,7 @@ struct Undo : ::testing::Test {
     test::TempHome home;
     test::ScriptedPrompter prompter;
     test::ScriptedDialogs dialogs{prompter};
-    LedgerSession session{home.folders, prompter, dialogs};
+    BookSession session{home.folders, prompter, dialogs};
 
     void SetUp() override {
         dialogs.dataFolder = home.folders.data();
@@ -43,9 +43,9 @@ struct Undo : ::testing::Test {
                                                   Line("2024/04/03", "200", 61, u"家賃", 0),
                                                   Line("2024/04/03", "300", 63, u"電話", 0)});
         book.patterns.append({QStringLiteral("家賃"), QStringLiteral("61,00,家賃,200,0")});
-        ASSERT_TRUE(WriteLedger(home.data(QStringLiteral("商店2024")), book).ok());
+        ASSERT_TRUE(WriteBook(home.data(QStringLiteral("商店2024")), book).ok());
         session.setFileName(QStringLiteral("商店2024"));
-        session.openLedger();
+        session.openBook();
         session.finishLoading();
     }
 
@@ -125,7 +125,7 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackAndRedoneStepByStep) {
 TEST_F(Undo, TheSavedStateIsWhereTheBookIsUnmodified) {
     const Journal opened = session.book().journal;
     test::AppendPosting(session, Line("2024/04/05", "10", 0, u"一", 40));
-    ASSERT_TRUE(session.saveLedger());
+    ASSERT_TRUE(session.saveBook());
     test::AppendPosting(session, Line("2024/04/06", "20", 0, u"二", 40));
     EXPECT_EQ(session.editState(), EditState::Modified);
 
@@ -167,12 +167,12 @@ TEST_F(Undo, ConversionAndOpeningClearTheHistory) {
 
 TEST_F(Undo, TheListIsToldAroundEachJournalEditAndTheOrderIsKept) {
     QStringList told;
-    QObject::connect(&session, &LedgerSession::journalEditStarting, [&](const JournalEdit& e) {
+    QObject::connect(&session, &BookSession::journalEditStarting, [&](const JournalEdit& e) {
         told << QStringLiteral("starting %1 (%2 lines)")
                     .arg(int(e.kind))
                     .arg(session.book().journal.size());
     });
-    QObject::connect(&session, &LedgerSession::journalEditDone, [&](const JournalEdit& e) {
+    QObject::connect(&session, &BookSession::journalEditDone, [&](const JournalEdit& e) {
         told << QStringLiteral("done %1 (%2 lines)")
                     .arg(int(e.kind))
                     .arg(session.book().journal.size());

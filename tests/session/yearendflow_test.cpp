@@ -2,8 +2,8 @@
 // them, answered from a script.
 #include "session/yearendflow.h"
 
-#include "ledger/yearend.h"
-#include "storage/ledgerfile.h"
+#include "accounts/yearend.h"
+#include "storage/bookfile.h"
 #include "support/apphome.h"
 #include "support/book.h"
 #include "support/readback.h"
@@ -28,7 +28,7 @@ struct YearEnd : ::testing::Test {
     test::TempHome home;
     test::ScriptedPrompter prompter;
     test::ScriptedDialogs dialogs{prompter};
-    LedgerSession session{home.folders, prompter, dialogs};
+    BookSession session{home.folders, prompter, dialogs};
     QList<QStringList> started;  // program, then its arguments
     YearEndEnvironment env;
 
@@ -50,9 +50,9 @@ struct YearEnd : ::testing::Test {
                                .postings({Line("2024/04/01", "50000", 0, u"売上", 40),
                                           Line("2024/04/05", "30000", 61, u"家賃", 0)});
         book.nextYearFile = nextYearFile;
-        ASSERT_TRUE(WriteLedger(home.data(kClosed), book).ok());
+        ASSERT_TRUE(WriteBook(home.data(kClosed), book).ok());
         session.setFileName(kClosed);
-        session.openLedger();
+        session.openBook();
         session.finishLoading();
     }
     YearEndOutcome run() {
@@ -85,7 +85,7 @@ TEST(YearEndName, ProposesTheYearAfterTheClosedOne) {
 // and updates next year's opening balances on Yes; a rename alone does not.
 TEST_F(YearEnd, ASaveOfAChangedClosedYearOffersToUpdateTheNextYear) {
     AccountBook next = test::Book().opening(0, "120000").opening(35, "100000");
-    ASSERT_TRUE(WriteLedger(home.data(kNext), next).ok());
+    ASSERT_TRUE(WriteBook(home.data(kNext), next).ok());
     openClosedYear(kNext);
     int offered = 0;
     session.setNextYearListener([&] {
@@ -97,12 +97,12 @@ TEST_F(YearEnd, ASaveOfAChangedClosedYearOffersToUpdateTheNextYear) {
     rename.chart = session.book().chart;
     rename.chart->accounts[6].KamoName = QStringLiteral("仮払金");
     session.apply(rename);
-    ASSERT_TRUE(session.saveLedger());
+    ASSERT_TRUE(session.saveBook());
     EXPECT_EQ(offered, 0);
 
     test::AppendPosting(session, Line("2024/04/20", "1000", 0, u"売上", 40));
     prompter.answers.push_back(MessageAnswer::Yes);  // update next year
-    ASSERT_TRUE(session.saveLedger());
+    ASSERT_TRUE(session.saveBook());
     EXPECT_EQ(offered, 1);
     ASSERT_GE(prompter.asked.size(), 2);
     EXPECT_TRUE(prompter.asked[prompter.asked.size() - 2].text.startsWith(
@@ -113,7 +113,7 @@ TEST_F(YearEnd, ASaveOfAChangedClosedYearOffersToUpdateTheNextYear) {
     EXPECT_EQ(session.editState(), EditState::Unchanged);
 
     // Said once: the next save of an unchanged book asks nothing.
-    ASSERT_TRUE(session.saveLedger());
+    ASSERT_TRUE(session.saveBook());
     EXPECT_EQ(offered, 1);
 }
 
@@ -153,9 +153,9 @@ TEST_F(YearEnd, CreatesThenUpdatesTheNextYear) {
     // A posting of the new year, then the closed year is corrected and
     // carried again: the update keeps the posting.
     test::AppendPosting(session, Line("2025/04/02", "700", 63, u"電話", 0));
-    ASSERT_TRUE(session.saveLedger());
+    ASSERT_TRUE(session.saveBook());
     session.setFileName(kClosed);
-    session.openLedger();
+    session.openBook();
     test::AppendPosting(session, Line("2024/04/20", "1000", 0, u"売上", 40));
     prompter.answers.push_back(MessageAnswer::Yes);  // update
     prompter.answers.push_back(MessageAnswer::No);   // no closing statements
@@ -177,9 +177,9 @@ TEST_F(YearEnd, ACarriedFigureBeyondTheRangeStopsBeforeAnythingIsWritten) {
                                  .type(BusinessType::Individual)
                                  .opening(39, "900000000000000")
                                  .opening(19, "-100000000000000");
-    ASSERT_TRUE(WriteLedger(home.data(kClosed), book).ok());
+    ASSERT_TRUE(WriteBook(home.data(kClosed), book).ok());
     session.setFileName(kClosed);
-    session.openLedger();
+    session.openBook();
     const QByteArray before = ReadBytes(home.data(kClosed));
     dialogs.names.push_back(NameAttempt{QStringLiteral("商店"), 2025});
     EXPECT_EQ(run(), YearEndOutcome::Stopped);
@@ -197,7 +197,7 @@ TEST_F(YearEnd, ARerunNamesTheExistingNextYearFirst) {
     prompter.answers.push_back(MessageAnswer::No);  // no closing statements
     ASSERT_EQ(run(), YearEndOutcome::Done);
     session.setFileName(kClosed);
-    session.openLedger();
+    session.openBook();
     const QByteArray closedBefore = ReadBytes(home.data(kClosed));
     const QByteArray nextBefore = ReadBytes(home.data(kNext));
 
@@ -245,13 +245,13 @@ TEST_F(YearEnd, NothingIsWrittenOverByAccident) {
     // A next year that cannot be saved (a control character in one of its
     // postings): neither file changes, and the closed year stays open.
     AccountBook next = test::Book().posting(Line("2025/04/02", "700", 63, u"電\x01話", 0));
-    ASSERT_FALSE(EncodeLedger(next).ok());
+    ASSERT_FALSE(EncodeBook(next).ok());
     QByteArray bytes;
     {
         // Written as another program might have; the reader warns about it.
         AccountBook plain = next;
         plain.journal = {Line("2025/04/02", "700", 63, u"電X話", 0)};
-        Result<QByteArray> encoded = EncodeLedger(plain);
+        Result<QByteArray> encoded = EncodeBook(plain);
         ASSERT_TRUE(encoded.ok());
         bytes = *encoded;
         bytes.replace("X", "\x01");
@@ -282,13 +282,13 @@ TEST_F(YearEnd, ARunCutShortIsFinishedBeforeTheNextOne) {
     openClosedYear();
     AccountBook linked = session.book();
     linked.nextYearFile = kNext;
-    ASSERT_TRUE(WriteLedger(home.data(QStringLiteral(".商店2024.carry-closed")), linked).ok());
+    ASSERT_TRUE(WriteBook(home.data(QStringLiteral(".商店2024.carry-closed")), linked).ok());
     AccountBook carried = *NewNextYearBook(linked, *RecomputeTrialBalance(linked, u"2024/04/30"));
     carried.journal << Line("2025/04/02", "700", 63, u"電話", 0);
-    ASSERT_TRUE(WriteLedger(home.data(kNext), carried).ok());
+    ASSERT_TRUE(WriteBook(home.data(kNext), carried).ok());
 
     // Opening the closed year finishes it; the year-end then offers the update.
-    session.openLedger();
+    session.openBook();
     EXPECT_EQ(session.book().nextYearFile, kNext);
     EXPECT_EQ(read(kClosed).nextYearFile, kNext);
     prompter.answers.push_back(MessageAnswer::Yes);  // update
@@ -306,11 +306,11 @@ TEST_F(YearEnd, ALeftoverNextYearDisagreesWithIsSetAsideAndTheYearStays) {
     const QByteArray closedBytes = ReadBytes(home.data(kClosed));
     AccountBook planted = test::Book().opening(0, "5");
     planted.nextYearFile = kNext;
-    ASSERT_TRUE(WriteLedger(home.data(QStringLiteral(".商店2024.carry-closed")), planted).ok());
-    ASSERT_TRUE(WriteLedger(home.data(kNext), test::Book().opening(0, "120000")).ok());
+    ASSERT_TRUE(WriteBook(home.data(QStringLiteral(".商店2024.carry-closed")), planted).ok());
+    ASSERT_TRUE(WriteBook(home.data(kNext), test::Book().opening(0, "120000")).ok());
 
     prompter.asked.clear();
-    session.openLedger();
+    session.openBook();
     EXPECT_EQ(ReadBytes(home.data(kClosed)), closedBytes);
     EXPECT_EQ(session.book().journal.size(), 2);
     const QString kept = home.data(QStringLiteral("商店2024.繰越未完了"));
@@ -322,9 +322,9 @@ TEST_F(YearEnd, ALeftoverNextYearDisagreesWithIsSetAsideAndTheYearStays) {
 
 TEST_F(YearEnd, ConversionAsksAndRefuses) {
     AccountBook corporate = test::Book().posting(Line("2024/05/01", "100", 83, u"損失", 0));
-    ASSERT_TRUE(WriteLedger(home.data(kClosed), corporate).ok());
+    ASSERT_TRUE(WriteBook(home.data(kClosed), corporate).ok());
     session.setFileName(kClosed);
-    session.openLedger();
+    session.openBook();
     session.finishLoading();
     int refreshed = 0;
     const auto refresh = [&refreshed] { ++refreshed; };
@@ -360,9 +360,9 @@ TEST_F(YearEnd, ConversionAsksAndRefuses) {
     EXPECT_EQ(session.book().type, BusinessType::Corporate);
 
     // A non-profit book is refused without a question.
-    ASSERT_TRUE(WriteLedger(home.data(kClosed), test::Book().type(BusinessType::NonProfit)).ok());
+    ASSERT_TRUE(WriteBook(home.data(kClosed), test::Book().type(BusinessType::NonProfit)).ok());
     prompter.answers.push_back(MessageAnswer::No);  // the save question
-    ASSERT_EQ(session.openSelectedFile(kClosed), LedgerSession::OpenOutcome::Opened);
+    ASSERT_EQ(session.openSelectedFile(kClosed), BookSession::OpenOutcome::Opened);
     ASSERT_EQ(session.book().type, BusinessType::NonProfit);
     EXPECT_FALSE(ConvertBusinessType(session, refresh));
     EXPECT_EQ(prompter.last().buttons, MessageButtons::Ok);

@@ -4,7 +4,7 @@
 // otherwise; the mapping itself is tested everywhere.
 #include "storage/fileerror.h"
 #include "storage/backupcopy.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 
 #include "model/chart.h"
 #include "model/journal.h"
@@ -87,7 +87,7 @@ protected:
 TEST_F(SmallDisk, FullDiskIsSaidAndTheOldFileAndBackupStay) {
     const QString file = onDisk(QStringLiteral("商店2024"));
     Put(file, "old\r\n");
-    const Result<void> saved = WriteLedger(file, LargeBook());
+    const Result<void> saved = WriteBook(file, LargeBook());
     EXPECT_FALSE(saved.ok());
     EXPECT_TRUE(saved.message().contains(QStringLiteral("ディスクの空き容量が足りません")))
         << saved.message().toStdString();
@@ -95,7 +95,7 @@ TEST_F(SmallDisk, FullDiskIsSaidAndTheOldFileAndBackupStay) {
 
     // The backup copy of a large file onto the full disk: the old backup stays.
     const QString large = QDir(dir.path()).filePath(QStringLiteral("商店2024"));
-    ASSERT_TRUE(WriteLedger(large, LargeBook()).ok());
+    ASSERT_TRUE(WriteBook(large, LargeBook()).ok());
     const Result<void> backup = MakeBackupCopy(large, mountPoint);
     EXPECT_FALSE(backup.ok());
     EXPECT_TRUE(backup.message().contains(QStringLiteral("ディスクの空き容量が足りません")))
@@ -111,7 +111,7 @@ TEST_F(SmallDisk, ReadOnlyFileSystemIsSaid) {
                       MS_REMOUNT | MS_RDONLY, "size=64k"),
               0);
     AccountBook book;
-    const Result<void> saved = WriteLedger(file, book);
+    const Result<void> saved = WriteBook(file, book);
     EXPECT_FALSE(saved.ok());
     EXPECT_TRUE(saved.message().contains(QStringLiteral("読み取り専用")))
         << saved.message().toStdString();
@@ -124,7 +124,7 @@ TEST(FileErrorWithoutMount, NoPermissionAndAFileInThePathAreSaid) {
     AccountBook book;
     const QString plain = QDir(dir.path()).filePath(QStringLiteral("plain"));
     Put(plain, "x");
-    Result<void> saved = WriteLedger(QDir(plain).filePath(QStringLiteral("商店2024")), book);
+    Result<void> saved = WriteBook(QDir(plain).filePath(QStringLiteral("商店2024")), book);
     EXPECT_FALSE(saved.ok());
     EXPECT_TRUE(saved.message().contains(QStringLiteral("フォルダではない")))
         << saved.message().toStdString();
@@ -138,10 +138,10 @@ TEST(FileErrorWithoutMount, NoPermissionAndAFileInThePathAreSaid) {
         // where this machine lets root take one.
         if (::seteuid(65534) != 0)
             GTEST_SKIP() << "cannot take an ordinary user's id: " << std::strerror(errno);
-        saved = WriteLedger(inLocked, book);
+        saved = WriteBook(inLocked, book);
         ASSERT_EQ(::seteuid(0), 0);
     } else {
-        saved = WriteLedger(inLocked, book);
+        saved = WriteBook(inLocked, book);
     }
     EXPECT_FALSE(saved.ok());
     EXPECT_TRUE(saved.message().contains(QStringLiteral("書き込む権限がありません")))

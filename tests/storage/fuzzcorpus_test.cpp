@@ -1,7 +1,7 @@
 // Replays the fuzz target's seed corpus and every input that once broke the
 // reader, on every run and without clang.
-#include "ledger_reader_check.h"
-#include "storage/ledgerfile.h"
+#include "book_reader_check.h"
+#include "storage/bookfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,10 +26,10 @@ void Replay(const QString& folder, bool seeds) {
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray data = Contents(dir.filePath(name));
-        EXPECT_EQ(CheckLedgerReader(data, kDataDir), QString());
+        EXPECT_EQ(CheckBookReader(data, kDataDir), QString());
         if (seeds) {
             // The seeds are files the program writes: they read without a word.
-            const LedgerRead result = ReadLedgerData(data, {false, kDataDir});
+            const BookRead result = ReadBookData(data, {false, kDataDir});
             ASSERT_TRUE(result.ok()) << result.message().toStdString();
             EXPECT_TRUE(result->clean()) << result->warnings.join(u'\n').toStdString();
         }
@@ -37,11 +37,11 @@ void Replay(const QString& folder, bool seeds) {
 }
 
 TEST(FuzzCorpus, SeedsReadCleanlyAndKeepTheRules) {
-    Replay(QStringLiteral("corpus/ledger_reader"), true);
+    Replay(QStringLiteral("corpus/book_reader"), true);
 }
 
 TEST(FuzzCorpus, InputsThatOnceFailedKeepTheRules) {
-    Replay(QStringLiteral("regressions/ledger_reader"), false);
+    Replay(QStringLiteral("regressions/book_reader"), false);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Kills a process in the middle of saving, at random moments: the file on
 // disk is always whole, byte for byte the old content or the new. Five kills
 // on every run; TALLIMO_KILL_ITERATIONS=100 for a longer trial.
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 
 #include "model/chart.h"
 #include "model/journal.h"
@@ -49,7 +49,7 @@ TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent) {
     ASSERT_TRUE(dir.isValid());
     const QString path = QDir(dir.path()).filePath(QStringLiteral("大きな会社2024"));
     const AccountBook before = LargeBook(30000, 1000), after = LargeBook(30000, 5000);
-    const Result<QByteArray> oldEncoded = EncodeLedger(before), newEncoded = EncodeLedger(after);
+    const Result<QByteArray> oldEncoded = EncodeBook(before), newEncoded = EncodeBook(after);
     ASSERT_TRUE(oldEncoded.ok() && newEncoded.ok());
     const QByteArray oldBytes = *oldEncoded, newBytes = *newEncoded;
     ASSERT_NE(oldBytes, newBytes);
@@ -57,7 +57,7 @@ TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent) {
     // How long one save takes here, so the kills spread over whole saves.
     QElapsedTimer timer;
     timer.start();
-    ASSERT_TRUE(WriteLedger(path, before).ok());
+    ASSERT_TRUE(WriteBook(path, before).ok());
     const qint64 saveMicros = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
 
     const unsigned seed = std::random_device{}();
@@ -69,7 +69,7 @@ TEST(KillDuringSave, FileIsAlwaysTheOldOrTheNewContent) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Saves the two contents in turn until killed.
-            for (int n = 0;; ++n) (void)WriteLedger(path, n % 2 == 0 ? after : before);
+            for (int n = 0;; ++n) (void)WriteBook(path, n % 2 == 0 ? after : before);
         }
         const qint64 wait = delay(random);
         ::usleep(static_cast<useconds_t>(wait));
@@ -101,7 +101,7 @@ TEST(FileChangedWhileRead, GivesTheBookOrAMessageNeverACrash) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = QDir(dir.path()).filePath(QStringLiteral("大きな会社2024"));
-    const Result<QByteArray> encoded = EncodeLedger(LargeBook(40000, 1000));
+    const Result<QByteArray> encoded = EncodeBook(LargeBook(40000, 1000));
     ASSERT_TRUE(encoded.ok());
     const QByteArray bytes = *encoded;
     {
@@ -126,7 +126,7 @@ TEST(FileChangedWhileRead, GivesTheBookOrAMessageNeverACrash) {
         });
         int status = 0;
         for (int i = 0; i < 30 && status == 0; ++i) {
-            const LedgerRead result = ReadLedger(path, {false, QStringLiteral(TALLIMO_DATA_DIR)});
+            const BookRead result = ReadBook(path, {false, QStringLiteral(TALLIMO_DATA_DIR)});
             if (!result.ok() && result.message().isEmpty()) status = 2;
         }
         stop = true;

@@ -1,6 +1,6 @@
 #include "model/log.h"
 #include "storage/atomicwrite.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 #include "storage/regularfile.h"
 #include "support/book.h"
 
@@ -47,14 +47,14 @@ TEST(Log, EachReadWriteAndRefusalLeavesOneLineWithThePath) {
         std::function<void()> work;
         QString line;
     } cases[] = {
-        {"a book written", [&] { ASSERT_TRUE(WriteLedger(book, test::Book().sales(2))); },
+        {"a book written", [&] { ASSERT_TRUE(WriteBook(book, test::Book().sales(2))); },
          u"tallimo.file 保存しました: "_qs + book},
         {"a file that cannot be written",
          [&] { ASSERT_FALSE(ReplaceFileAtomically(nowhere, QByteArrayView("x"))); },
          u"tallimo.file 保存できませんでした: "_qs + nowhere + u": "_qs},
-        {"a file read", [&] { (void)ReadLedger(book, options); },
+        {"a file read", [&] { (void)ReadBook(book, options); },
          u"tallimo.file 読み込みました: "_qs + book + u"（仕訳 2 行"_qs},
-        {"a file refused", [&] { ASSERT_FALSE(ReadLedger(missing, options)); },
+        {"a file refused", [&] { ASSERT_FALSE(ReadBook(missing, options)); },
          u"tallimo.file 読み込めませんでした: "_qs + missing +
              u": ファイル「ない」が見つかりません"_qs},
         {"a folder for a file", [&] { ASSERT_FALSE(CheckRegularFile(dir.path(), FileUse::Read)); },

@@ -4,7 +4,7 @@
 
 #include "scriptedprompter.h"
 #include "session/appfolders.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 #include "session/settings.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ struct NameAttempt {
     int year = 2024;
 };
 
-class ScriptedDialogs : public LedgerDialogs {
+class ScriptedDialogs : public BookDialogs {
 public:
     explicit ScriptedDialogs(Prompter& prompter) : prompter_(prompter) {}
 

@@ -7,7 +7,7 @@
 #include "scriptedprompter.h"
 
 #include "app/main/mainwindow.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ struct BasicDesk {
     // Writes `book` as the data file `name` and names it in the settings as
     // the last file, in a normal window of `size` pixels.
     void prepareFile(const QString& name, const AccountBook& book, QSize size) {
-        ASSERT_TRUE(WriteLedger(home.data(name), book).ok());
+        ASSERT_TRUE(WriteBook(home.data(name), book).ok());
         WriteStartSettings(home, name, size.width(), size.height());
     }
 
@@ -63,7 +63,7 @@ struct BasicDesk {
     TempHome& home;
     PrompterT prompter;
     ScriptedDialogs dialogs;
-    LedgerSession session;
+    BookSession session;
     std::unique_ptr<MainWindow> window;
 };
 

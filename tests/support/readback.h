@@ -1,7 +1,7 @@
 // Reading back a file the program under test wrote.
 #pragma once
 
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace tallimo::test {
 inline AccountBook ReadBack(const QString& path, const QString& chartFolder, bool clean = false) {
     ReadOptions options;
     options.chartFolder = chartFolder;
-    LedgerRead read = ReadLedger(path, options);
+    BookRead read = ReadBook(path, options);
     EXPECT_TRUE(read.ok()) << path.toStdString() << ": " << read.message().toStdString();
     if (!read) return {};
     if (clean) {

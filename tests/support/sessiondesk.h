@@ -6,7 +6,7 @@
 #include "apphome.h"
 #include "scriptedprompter.h"
 
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 
 namespace tallimo::test {
 
@@ -19,7 +19,7 @@ struct SessionDesk {
     TempHome home;
     ScriptedPrompter prompter;
     ScriptedDialogs dialogs;
-    LedgerSession session;
+    BookSession session;
 };
 
 }  // namespace tallimo::test

@@ -2,22 +2,21 @@
 // one undoable step each.
 #pragma once
 
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 
 #include <functional>
 
 namespace tallimo::test {
 
 // Records the line after the last one.
-inline void AppendPosting(LedgerSession& session, const QString& line) {
+inline void AppendPosting(BookSession& session, const QString& line) {
     session.apply(
         {QStringLiteral("記帳"), {JournalEdit::insert(session.book().journal.size(), line)}});
 }
 
 // Whatever `change` does to a copy of the book's journal, chart, patterns
 // and tax switch, as one step.
-inline void ChangeInOneStep(LedgerSession& session,
-                            const std::function<void(AccountBook&)>& change) {
+inline void ChangeInOneStep(BookSession& session, const std::function<void(AccountBook&)>& change) {
     AccountBook book = session.book();
     change(book);
     BookEdit edit{QStringLiteral("変更")};

@@ -1,7 +1,7 @@
 #include "app/dialogs/businesstypedialog.h"
 
 #include "app/widgets/fonts.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

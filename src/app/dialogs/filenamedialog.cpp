@@ -106,12 +106,12 @@ void FileNameDialog::onOk() {
     if (accepted) accept();
 }
 
-std::optional<BusinessType> QtLedgerDialogs::chooseBusinessType(const QString& chartFolder) {
+std::optional<BusinessType> QtBookDialogs::chooseBusinessType(const QString& chartFolder) {
     return BusinessTypeDialog::choose(chartFolder, parent_);
 }
 
-std::optional<QString> QtLedgerDialogs::askFileName(const QString& company, int year,
-                                                    FileNameMode mode) {
+std::optional<QString> QtBookDialogs::askFileName(const QString& company, int year,
+                                                  FileNameMode mode) {
     FileNameDialog dialog(dataFolder_, mode, prompter_, parent_);
     dialog.setCompany(company);
     dialog.setYear(year);

@@ -1,7 +1,7 @@
 // The file-name dialog: a company name and a year make the file name.
 #pragma once
 
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 
 #include <QDialog>
 #include <optional>
@@ -45,10 +45,10 @@ private:
     QPushButton* cancel_;
 };
 
-// LedgerDialogs with the real windows.
-class QtLedgerDialogs : public LedgerDialogs {
+// BookDialogs with the real windows.
+class QtBookDialogs : public BookDialogs {
 public:
-    QtLedgerDialogs(QWidget* parent, Prompter& prompter, QString dataFolder)
+    QtBookDialogs(QWidget* parent, Prompter& prompter, QString dataFolder)
         : parent_(parent), prompter_(prompter), dataFolder_(std::move(dataFolder)) {}
 
     std::optional<BusinessType> chooseBusinessType(const QString& chartFolder) override;

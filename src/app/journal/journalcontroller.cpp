@@ -8,7 +8,7 @@
 #include "entry/messages.h"
 #include "entry/quickentry.h"
 #include "model/book.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 #include "session/prompter.h"
 
 #include <QApplication>
@@ -23,9 +23,8 @@ JournalController::JournalController(Parts parts, QObject* parent)
     : QObject(parent), p_(std::move(parts)) {
     p_.bar->setBook(&book());
     // The list follows every change of the journal, whoever made it.
-    connect(p_.session, &LedgerSession::journalEditStarting, p_.model,
-            &LineListModel::editStarting);
-    connect(p_.session, &LedgerSession::journalEditDone, p_.model, &LineListModel::editDone);
+    connect(p_.session, &BookSession::journalEditStarting, p_.model, &LineListModel::editStarting);
+    connect(p_.session, &BookSession::journalEditDone, p_.model, &LineListModel::editDone);
     connect(p_.bar, &EntryBar::recordRequested, this, &JournalController::record);
     connect(p_.bar, &EntryBar::journalButtonReleased, this, &JournalController::journalButton);
     connect(p_.bar, &EntryBar::quickEntryReleased, this, &JournalController::quickEntryButton);

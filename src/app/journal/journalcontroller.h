@@ -20,7 +20,7 @@ namespace tallimo {
 struct AccountBook;
 struct BookEdit;
 class EntryBar;
-class LedgerSession;
+class BookSession;
 class LineList;
 class LineListModel;
 class Prompter;
@@ -30,8 +30,8 @@ class JournalController : public QObject {
     Q_OBJECT
 public:
     struct Parts {
-        LedgerSession* session = nullptr;  // owns the open book and its changes
-        LineList* list = nullptr;          // the journal list
+        BookSession* session = nullptr;  // owns the open book and its changes
+        LineList* list = nullptr;        // the journal list
         LineListModel* model = nullptr;
         EntryBar* bar = nullptr;
         QuickEntryPanel* panel = nullptr;

@@ -11,7 +11,7 @@
 #include "app/widgets/linelist.h"
 #include "app/widgets/linelistmodel.h"
 #include "output/reports.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -45,7 +45,7 @@ JournalPage::JournalPage(const PageContext& context, QWidget* parent)
       heading_(new QLabel(kJournalHeading, this)),
       list_(new LineList(this)),
       model_(new LineListModel(this)) {
-    LedgerSession& session = context_.session;
+    BookSession& session = context_.session;
     list_->setLineLayout(JournalDisplayLine);
     list_->setModel(model_);
     NameAfterCaption(list_, kJournalScreenName.mid(1).chopped(1));

@@ -1,9 +1,9 @@
 #include "app/journal/journalstatus.h"
 
+#include "accounts/generalledger.h"
 #include "app/widgets/linelistmodel.h"
-#include "ledger/generalledger.h"
 #include "model/journal.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 
 #include <QTimer>
 
@@ -11,7 +11,7 @@
 
 namespace tallimo {
 
-JournalStatusLine::JournalStatusLine(LedgerSession& session, LineListModel* journalModel,
+JournalStatusLine::JournalStatusLine(BookSession& session, LineListModel* journalModel,
                                      QWidget* parent)
     : QLabel(parent), session_(session) {
     setIndent(8);

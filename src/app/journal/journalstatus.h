@@ -10,21 +10,20 @@
 
 namespace tallimo {
 
-class LedgerSession;
+class BookSession;
 class LineListModel;
 
 class JournalStatusLine : public QLabel {
     Q_OBJECT
 public:
-    JournalStatusLine(LedgerSession& session, LineListModel* journalModel,
-                      QWidget* parent = nullptr);
+    JournalStatusLine(BookSession& session, LineListModel* journalModel, QWidget* parent = nullptr);
 
 private:
     void addToTotal(int first, int last, bool removed);
     // Soon after the journal changed; `recount` forgets the kept total.
     void schedule(bool recount);
 
-    LedgerSession& session_;
+    BookSession& session_;
     bool pending_ = false;
     // The total of the journal's amounts while it is known.
     std::optional<FixedAmount> total_;

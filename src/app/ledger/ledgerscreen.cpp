@@ -1,14 +1,14 @@
 #include "app/ledger/ledgerscreen.h"
 
+#include "accounts/generalledger.h"
 #include "app/print/reportrequest.h"
 #include "app/widgets/accessiblenames.h"
 #include "app/widgets/accountselector.h"
 #include "app/widgets/linelist.h"
 #include "app/widgets/linelistmodel.h"
-#include "ledger/generalledger.h"
 #include "output/reports.h"
 #include "session/bookedit.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 #include "session/prompter.h"
 
 #include <QLabel>

@@ -3,8 +3,8 @@
 // A line chosen in the list leads back to its posting in the journal.
 #pragma once
 
+#include "accounts/generalledger.h"
 #include "app/widgets/screenpage.h"
-#include "ledger/generalledger.h"
 
 #include <QStringList>
 

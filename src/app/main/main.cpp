@@ -7,9 +7,9 @@
 #include "app/widgets/fonts.h"
 #include "model/log.h"
 #include "session/appfolders.h"
+#include "session/booksession.h"
 #include "session/endsignals.h"
 #include "session/instance.h"
-#include "session/ledgersession.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
     if (!instance.acquire()) return 0;
 
     tallimo::QtPrompter prompter(nullptr);
-    tallimo::QtLedgerDialogs dialogs(nullptr, prompter, folders.data());
-    tallimo::LedgerSession session(folders, prompter, dialogs);
+    tallimo::QtBookDialogs dialogs(nullptr, prompter, folders.data());
+    tallimo::BookSession session(folders, prompter, dialogs);
     // A large book takes as long to read as the window to build: both at once.
     session.readAheadLastFile();
     tallimo::MainWindow window(session, prompter);

@@ -42,7 +42,7 @@ const QColor kScreenColour(236, 236, 228);
 
 }  // namespace
 
-MainWindow::MainWindow(LedgerSession& session, Prompter& prompter, QWidget* parent)
+MainWindow::MainWindow(BookSession& session, Prompter& prompter, QWidget* parent)
     : QWidget(parent), session_(session), prompter_(prompter), desktop_(SystemDesktop()) {
     InstallTextFieldAccessible();
     setWindowTitle(kMainCaption);
@@ -90,11 +90,11 @@ void MainWindow::buildPages() {
         connect(ledger, &LedgerScreen::journalLineChosen, journal_->list(), &LineList::selectRow);
     // After the pages, which follow the edit first: an undo or a redo shows
     // the journal line it brought back.
-    connect(&session_, &LedgerSession::bookEdited, this, [this](BookParts, const BookEdit& edit) {
+    connect(&session_, &BookSession::bookEdited, this, [this](BookParts, const BookEdit& edit) {
         if (undoing_) journal_->controller()->showUndoneStep(edit);
     });
     session_.setNextYearListener([this] { OfferNextYearUpdate(session_); });
-    connect(&session_, &LedgerSession::historyChanged, this, &MainWindow::showHistory);
+    connect(&session_, &BookSession::historyChanged, this, &MainWindow::showHistory);
     toolbar_->raise();
     layoutSecondRow();
 }
@@ -259,14 +259,14 @@ void MainWindow::run(Command command) {
     hideHoverFrame();
     switch (command) {
         case Command::New:
-            if (session_.promptSave() && session_.newLedger()) afterBookReplaced();
+            if (session_.promptSave() && session_.newBook()) afterBookReplaced();
             fileName_->setText(session_.fileName());
             break;
         case Command::Open:
             openFileListPanel();
             break;
         case Command::Save:
-            session_.saveLedger();
+            session_.saveBook();
             fileName_->setText(session_.fileName());
             rememberLastFile();
             break;
@@ -351,7 +351,7 @@ void MainWindow::fileListCommand(FileListAction action) {
     const QString selected = fileListPanel_->selectedName();
     switch (action) {
         case FileListAction::Open:
-            if (session_.openSelectedFile(selected) == LedgerSession::OpenOutcome::Opened)
+            if (session_.openSelectedFile(selected) == BookSession::OpenOutcome::Opened)
                 afterBookReplaced();
             break;
         case FileListAction::Delete:

@@ -7,13 +7,13 @@
 // in windowkeys.cpp.
 #pragma once
 
+#include "accounts/trialbalance.h"
 #include "app/dialogs/filelistpanel.h"
 #include "app/main/commands.h"
 #include "app/print/reportcommands.h"
 #include "app/widgets/accountselector.h"
 #include "app/widgets/screenpage.h"
-#include "ledger/trialbalance.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 #include "session/outsidecommands.h"
 #include "session/settings.h"
 #include "session/windowrules.h"
@@ -55,7 +55,7 @@ class TrialBalanceScreen;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    MainWindow(LedgerSession& session, Prompter& prompter, QWidget* parent = nullptr);
+    MainWindow(BookSession& session, Prompter& prompter, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Start-up from the screens on: lists, folders, settings, placement, the
@@ -177,7 +177,7 @@ private:
     Result<void> writeSettings();  // windowstart.cpp
     void rememberLastFile();       // windowstart.cpp
 
-    LedgerSession& session_;
+    BookSession& session_;
     Prompter& prompter_;
     DesktopHooks desktop_;
     AppSettings settings_;

@@ -47,7 +47,7 @@ void MainWindow::startUp(bool startedWithArguments) {
         // file's steps could end in one of those books being replaced.
         chooseFromList = true;
     } else {
-        session_.openLedger(false);
+        session_.openBook(false);
     }
     session_.endReadAhead();
     afterBookReplaced();

@@ -97,7 +97,7 @@ void MainWindow::buildSecondRow() {
     unsavedMark_->setToolTip(QStringLiteral("保存していない変更があります"));
     unsavedMark_->setAccessibleName(QStringLiteral("保存していない変更があります"));
     unsavedMark_->hide();
-    connect(&session_, &LedgerSession::editStateChanged, unsavedMark_,
+    connect(&session_, &BookSession::editStateChanged, unsavedMark_,
             [this](EditState state) { unsavedMark_->setVisible(state == EditState::Modified); });
     NameAfterLabel(cutOff_, cutOffLabel_);
     NameAfterLabel(fileName_, fileNameLabel_);

@@ -1,9 +1,9 @@
 // The main window's year-end and business-type conversion: the session does
 // the work; the window asks first, shows the wait cursor and shows the book
 // that is open afterwards.
+#include "accounts/trialbalance.h"
 #include "app/main/mainwindow.h"
 #include "app/widgets/waitcursor.h"
-#include "ledger/trialbalance.h"
 #include "session/yearendflow.h"
 
 #include <QLineEdit>

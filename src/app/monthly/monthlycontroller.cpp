@@ -1,12 +1,12 @@
 #include "app/monthly/monthlycontroller.h"
 
 #include "app/monthly/monthlyscreen.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 #include "session/prompter.h"
 
 namespace tallimo {
 
-MonthlyController::MonthlyController(MonthlyScreen& screen, LedgerSession& session,
+MonthlyController::MonthlyController(MonthlyScreen& screen, BookSession& session,
                                      Prompter& prompter, QObject* parent)
     : QObject(parent), screen_(screen), session_(session), prompter_(prompter) {}
 

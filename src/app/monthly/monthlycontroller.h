@@ -1,20 +1,20 @@
 // Fills the monthly-trend screen from the open book whenever it is shown.
 #pragma once
 
-#include "ledger/monthlytrend.h"
+#include "accounts/monthlytrend.h"
 
 #include <QObject>
 
 namespace tallimo {
 
-class LedgerSession;
+class BookSession;
 class MonthlyScreen;
 class Prompter;
 
 class MonthlyController : public QObject {
     Q_OBJECT
 public:
-    MonthlyController(MonthlyScreen& screen, LedgerSession& session, Prompter& prompter,
+    MonthlyController(MonthlyScreen& screen, BookSession& session, Prompter& prompter,
                       QObject* parent = nullptr);
 
     // Computes the trend of the book as it stands; a sum out of range is
@@ -24,7 +24,7 @@ public:
 
 private:
     MonthlyScreen& screen_;
-    LedgerSession& session_;
+    BookSession& session_;
     Prompter& prompter_;
 };
 

@@ -5,7 +5,7 @@
 #include "app/monthly/trendchart.h"
 #include "app/print/reportrequest.h"
 #include "output/reports.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 
 namespace tallimo {
 

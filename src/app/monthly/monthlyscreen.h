@@ -3,7 +3,7 @@
 // months scroll.
 #pragma once
 
-#include "ledger/monthlytrend.h"
+#include "accounts/monthlytrend.h"
 
 #include <QTableView>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // (the profit line of the book's type) as a line, on the screen and on paper.
 #pragma once
 
-#include "ledger/monthlytrend.h"
+#include "accounts/monthlytrend.h"
 
 #include <QRectF>
 

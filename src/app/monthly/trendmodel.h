@@ -2,7 +2,7 @@
 // one column per month and 合計.
 #pragma once
 
-#include "ledger/monthlytrend.h"
+#include "accounts/monthlytrend.h"
 
 #include <QAbstractTableModel>
 

@@ -39,7 +39,7 @@ PrintDialog::Form PrintDialogFor(ReportKind kind) {
 
 }  // namespace
 
-ReportCommands::ReportCommands(QWidget* window, LedgerSession& session, Prompter& prompter)
+ReportCommands::ReportCommands(QWidget* window, BookSession& session, Prompter& prompter)
     : QObject(window),
       systemPrinters([] { return QPrinterInfo::availablePrinterNames(); }),
       defaultPrinter([] { return QPrinterInfo::defaultPrinterName(); }),
@@ -285,7 +285,7 @@ void ReportCommands::exportCsv(const ReportRequest& request) {
     const AccountBook& book = session_.book();
     CsvExportRequest csv;
     csv.desktopFolder = desktopFolder();
-    csv.ledgerFileName = request.fileName;
+    csv.bookFileName = request.fileName;
     csv.screenItemText = request.screenItemText;
     csv.ledgerAccountText = request.accountText;
     csv.records = [&book, &request] {

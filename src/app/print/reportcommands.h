@@ -5,11 +5,11 @@
 // what the window shows as a ReportRequest; it reads no widget of the window.
 #pragma once
 
+#include "accounts/taxsummary.h"
 #include "app/print/printjob.h"
 #include "app/print/reportrequest.h"
-#include "ledger/taxsummary.h"
 #include "output/printperiod.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 
 #include <QObject>
 #include <QString>
@@ -28,7 +28,7 @@ class ReportCommands : public QObject {
     Q_OBJECT
 public:
     // Dialogs and the print progress stand over `window`.
-    ReportCommands(QWidget* window, LedgerSession& session, Prompter& prompter);
+    ReportCommands(QWidget* window, BookSession& session, Prompter& prompter);
     ~ReportCommands() override;
 
     void print(const ReportRequest& request);      // the print button
@@ -78,7 +78,7 @@ private:
     void showProperties(const QString& name);
 
     QWidget* window_;
-    LedgerSession& session_;
+    BookSession& session_;
     Prompter& prompter_;
     PrintDialog* dialog_ = nullptr;
     std::optional<QString> current_;

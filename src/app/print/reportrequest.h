@@ -2,8 +2,8 @@
 // shows, as plain values, so that the commands read no widget of the window.
 #pragma once
 
-#include "ledger/monthlytrend.h"
-#include "ledger/trialbalance.h"
+#include "accounts/monthlytrend.h"
+#include "accounts/trialbalance.h"
 
 #include <QRectF>
 #include <QString>

@@ -3,7 +3,7 @@
 // them as a sheet.
 #pragma once
 
-#include "ledger/taxsummary.h"
+#include "accounts/taxsummary.h"
 
 #include <QDialog>
 #include <map>

@@ -1,8 +1,8 @@
 #include "app/trialbalance/sheetaccessible.h"
 
+#include "accounts/sheetlayout.h"
 #include "app/trialbalance/trialbalancesheet.h"
 #include "app/widgets/partaccessible.h"
-#include "ledger/sheetlayout.h"
 #include "model/book.h"
 
 #include <QPointer>

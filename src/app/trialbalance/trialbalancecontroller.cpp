@@ -4,7 +4,7 @@
 #include "app/trialbalance/trialbalancesheet.h"
 #include "entry/entrydate.h"
 #include "model/date.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 #include "session/prompter.h"
 #include "session/windowrules.h"
 
@@ -13,7 +13,7 @@
 
 namespace tallimo {
 
-TrialBalanceController::TrialBalanceController(LedgerSession& session, Prompter& prompter,
+TrialBalanceController::TrialBalanceController(BookSession& session, Prompter& prompter,
                                                TrialBalanceScreen* screen, QLineEdit* cutOff,
                                                QObject* parent)
     : QObject(parent), session_(session), prompter_(prompter), screen_(screen), cutOff_(cutOff) {
@@ -23,9 +23,9 @@ TrialBalanceController::TrialBalanceController(LedgerSession& session, Prompter&
             &TrialBalanceController::renameAccount);
     connect(sheet, &TrialBalanceSheet::openingBalanceClicked, this,
             &TrialBalanceController::changeOpeningBalance);
-    connect(&session_, &LedgerSession::journalEditStarting, this,
+    connect(&session_, &BookSession::journalEditStarting, this,
             &TrialBalanceController::journalEditStarting);
-    connect(&session_, &LedgerSession::journalEditDone, this,
+    connect(&session_, &BookSession::journalEditDone, this,
             &TrialBalanceController::journalEditDone);
 }
 

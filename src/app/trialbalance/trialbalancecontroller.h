@@ -3,9 +3,9 @@
 // its opening balance), as the journal screen has JournalController.
 #pragma once
 
+#include "accounts/accountmaintenance.h"
+#include "accounts/trialbalance.h"
 #include "entry/journaledit.h"
-#include "ledger/accountmaintenance.h"
-#include "ledger/trialbalance.h"
 
 #include <QObject>
 #include <optional>
@@ -14,14 +14,14 @@ class QLineEdit;
 
 namespace tallimo {
 
-class LedgerSession;
+class BookSession;
 class Prompter;
 class TrialBalanceScreen;
 
 class TrialBalanceController : public QObject {
     Q_OBJECT
 public:
-    TrialBalanceController(LedgerSession& session, Prompter& prompter, TrialBalanceScreen* screen,
+    TrialBalanceController(BookSession& session, Prompter& prompter, TrialBalanceScreen* screen,
                            QLineEdit* cutOff, QObject* parent = nullptr);
 
     const TrialBalance& figures() const { return figures_; }
@@ -57,7 +57,7 @@ private:
     void journalEditStarting(const JournalEdit& edit);
     void journalEditDone(const JournalEdit& edit);
 
-    LedgerSession& session_;
+    BookSession& session_;
     Prompter& prompter_;
     TrialBalanceScreen* screen_;
     QLineEdit* cutOff_;

@@ -1,8 +1,8 @@
 #include "app/trialbalance/trialbalancesheet.h"
 
+#include "accounts/sheetlayout.h"
 #include "app/trialbalance/sheetaccessible.h"
 #include "app/widgets/linelist.h"
-#include "ledger/sheetlayout.h"
 #include "model/message.h"
 #include "session/windowrules.h"
 

@@ -3,8 +3,8 @@
 // widget with hit-testing instead of hundreds of labels.
 #pragma once
 
+#include "accounts/trialbalance.h"
 #include "app/widgets/command.h"
-#include "ledger/trialbalance.h"
 #include "model/book.h"
 
 #include <QList>

@@ -6,8 +6,8 @@
 // list.
 #pragma once
 
+#include "accounts/generalledger.h"
 #include "entry/journaledit.h"
-#include "ledger/generalledger.h"
 #include "model/journal.h"
 
 #include <QAbstractListModel>

@@ -1,7 +1,7 @@
 #include "app/widgets/screenpage.h"
 
 #include "app/widgets/linelist.h"
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 
 #include <QAction>
 #include <QEvent>
@@ -15,7 +15,7 @@ namespace tallimo {
 ScreenPage::ScreenPage(const PageContext& context, QString caption, Traits traits, QWidget* parent)
     : QWidget(parent), context_(context), caption_(std::move(caption)), traits_(traits) {
     watchPointer(this);
-    connect(&context_.session, &LedgerSession::bookEdited, this, &ScreenPage::followBook);
+    connect(&context_.session, &BookSession::bookEdited, this, &ScreenPage::followBook);
 }
 
 void ScreenPage::enter(bool browsing) {

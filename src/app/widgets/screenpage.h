@@ -20,7 +20,7 @@ namespace tallimo {
 
 class AccountSelector;
 class ImageButton;
-class LedgerSession;
+class BookSession;
 class LineList;
 class Prompter;
 struct ReportRequest;
@@ -38,7 +38,7 @@ inline constexpr int kEntryBandHeight = 100;
 // second-row controls the window holds for the pages that use them, and the
 // window's commands.
 struct PageContext {
-    LedgerSession& session;
+    BookSession& session;
     Prompter& prompter;
     AccountSelector* accountSelector = nullptr;
     QLineEdit* cutOff = nullptr;

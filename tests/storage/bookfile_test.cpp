@@ -1,10 +1,10 @@
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 #include "storage/backupcopy.h"
 
 #include "model/cp932.h"
 #include "model/journal.h"
+#include "storage/bookformat.h"
 #include "storage/chartfile.h"
-#include "storage/ledgerformat.h"
 #include "support/book.h"
 
 #include <QDir>
@@ -66,7 +66,7 @@ const QStringList kStandardTail = {
 // was read before a fault) put into `book`.
 struct Read {
     std::optional<Failure> failure;
-    LedgerFormat format = LedgerFormat::Current;
+    BookFormat format = BookFormat::Current;
     QStringList warnings;
     int line = 0;
     bool chartFault = false;
@@ -76,7 +76,7 @@ struct Read {
     QString message() const { return failure ? failure->message : QString(); }
 };
 
-Read Into(LedgerRead read, AccountBook& book) {
+Read Into(BookRead read, AccountBook& book) {
     Read flat;
     if (read) {
         book = std::move(read->book);
@@ -92,7 +92,7 @@ Read Into(LedgerRead read, AccountBook& book) {
     return flat;
 }
 
-class LedgerFileTest : public ::testing::Test {
+class BookFileTest : public ::testing::Test {
 protected:
     QString path(const QString& name = QStringLiteral("株式会社テスト2024")) const {
         return QDir(dir.path()).filePath(name);
@@ -108,13 +108,13 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     Read read(AccountBook& book, bool keepBalances = false) const {
-        return Into(ReadLedger(path(), {keepBalances, kDataDir}, std::move(book)), book);
+        return Into(ReadBook(path(), {keepBalances, kDataDir}, std::move(book)), book);
     }
 
     QTemporaryDir dir;
 };
 
-TEST_F(LedgerFileTest, ReadsTheCurrentFormat) {
+TEST_F(BookFileTest, ReadsTheCurrentFormat) {
     const QStringList journal = {Line(u"2024/04/01", 0, 40, u"課売10"), Line(u"2024/04/02", 61, 0),
                                  Line(u"2024/04/03", 62, 1, u"課仕")};
     for (const QByteArray& end : {QByteArray("\r\n"), QByteArray("\r"), QByteArray("\n")}) {
@@ -124,7 +124,7 @@ TEST_F(LedgerFileTest, ReadsTheCurrentFormat) {
         const Read result = read(book);
         ASSERT_TRUE(result.ok()) << result.message().toStdString();
         EXPECT_EQ(result.warnings, QStringList());
-        EXPECT_EQ(result.format, LedgerFormat::Current);
+        EXPECT_EQ(result.format, BookFormat::Current);
         EXPECT_EQ(book.type, BusinessType::Individual);
         // Names and balances from the file, visibility and captions from the chart.
         EXPECT_EQ(book.chart.accounts[1].KamoName, u"科目1");
@@ -146,7 +146,7 @@ TEST_F(LedgerFileTest, ReadsTheCurrentFormat) {
 
 // The journal's amounts come added up with the book; past the amount range
 // there is no total rather than a wrong one.
-TEST_F(LedgerFileTest, JournalTotalComesWithTheBook) {
+TEST_F(BookFileTest, JournalTotalComesWithTheBook) {
     auto fileWith = [](const QStringList& amounts) {
         QStringList journal;
         for (const QString& amount : amounts)
@@ -154,19 +154,18 @@ TEST_F(LedgerFileTest, JournalTotalComesWithTheBook) {
                                         KamoText(40, u"売上"), {});
         return Encode(FileLines(QStringLiteral("Ver801"), kSlotCount, journal, kStandardTail));
     };
-    LedgerRead read =
-        ReadLedgerData(fileWith({u"1000.5"_s, u"-200"_s, u"3000"_s}), {false, kDataDir});
+    BookRead read = ReadBookData(fileWith({u"1000.5"_s, u"-200"_s, u"3000"_s}), {false, kDataDir});
     ASSERT_TRUE(read);
     EXPECT_EQ(read->journalTotal, FixedAmount::parse(u"3800.5"));
 
     // The widest amount 92,234 times is past the range.
-    read = ReadLedgerData(fileWith(QStringList(92'234, u"9999999999"_s)), {false, kDataDir});
+    read = ReadBookData(fileWith(QStringList(92'234, u"9999999999"_s)), {false, kDataDir});
     ASSERT_TRUE(read);
     EXPECT_EQ(read->book.journal.size(), 92'234);
     EXPECT_EQ(read->journalTotal, std::nullopt);
 }
 
-TEST_F(LedgerFileTest, FixesTheNameOfSlot85ForCorporationsAndNonProfits) {
+TEST_F(BookFileTest, FixesTheNameOfSlot85ForCorporationsAndNonProfits) {
     struct Case {
         const char16_t* version;
         const char16_t* name;
@@ -182,7 +181,7 @@ TEST_F(LedgerFileTest, FixesTheNameOfSlot85ForCorporationsAndNonProfits) {
     }
 }
 
-TEST_F(LedgerFileTest, Ver503FollowedByACurrentVersionLineIsTheCurrentFormat) {
+TEST_F(BookFileTest, Ver503FollowedByACurrentVersionLineIsTheCurrentFormat) {
     write(Encode(QStringList{QStringLiteral("Ver503")} +
                  FileLines(QStringLiteral("Ver802"), kSlotCount, {Line(u"2024/05/01", 3, 41)},
                            {QStringLiteral("[zubrikaEnd]")})));
@@ -190,7 +189,7 @@ TEST_F(LedgerFileTest, Ver503FollowedByACurrentVersionLineIsTheCurrentFormat) {
     book.taxSwitch = true;
     const Read result = read(book);
     ASSERT_TRUE(result.ok()) << result.message().toStdString();
-    EXPECT_EQ(result.format, LedgerFormat::Current);
+    EXPECT_EQ(result.format, BookFormat::Current);
     EXPECT_EQ(book.type, BusinessType::NonProfit);
     EXPECT_EQ(book.chart.accounts[86].KamoName, u"科目86");
     EXPECT_EQ(book.journal, QStringList{Line(u"2024/05/01", 3, 41)});
@@ -216,18 +215,18 @@ QList<int> OldLayout(int slots) {
     return map;
 }
 
-TEST_F(LedgerFileTest, OlderLayoutsMoveSlotsAndRenumberJournalLines) {
+TEST_F(BookFileTest, OlderLayoutsMoveSlotsAndRenumberJournalLines) {
     struct Case {
         int slots;
         QStringList header;
-        LedgerFormat format;
+        BookFormat format;
         int debit, credit;        // in the file
         int newDebit, newCredit;  // after reading
     };
     const Case cases[] = {
-        {47, {}, LedgerFormat::Oldest47, 12, 41, 22, 81},
-        {57, {QStringLiteral("Ver503")}, LedgerFormat::Ver503, 12, 41, 22, 71},
-        {57, {QStringLiteral("Ver503")}, LedgerFormat::Ver503, 47, 56, 77, 86},
+        {47, {}, BookFormat::Oldest47, 12, 41, 22, 81},
+        {57, {QStringLiteral("Ver503")}, BookFormat::Ver503, 12, 41, 22, 71},
+        {57, {QStringLiteral("Ver503")}, BookFormat::Ver503, 47, 56, 77, 86},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slots);
@@ -261,7 +260,7 @@ TEST_F(LedgerFileTest, OlderLayoutsMoveSlotsAndRenumberJournalLines) {
     }
 }
 
-TEST_F(LedgerFileTest, OnlyRatelessTagsGainTheRate) {
+TEST_F(BookFileTest, OnlyRatelessTagsGainTheRate) {
     const struct {
         const char16_t* tag;
         const char16_t* read;
@@ -291,7 +290,7 @@ TEST_F(LedgerFileTest, OnlyRatelessTagsGainTheRate) {
 // The file is read a piece at a time; wherever a piece ends (within a line,
 // a double-byte character or a CR LF), the book and the warnings are those
 // of the whole file.
-TEST_F(LedgerFileTest, ReadingInPiecesGivesWhatTheWholeFileGives) {
+TEST_F(BookFileTest, ReadingInPiecesGivesWhatTheWholeFileGives) {
     QStringList journal;
     for (int i = 0; i < 12; ++i)
         journal << Line(u"2024/04/01", i, 40, i % 3 == 0 ? u"課売" : u"課売10");
@@ -306,7 +305,7 @@ TEST_F(LedgerFileTest, ReadingInPiecesGivesWhatTheWholeFileGives) {
     write(bytes);
 
     AccountBook whole;
-    const Read expected = Into(ReadLedgerData(bytes, {false, kDataDir}), whole);
+    const Read expected = Into(ReadBookData(bytes, {false, kDataDir}), whole);
     ASSERT_TRUE(expected.ok()) << expected.message().toStdString();
     ASSERT_EQ(expected.warnings.size(), 1);
     ASSERT_EQ(whole.journal.size(), 12);
@@ -314,7 +313,7 @@ TEST_F(LedgerFileTest, ReadingInPiecesGivesWhatTheWholeFileGives) {
         AccountBook book;
         ReadOptions options{false, kDataDir};
         options.pieceBytes = piece;
-        const Read result = Into(ReadLedger(path(), options, std::move(book)), book);
+        const Read result = Into(ReadBook(path(), options, std::move(book)), book);
         ASSERT_TRUE(result.ok()) << piece << result.message().toStdString();
         EXPECT_EQ(result.warnings, expected.warnings) << piece;
         EXPECT_EQ(book.journal, whole.journal) << piece;
@@ -324,13 +323,13 @@ TEST_F(LedgerFileTest, ReadingInPiecesGivesWhatTheWholeFileGives) {
     }
 }
 
-TEST_F(LedgerFileTest, WithKeepBalancesTheHeldBalancesAndChartStay) {
+TEST_F(BookFileTest, WithKeepBalancesTheHeldBalancesAndChartStay) {
     write(Encode(FileLines(QStringLiteral("Ver801"), kSlotCount, {}, kStandardTail)));
     AccountBook book;
     book.chart.accounts[1].ZenKuri = QStringLiteral("777");
     book.chart.groups[0].Goukei = QStringLiteral("前の見出し");
     // No chart files there: loading one would fail the read.
-    const Read result = Into(ReadLedger(path(), {true, dir.path()}, std::move(book)), book);
+    const Read result = Into(ReadBook(path(), {true, dir.path()}, std::move(book)), book);
     ASSERT_TRUE(result.ok()) << result.message().toStdString();
     EXPECT_EQ(book.type, BusinessType::Individual);
     EXPECT_EQ(book.chart.accounts[1].KamoName, u"科目1");
@@ -339,7 +338,7 @@ TEST_F(LedgerFileTest, WithKeepBalancesTheHeldBalancesAndChartStay) {
     EXPECT_EQ(book.chart.groups[0].Goukei, u"前の見出し");
 }
 
-TEST_F(LedgerFileTest, WhatFollowsTheMarkerIsOptional) {
+TEST_F(BookFileTest, WhatFollowsTheMarkerIsOptional) {
     // Without the pattern block the patterns held before stay; a line after
     // the marker that does not open the block is passed over (with a warning
     // unless it is blank).
@@ -360,7 +359,7 @@ TEST_F(LedgerFileTest, WhatFollowsTheMarkerIsOptional) {
     }
 }
 
-TEST_F(LedgerFileTest, FailuresSayWhatAndWhere) {
+TEST_F(BookFileTest, FailuresSayWhatAndWhere) {
     const QStringList journal = {Line(u"2024/04/01", 0, 40), Line(u"2024/04/02", 61, 0)};
     const QStringList noSlash = {QStringLiteral("[zubrikaEnd]"), QStringLiteral("Ver1100{"),
                                  QStringLiteral("型１/00,40,,1,0"), QStringLiteral("型２のみ"),
@@ -405,7 +404,7 @@ TEST_F(LedgerFileTest, FailuresSayWhatAndWhere) {
 
 // A line longer than any a book holds is damage at that line, however the
 // file is read; what came before it stays.
-TEST_F(LedgerFileTest, ALineLongerThanAnyBookHoldsIsDamageAtThatLine) {
+TEST_F(BookFileTest, ALineLongerThanAnyBookHoldsIsDamageAtThatLine) {
     const QStringList journal = {Line(u"2024/04/01", 0, 40), Line(u"2024/04/02", 61, 0)};
     const QByteArray head = Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, journal, {}));
     struct Case {
@@ -414,7 +413,7 @@ TEST_F(LedgerFileTest, ALineLongerThanAnyBookHoldsIsDamageAtThatLine) {
         int line;
         int journalKept;
     };
-    const qsizetype tooLong = ledgerformat::kLongestLineBytes + 1;
+    const qsizetype tooLong = bookformat::kLongestLineBytes + 1;
     const Case cases[] = {
         {"zeros only", QByteArray(3 * tooLong, '\0'), 1, 0},
         {"an account name without its line end",
@@ -430,9 +429,8 @@ TEST_F(LedgerFileTest, ALineLongerThanAnyBookHoldsIsDamageAtThatLine) {
             AccountBook book;
             ReadOptions options{false, kDataDir};
             options.pieceBytes = std::max<qsizetype>(piece, 1);
-            const Read result = piece == 0
-                                    ? Into(ReadLedgerData(c.bytes, options), book)
-                                    : Into(ReadLedger(path(), options, std::move(book)), book);
+            const Read result = piece == 0 ? Into(ReadBookData(c.bytes, options), book)
+                                           : Into(ReadBook(path(), options, std::move(book)), book);
             ASSERT_FALSE(result.ok()) << piece;
             EXPECT_EQ(result.line, c.line) << piece;
             EXPECT_TRUE(
@@ -445,10 +443,10 @@ TEST_F(LedgerFileTest, ALineLongerThanAnyBookHoldsIsDamageAtThatLine) {
 
 // The longest line the program itself writes: a pattern named with all an
 // input box takes.
-TEST_F(LedgerFileTest, TheLongestLineTheProgramWritesReadsBack) {
+TEST_F(BookFileTest, TheLongestLineTheProgramWritesReadsBack) {
     AccountBook book = test::Book().sales(1);
     book.patterns = {{QString(32767, u'名'), QStringLiteral("00,40,売上,5000,3")}};
-    ASSERT_TRUE(WriteLedger(path(), book).ok());
+    ASSERT_TRUE(WriteBook(path(), book).ok());
     AccountBook read;
     const Read result = this->read(read);
     ASSERT_TRUE(result.clean()) << result.message().toStdString();
@@ -457,7 +455,7 @@ TEST_F(LedgerFileTest, TheLongestLineTheProgramWritesReadsBack) {
 
 // A huge file of one line (zeros, as a sparse file reads) is refused with
 // memory for what a book could hold, not for the file.
-TEST_F(LedgerFileTest, AHugeLineIsRefusedWithoutTakingItsSize) {
+TEST_F(BookFileTest, AHugeLineIsRefusedWithoutTakingItsSize) {
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.resize(qint64(256) << 20));
@@ -475,7 +473,7 @@ TEST_F(LedgerFileTest, AHugeLineIsRefusedWithoutTakingItsSize) {
     EXPECT_LT(peakMb() - before, 64);
 }
 
-TEST_F(LedgerFileTest, PartOfTheBookReadBeforeAFailureStays) {
+TEST_F(BookFileTest, PartOfTheBookReadBeforeAFailureStays) {
     const QStringList tail = {QStringLiteral("［zubrikaEnd］"), QStringLiteral("Ver1100{"),
                               QStringLiteral("型１/00,40,,1,0"), QStringLiteral("壊れた行")};
     write(Encode(
@@ -491,16 +489,16 @@ TEST_F(LedgerFileTest, PartOfTheBookReadBeforeAFailureStays) {
     EXPECT_EQ(book.patterns[0].name, u"型１");
 }
 
-TEST_F(LedgerFileTest, MissingFileOrChartFails) {
+TEST_F(BookFileTest, MissingFileOrChartFails) {
     AccountBook book;
     Read result = Into(
-        ReadLedger(path(QStringLiteral("ない会社2024")), {false, kDataDir}, std::move(book)), book);
+        ReadBook(path(QStringLiteral("ない会社2024")), {false, kDataDir}, std::move(book)), book);
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.line, 0);
     EXPECT_TRUE(result.message().contains(u"ない会社2024")) << result.message().toStdString();
 
     write(Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, {}, kStandardTail)));
-    result = Into(ReadLedger(path(), {false, dir.path()}, std::move(book)),
+    result = Into(ReadBook(path(), {false, dir.path()}, std::move(book)),
                   book);  // no chart files there
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.message().contains(u"kamo000.dat")) << result.message().toStdString();
@@ -519,9 +517,9 @@ AccountBook SampleBook() {
     return book;
 }
 
-TEST_F(LedgerFileTest, WritesTheCurrentFormat) {
+TEST_F(BookFileTest, WritesTheCurrentFormat) {
     AccountBook book = SampleBook();
-    Result<QByteArray> bytes = EncodeLedger(book);
+    Result<QByteArray> bytes = EncodeBook(book);
     ASSERT_TRUE(bytes.ok());
     const QStringList lines = cp932::decode(*bytes).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 175 + 3 + 13 + 1);  // every line ends in CR LF
@@ -538,7 +536,7 @@ TEST_F(LedgerFileTest, WritesTheCurrentFormat) {
     book.taxSwitch = false;
     book.patterns = {{QStringLiteral("家賃Ａ/Ｂ"), QStringLiteral("61,01,家賃,80000,1")}};
     book.nextYearFile = QStringLiteral("テスト会2025");
-    bytes = EncodeLedger(book);
+    bytes = EncodeBook(book);
     ASSERT_TRUE(bytes.ok());
     const QStringList tail = cp932::decode(*bytes).split(QStringLiteral("\r\n")).mid(178, 5);
     EXPECT_EQ(tail, (QStringList{QStringLiteral("[zubrikaEnd]"), QStringLiteral("Ver1100{"),
@@ -546,19 +544,19 @@ TEST_F(LedgerFileTest, WritesTheCurrentFormat) {
                                  QStringLiteral("}"), QStringLiteral("テスト会2025")}));
 }
 
-TEST_F(LedgerFileTest, ReadAndWriteAgainGivesTheSameBytes) {
+TEST_F(BookFileTest, ReadAndWriteAgainGivesTheSameBytes) {
     AccountBook book = SampleBook();
     book.patterns = {
         {QStringLiteral("売上"), QStringLiteral("00,40,売上　　　　　　　　　　　　　,100,3")},
         {QStringLiteral("空"), QString()}};
     book.nextYearFile = QStringLiteral("テスト会2025");
-    ASSERT_TRUE(WriteLedger(path(), book).ok());
+    ASSERT_TRUE(WriteBook(path(), book).ok());
     const QByteArray first = contents();
 
     AccountBook again;
     const Read result = read(again);
     ASSERT_TRUE(result.clean()) << result.message().toStdString();
-    ASSERT_TRUE(WriteLedger(path(QStringLiteral("二回目")), again).ok());
+    ASSERT_TRUE(WriteBook(path(QStringLiteral("二回目")), again).ok());
     EXPECT_EQ(contents(QStringLiteral("二回目")), first);
     EXPECT_EQ(again.patterns, book.patterns);
 }
@@ -566,7 +564,7 @@ TEST_F(LedgerFileTest, ReadAndWriteAgainGivesTheSameBytes) {
 // A character the file holds under a duplicate code (the NEC-selected copies
 // of the IBM extensions) reads as the same character and is saved under the
 // code every save writes for it, as the lines typed in are.
-TEST_F(LedgerFileTest, DuplicateCodesAreSavedAsTheUsualCode) {
+TEST_F(BookFileTest, DuplicateCodesAreSavedAsTheUsualCode) {
     const QString posting = BuildJournalLine(u"2024/04/01", u"100", KamoText(0, u"現金"), u"ⅰ﨑",
                                              KamoText(40, u"売上"), {});
     const QByteArray usual =
@@ -581,19 +579,19 @@ TEST_F(LedgerFileTest, DuplicateCodesAreSavedAsTheUsualCode) {
     const Read result = read(book);
     ASSERT_TRUE(result.clean()) << result.message().toStdString();
     EXPECT_EQ(book.journal, QStringList{posting});
-    ASSERT_TRUE(WriteLedger(path(QStringLiteral("二回目")), book).ok());
+    ASSERT_TRUE(WriteBook(path(QStringLiteral("二回目")), book).ok());
     AccountBook expected;
-    ASSERT_TRUE(Into(ReadLedgerData(usual, {false, kDataDir}), expected).clean());
-    EXPECT_EQ(contents(QStringLiteral("二回目")), *EncodeLedger(expected));
+    ASSERT_TRUE(Into(ReadBookData(usual, {false, kDataDir}), expected).clean());
+    EXPECT_EQ(contents(QStringLiteral("二回目")), *EncodeBook(expected));
     EXPECT_TRUE(contents(QStringLiteral("二回目")).contains(*cp932::encode(posting)));
 }
 
-TEST_F(LedgerFileTest, UnencodableCharacterRefusesAndKeepsTheOldFile) {
+TEST_F(BookFileTest, UnencodableCharacterRefusesAndKeepsTheOldFile) {
     write("old content\r\n");
     AccountBook book = SampleBook();
     book.journal.append(BuildJournalLine(u"2024/05/01", u"500", KamoText(0, u"現金"), u"お茶😀",
                                          KamoText(40, u"売上"), {}));
-    const Result<void> result = WriteLedger(path(), book);
+    const Result<void> result = WriteBook(path(), book);
     EXPECT_FALSE(result.ok());
     // Says where the character stands, so the user can find the posting.
     EXPECT_EQ(result.message(), QStringLiteral("4件目の仕訳「2024/05/01 お茶😀」：") +
@@ -602,7 +600,7 @@ TEST_F(LedgerFileTest, UnencodableCharacterRefusesAndKeepsTheOldFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left behind
 }
 
-TEST_F(LedgerFileTest, ControlCharactersAreRefusedNamingTheFieldAndKeepTheOldFile) {
+TEST_F(BookFileTest, ControlCharactersAreRefusedNamingTheFieldAndKeepTheOldFile) {
     // Books built directly, past every place that cleans typed text: each
     // field would split its line when the file is read again.
     struct Case {
@@ -643,11 +641,11 @@ TEST_F(LedgerFileTest, ControlCharactersAreRefusedNamingTheFieldAndKeepTheOldFil
         write("old content\r\n");
         AccountBook book = SampleBook();
         c.spoil(book);
-        const Result<QByteArray> encoded = EncodeLedger(book);
+        const Result<QByteArray> encoded = EncodeBook(book);
         EXPECT_FALSE(encoded.ok());
         EXPECT_TRUE(encoded.message().startsWith(QString::fromUtf16(c.named)))
             << encoded.message().toStdString();
-        const Result<void> written = WriteLedger(path(), book);
+        const Result<void> written = WriteBook(path(), book);
         EXPECT_FALSE(written.ok());
         EXPECT_EQ(written.message(), encoded.message());
         EXPECT_EQ(contents(), QByteArray("old content\r\n"));
@@ -655,20 +653,20 @@ TEST_F(LedgerFileTest, ControlCharactersAreRefusedNamingTheFieldAndKeepTheOldFil
     }
 }
 
-TEST_F(LedgerFileTest, FailedSaveLeavesThePreviousFile) {
+TEST_F(BookFileTest, FailedSaveLeavesThePreviousFile) {
     // A name of the longest length the file system allows: the file itself can
     // be replaced in place, but no temporary file beside it can be made, so a
     // save that does not go through one would succeed here.
     const QString name(255, u'a');
     write("old content\r\n", name);
     ASSERT_EQ(contents(name), QByteArray("old content\r\n"));
-    const Result<void> result = WriteLedger(path(name), SampleBook());
+    const Result<void> result = WriteBook(path(name), SampleBook());
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.message().contains(name)) << result.message().toStdString();
     EXPECT_EQ(contents(name), QByteArray("old content\r\n"));
 }
 
-TEST(LedgerFileName, ForbiddenCharactersTurnTheNameFullWidth) {
+TEST(BookFileName, ForbiddenCharactersTurnTheNameFullWidth) {
     const struct {
         const char16_t* name;
         const char16_t* clean;
@@ -684,8 +682,8 @@ TEST(LedgerFileName, ForbiddenCharactersTurnTheNameFullWidth) {
         {u"a,b\t", u"ａ，ｂ　"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CleanLedgerFileName(QString::fromUtf16(c.name)), QString::fromUtf16(c.clean));
-    const QString clean = CleanLedgerFileName(QStringLiteral("a\\b<>|*;"));
+        EXPECT_EQ(CleanBookFileName(QString::fromUtf16(c.name)), QString::fromUtf16(c.clean));
+    const QString clean = CleanBookFileName(QStringLiteral("a\\b<>|*;"));
     EXPECT_FALSE(clean.contains(u'\\'));
     EXPECT_EQ(clean.size(), 8);
 }
@@ -693,7 +691,7 @@ TEST(LedgerFileName, ForbiddenCharactersTurnTheNameFullWidth) {
 // Lines the program never writes. A line that would make postings vanish is
 // damage (the read fails and the backup is used); one that loses nothing is
 // a warning naming its line. Either way the file is not read in silence.
-TEST_F(LedgerFileTest, DamageAndWarningsNameTheLine) {
+TEST_F(BookFileTest, DamageAndWarningsNameTheLine) {
     const QString a = Line(u"2024/04/01", 0, 40), b = Line(u"2024/04/02", 61, 0),
                   c = Line(u"2024/04/03", 1, 0);
     const QString head = QStringLiteral("Ver800");
@@ -805,7 +803,7 @@ TEST_F(LedgerFileTest, DamageAndWarningsNameTheLine) {
 // Any figure in the amount range is an opening balance; one with more than
 // four decimals (the noise of an older carry-forward) is held rounded, as
 // every computation reads it.
-TEST_F(LedgerFileTest, OpeningBalancesInRangeAreReadRoundedToFourPlaces) {
+TEST_F(BookFileTest, OpeningBalancesInRangeAreReadRoundedToFourPlaces) {
     const struct {
         const char* stored;
         const char* held;
@@ -830,7 +828,7 @@ TEST_F(LedgerFileTest, OpeningBalancesInRangeAreReadRoundedToFourPlaces) {
     }
 }
 
-TEST_F(LedgerFileTest, TrailingBlankLinesOfAnyNumberAreFine) {
+TEST_F(BookFileTest, TrailingBlankLinesOfAnyNumberAreFine) {
     QStringList tail = {QStringLiteral("［zubrikaEnd］"), QStringLiteral("Ver1100{"),
                         QStringLiteral("}"), QString()};
     for (int blanks : {0, 1, 9, 30}) {
@@ -841,7 +839,7 @@ TEST_F(LedgerFileTest, TrailingBlankLinesOfAnyNumberAreFine) {
     }
 }
 
-TEST_F(LedgerFileTest, ManyBadLinesGiveAShortList) {
+TEST_F(BookFileTest, ManyBadLinesGiveAShortList) {
     QStringList journal(500, QString());
     journal.prepend(Line(u"2024/04/01", 0, 40));
     write(Encode(FileLines(QStringLiteral("Ver800"), kSlotCount, journal, kStandardTail)));
@@ -854,10 +852,10 @@ TEST_F(LedgerFileTest, ManyBadLinesGiveAShortList) {
 
 // A book read with an undecodable character is refused at saving with the
 // same place the warning named.
-TEST_F(LedgerFileTest, RefusalNamesTheAccountOrPostingHoldingTheCharacter) {
+TEST_F(BookFileTest, RefusalNamesTheAccountOrPostingHoldingTheCharacter) {
     AccountBook book = SampleBook();
     book.chart.accounts[5].KamoName = QStringLiteral("売掛\uFFFD");
-    Result<QByteArray> result = EncodeLedger(book);
+    Result<QByteArray> result = EncodeBook(book);
     ASSERT_FALSE(result.ok());
     EXPECT_TRUE(result.message().startsWith(QStringLiteral("勘定科目No.05の名称「売掛\uFFFD」：")))
         << result.message().toStdString();
@@ -865,25 +863,25 @@ TEST_F(LedgerFileTest, RefusalNamesTheAccountOrPostingHoldingTheCharacter) {
 
     book = SampleBook();
     book.patterns = {{QStringLiteral("家賃"), QStringLiteral("61,01,家賃😀,80000,1")}};
-    result = EncodeLedger(book);
+    result = EncodeBook(book);
     ASSERT_FALSE(result.ok());
     EXPECT_TRUE(result.message().startsWith(QStringLiteral("仕訳パターン「家賃」の内容：")))
         << result.message().toStdString();
 }
 
-TEST_F(LedgerFileTest, AFolderIsNoAccountingFile) {
+TEST_F(BookFileTest, AFolderIsNoAccountingFile) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Bak")));
     AccountBook book;
     const Read result =
-        Into(ReadLedger(path(QStringLiteral("Bak")), {false, kDataDir}, std::move(book)), book);
+        Into(ReadBook(path(QStringLiteral("Bak")), {false, kDataDir}, std::move(book)), book);
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.message().contains(QStringLiteral("フォルダです")));
 }
 
-TEST_F(LedgerFileTest, MissingChartIsAnInstallationFault) {
+TEST_F(BookFileTest, MissingChartIsAnInstallationFault) {
     write(Encode(FileLines(QStringLiteral("Ver802"), kSlotCount, {}, kStandardTail)));
     AccountBook book;
-    const Read result = Into(ReadLedger(path(), {false, dir.path()}, std::move(book)), book);
+    const Read result = Into(ReadBook(path(), {false, dir.path()}, std::move(book)), book);
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.chartFault);
     // Names the chart file and where it was looked for.
@@ -895,7 +893,7 @@ TEST_F(LedgerFileTest, MissingChartIsAnInstallationFault) {
     EXPECT_FALSE(read(book).chartFault);  // damage, not a missing chart
 }
 
-TEST_F(LedgerFileTest, BackupCopyReplacesTheOldOne) {
+TEST_F(BookFileTest, BackupCopyReplacesTheOldOne) {
     const QString bak = QDir(dir.path()).filePath(QStringLiteral("Bak"));
     ASSERT_TRUE(QDir().mkpath(bak));
     write("new\r\n");
@@ -912,7 +910,7 @@ TEST_F(LedgerFileTest, BackupCopyReplacesTheOldOne) {
 
 // A copy of a book is as private as the book, whatever stood in its place:
 // the backup, any other copy, and a book written out as a copy of another.
-TEST_F(LedgerFileTest, CopiesOfABookKeepItsMode) {
+TEST_F(BookFileTest, CopiesOfABookKeepItsMode) {
     const auto mode = [](const QString& path) {
         struct stat st {};
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -922,14 +920,14 @@ TEST_F(LedgerFileTest, CopiesOfABookKeepItsMode) {
     const QString backup = QDir(bak).filePath(QStringLiteral("株式会社テスト2024"));
     const QString copy = path(QStringLiteral("控え"));
     const QString written = path(QStringLiteral("書き出し"));
-    ASSERT_TRUE(WriteLedger(path(), SampleBook()).ok());
+    ASSERT_TRUE(WriteBook(path(), SampleBook()).ok());
     const ::mode_t wasUmask = ::umask(022);
     for (const ::mode_t bookMode : {0600, 0640, 0600}) {
         SCOPED_TRACE(bookMode);
         ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), bookMode), 0);
         ASSERT_TRUE(MakeBackupCopy(path(), bak).ok());
         ASSERT_TRUE(ReplaceWithCopy(path(), copy).ok());
-        ASSERT_TRUE(WriteLedger(written, SampleBook(), ModeOf(path())).ok());
+        ASSERT_TRUE(WriteBook(written, SampleBook(), ModeOf(path())).ok());
         EXPECT_EQ(mode(backup), bookMode);
         EXPECT_EQ(mode(copy), bookMode);
         EXPECT_EQ(mode(written), bookMode);
@@ -943,7 +941,7 @@ TEST_F(LedgerFileTest, CopiesOfABookKeepItsMode) {
 // A large file is copied whole and exactly: within one file system (where the
 // kernel copies it) and onto another one (where it passes through a buffer,
 // more than one bufferful here), over a longer old backup.
-TEST_F(LedgerFileTest, BackupCopyOfALargeFileIsExactOnAnyFileSystem) {
+TEST_F(BookFileTest, BackupCopyOfALargeFileIsExactOnAnyFileSystem) {
     QByteArray bytes;
     for (int i = 0; bytes.size() < (3 << 20); ++i)
         bytes += QByteArray::number(qint64(i) * 7919) + "\r\n";
@@ -974,7 +972,7 @@ namespace tallimo {
 namespace {
 
 // Postings outside the book's year are told, not damage: the book reads clean.
-TEST_F(LedgerFileTest, PostingsOutsideTheBooksYearAreTold) {
+TEST_F(BookFileTest, PostingsOutsideTheBooksYearAreTold) {
     const struct {
         const char* what;
         const char16_t* version;
@@ -1006,7 +1004,7 @@ TEST_F(LedgerFileTest, PostingsOutsideTheBooksYearAreTold) {
         write(
             Encode(FileLines(QString::fromUtf16(c.version), kSlotCount, c.journal, kStandardTail)),
             name);
-        const LedgerRead read = ReadLedger(path(name), {false, kDataDir});
+        const BookRead read = ReadBook(path(name), {false, kDataDir});
         ASSERT_TRUE(read.ok()) << read.message().toStdString();
         EXPECT_TRUE(read->clean()) << read->warnings.join(u'\n').toStdString();
         if (!c.says) {

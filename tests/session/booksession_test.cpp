@@ -1,6 +1,6 @@
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 #include "session/settings.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 #include "support/book.h"
 #include "support/readback.h"
 #include "support/sessiondesk.h"
@@ -32,7 +32,7 @@ struct Fixture : test::SessionDesk {
     }
     // A file on disk written by the program itself.
     void writeFile(const QString& name, int postings) {
-        ASSERT_TRUE(WriteLedger(home.data(name), test::Book().sales(postings)).ok());
+        ASSERT_TRUE(WriteBook(home.data(name), test::Book().sales(postings)).ok());
     }
 };
 
@@ -41,7 +41,7 @@ TEST(Session, FirstStartWithEmptyDataFolderCreatesTheNamedFile) {
     f.dialogs.types.push_back(BusinessType::Individual);
     f.dialogs.names.push_back(NameAttempt{QStringLiteral(""), 2024});  // refused: empty
     f.dialogs.names.push_back(NameAttempt{QStringLiteral("A/B"), 2024});
-    f.session.openLedger();
+    f.session.openBook();
 
     EXPECT_EQ(f.dialogs.offeredCompanies, QStringList{QStringLiteral("無題")});
     EXPECT_EQ(f.prompter.texts(), QStringList{QStringLiteral("空白です")});
@@ -60,14 +60,14 @@ TEST(Session, CancellingNewFileKeepsTheOpenBook) {
     Fixture f;
     f.writeFile(QStringLiteral("既存2022"), 2);
     f.session.setFileName(QStringLiteral("既存2022"));
-    f.session.openLedger();
+    f.session.openBook();
     ASSERT_EQ(f.session.book().journal.size(), 2);
 
     f.dialogs.types.push_back(std::nullopt);
-    EXPECT_FALSE(f.session.newLedger());
+    EXPECT_FALSE(f.session.newBook());
     f.dialogs.types.push_back(BusinessType::NonProfit);
     f.dialogs.names.push_back(std::nullopt);
-    EXPECT_FALSE(f.session.newLedger());
+    EXPECT_FALSE(f.session.newBook());
 
     EXPECT_EQ(f.session.fileName(), QStringLiteral("既存2022"));
     EXPECT_EQ(f.session.book().type, BusinessType::Corporate);
@@ -77,9 +77,9 @@ TEST(Session, CancellingNewFileKeepsTheOpenBook) {
     // A new file made: the tax list stays as it was until a file is opened.
     f.dialogs.types.push_back(BusinessType::Corporate);
     f.dialogs.names.push_back(NameAttempt{QStringLiteral("新会社"), 2025});
-    EXPECT_TRUE(f.session.newLedger());
+    EXPECT_TRUE(f.session.newBook());
     EXPECT_EQ(f.session.taxItems().size(), 13);
-    f.session.openLedger();
+    f.session.openBook();
     EXPECT_EQ(f.session.taxItems().size(), 17);
 }
 
@@ -87,12 +87,12 @@ TEST(Session, SaveSaveAsOpenAndDelete) {
     Fixture f;
     f.writeFile(QStringLiteral("商店2024"), 1);
     f.session.setFileName(QStringLiteral("商店2024"));
-    f.session.openLedger();
+    f.session.openBook();
     f.session.settleBackup();
     EXPECT_TRUE(QFileInfo::exists(f.home.backup(QStringLiteral("商店2024"))));
     f.addPosting(QStringLiteral("2024/05/01"), QStringLiteral("500"));
 
-    ASSERT_TRUE(f.session.saveLedger());
+    ASSERT_TRUE(f.session.saveBook());
     EXPECT_EQ(f.prompter.last().text, QStringLiteral("商店2024 を保存しました"));
     EXPECT_EQ(f.prompter.last().title, QStringLiteral("保存"));
     EXPECT_EQ(f.session.editState(), EditState::Unchanged);
@@ -118,13 +118,13 @@ TEST(Session, SaveSaveAsOpenAndDelete) {
 
     // Open the first file again from the list.
     EXPECT_EQ(f.session.openSelectedFile(QStringLiteral("商店2024")),
-              LedgerSession::OpenOutcome::Opened);
+              BookSession::OpenOutcome::Opened);
     EXPECT_EQ(f.session.book().journal.size(), 2);
     EXPECT_EQ(f.session.taxItems().size(), 17);
     EXPECT_EQ(f.session.openSelectedFile(QStringLiteral("消えた2024")),
-              LedgerSession::OpenOutcome::Refused);
+              BookSession::OpenOutcome::Refused);
     EXPECT_EQ(f.prompter.last().text, QStringLiteral("消えた2024 は存在しません"));
-    EXPECT_EQ(f.session.openSelectedFile({}), LedgerSession::OpenOutcome::Refused);
+    EXPECT_EQ(f.session.openSelectedFile({}), BookSession::OpenOutcome::Refused);
     EXPECT_EQ(f.prompter.last().text, QStringLiteral("ファイルが選択されていません"));
 
     // Delete: No keeps it, Yes removes it; the open book and backup stay.
@@ -160,7 +160,7 @@ TEST(Session, ReadAheadCountsOnlyForTheSameUnchangedFile) {
         f.session.readAheadLastFile();
         if (c.postingsAfter) f.writeFile(name, c.postingsAfter);
         f.session.setFileName(c.opened);
-        f.session.openLedger();
+        f.session.openBook();
         EXPECT_EQ(f.session.book().journal.size(), c.expected);
         EXPECT_EQ(f.session.book().journal, test::Book().sales(int(c.expected)).build().journal);
         EXPECT_EQ(f.session.takeJournalTotalAsRead(),
@@ -172,7 +172,7 @@ TEST(Session, ReadAheadCountsOnlyForTheSameUnchangedFile) {
     Fixture f;
     f.writeFile(name, 3);
     f.session.setFileName(name);
-    f.session.openLedger();
+    f.session.openBook();
     f.addPosting(QStringLiteral("2024/05/01"), QStringLiteral("500"));
     EXPECT_EQ(f.session.takeJournalTotalAsRead(), std::nullopt);
     f.session.undo();
@@ -184,14 +184,14 @@ TEST(Session, NameCleanedByTheWriterIsFollowedFromThenOn) {
     // A file copied in from elsewhere under a name the writer does not keep.
     Fixture f;
     const QString raw = QStringLiteral("a,b;c2024");
-    const QString clean = CleanLedgerFileName(raw);
+    const QString clean = CleanBookFileName(raw);
     ASSERT_NE(clean, raw);
     f.writeFile(raw, 1);
     const QByteArray original = ReadBytes(f.home.data(raw));
-    ASSERT_EQ(f.session.openSelectedFile(raw), LedgerSession::OpenOutcome::Opened);
+    ASSERT_EQ(f.session.openSelectedFile(raw), BookSession::OpenOutcome::Opened);
 
     f.addPosting(QStringLiteral("2024/05/01"), QStringLiteral("500"));
-    ASSERT_TRUE(f.session.saveLedger());
+    ASSERT_TRUE(f.session.saveBook());
     EXPECT_EQ(f.session.fileName(), clean);
     EXPECT_EQ(f.prompter.asked.size(), 1);  // one message says both
     EXPECT_TRUE(f.prompter.last().text.contains(clean));
@@ -207,7 +207,7 @@ TEST(Session, NameCleanedByTheWriterIsFollowedFromThenOn) {
 
     // Opened again under the old name, its save would now meet the new file:
     // that is replaced only after asking.
-    ASSERT_EQ(f.session.openSelectedFile(raw), LedgerSession::OpenOutcome::Opened);
+    ASSERT_EQ(f.session.openSelectedFile(raw), BookSession::OpenOutcome::Opened);
     f.addPosting(QStringLiteral("2024/05/03"), QStringLiteral("700"));
     const QByteArray newer = ReadBytes(f.home.data(clean));
     f.prompter.answers = {MessageAnswer::Yes, MessageAnswer::No};
@@ -237,14 +237,14 @@ TEST(Session, FailedSaveSaysSoAndLeavesTheFile) {
     Fixture f;
     f.writeFile(QStringLiteral("商店2024"), 1);
     f.session.setFileName(QStringLiteral("商店2024"));
-    f.session.openLedger();
+    f.session.openBook();
     f.session.finishLoading();  // start-up is over
     const QByteArray before = ReadBytes(f.home.data(QStringLiteral("商店2024")));
 
     // A description code page 932 cannot hold.
     test::AppendPosting(f.session,
                         test::Posting().on("2024/07/01").amount("1").tekiyou(u"\U0001F600"));
-    EXPECT_FALSE(f.session.saveLedger());
+    EXPECT_FALSE(f.session.saveBook());
     EXPECT_EQ(f.prompter.last().title, QStringLiteral("保存"));
     EXPECT_EQ(f.prompter.last().icon, MessageIcon::Error);
     EXPECT_TRUE(
@@ -277,7 +277,7 @@ TEST(Session, SaveQuestionYesNoCancel) {
         Fixture f;
         f.writeFile(QStringLiteral("商店2024"), 1);
         f.session.setFileName(QStringLiteral("商店2024"));
-        f.session.openLedger();
+        f.session.openBook();
         f.session.finishLoading();            // start-up is over
         EXPECT_TRUE(f.session.promptSave());  // nothing to ask while unchanged
         EXPECT_TRUE(f.prompter.asked.isEmpty());
@@ -296,7 +296,7 @@ TEST(Session, DamagedFileIsRecoveredFromItsBackup) {
     Fixture f;
     f.writeFile(QStringLiteral("商店2024"), 3);
     f.session.setFileName(QStringLiteral("商店2024"));
-    f.session.openLedger();  // makes the backup
+    f.session.openBook();  // makes the backup
     f.session.settleBackup();
     const QByteArray good = ReadBytes(f.home.data(QStringLiteral("商店2024")));
     QFile damaged(f.home.data(QStringLiteral("商店2024")));
@@ -304,7 +304,7 @@ TEST(Session, DamagedFileIsRecoveredFromItsBackup) {
     damaged.write(good.left(good.size() / 3));
     damaged.close();
 
-    f.session.openLedger();
+    f.session.openBook();
     // What is wrong, and where the damaged file is kept.
     const QString kept = f.home.backup(QStringLiteral("商店2024") + kDamagedCopySuffix);
     ASSERT_EQ(f.prompter.asked.size(), 1);
@@ -328,7 +328,7 @@ TEST(Session, DamagedFileWithoutBackupIsReported) {
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.close();  // empty: not an accounting file
     f.session.setFileName(QStringLiteral("壊れ2024"));
-    f.session.openLedger();
+    f.session.openBook();
     const QString kept = f.home.backup(QStringLiteral("壊れ2024") + kDamagedCopySuffix);
     ASSERT_EQ(f.prompter.asked.size(), 1);
     EXPECT_TRUE(f.prompter.last().text.startsWith(
@@ -342,7 +342,7 @@ TEST(Session, DamagedFileWithoutBackupIsReported) {
 
     // A damaged backup too: the system error.
     QFile::copy(f.home.data(QStringLiteral("壊れ2024")), f.home.backup(QStringLiteral("壊れ2024")));
-    f.session.openLedger();
+    f.session.openBook();
     EXPECT_EQ(f.prompter.last().text, QStringLiteral("*** シ ス テ ム エ ラ ー で す ***"));
     EXPECT_EQ(f.prompter.last().icon, MessageIcon::Error);
 }
@@ -356,7 +356,7 @@ TEST(Session, MissingChartLeavesTheFileAndItsBackupAlone) {
         Fixture f;
         f.writeFile(QStringLiteral("商店2024"), 2);
         f.session.setFileName(QStringLiteral("商店2024"));
-        f.session.openLedger();  // the backup holds two postings
+        f.session.openBook();  // the backup holds two postings
         f.session.settleBackup();
         f.writeFile(QStringLiteral("商店2024"), 3);
         const QByteArray file = ReadBytes(f.home.data(QStringLiteral("商店2024")));
@@ -372,7 +372,7 @@ TEST(Session, MissingChartLeavesTheFileAndItsBackupAlone) {
             ASSERT_TRUE(QFile::remove(chart));
         }
         f.session.finishLoading();
-        f.session.openLedger();
+        f.session.openBook();
         ASSERT_EQ(f.prompter.asked.size(), 1);
         const Message& said = f.prompter.last();
         EXPECT_EQ(said.icon, MessageIcon::Error);
@@ -381,7 +381,7 @@ TEST(Session, MissingChartLeavesTheFileAndItsBackupAlone) {
         EXPECT_FALSE(said.text.contains(QStringLiteral("破損")));
 
         // Saving would write an empty journal over the three postings: refused.
-        EXPECT_FALSE(f.session.saveLedger());
+        EXPECT_FALSE(f.session.saveBook());
         EXPECT_EQ(ReadBytes(f.home.data(QStringLiteral("商店2024"))), file);
         EXPECT_EQ(ReadBytes(f.home.backup(QStringLiteral("商店2024"))), backup);
         EXPECT_FALSE(
@@ -393,7 +393,7 @@ TEST(Session, WarningsAreShownAndTheBackupIsNotRefreshedFromTheFile) {
     Fixture f;
     f.writeFile(QStringLiteral("商店2024"), 3);
     f.session.setFileName(QStringLiteral("商店2024"));
-    f.session.openLedger();
+    f.session.openBook();
     f.session.settleBackup();
     EXPECT_TRUE(f.prompter.asked.isEmpty());
     const QByteArray good = ReadBytes(f.home.backup(QStringLiteral("商店2024")));
@@ -409,7 +409,7 @@ TEST(Session, WarningsAreShownAndTheBackupIsNotRefreshedFromTheFile) {
     file.write(bytes);
     file.close();
 
-    f.session.openLedger();
+    f.session.openBook();
     ASSERT_EQ(f.prompter.asked.size(), 1);
     EXPECT_EQ(f.prompter.last().icon, MessageIcon::Exclamation);
     EXPECT_TRUE(f.prompter.last().text.contains(QStringLiteral("177行目：")))
@@ -427,9 +427,9 @@ TEST(Session, PostingsOutsideTheYearAreToldAndTheBackupIsRefreshed) {
                            .type(BusinessType::Individual)
                            .postings({test::Posting().on(u"2026/01/05").amount(100),
                                       test::Posting().on(u"2025/12/28").amount(200)});
-    ASSERT_TRUE(WriteLedger(f.home.data(name), book).ok());
+    ASSERT_TRUE(WriteBook(f.home.data(name), book).ok());
     f.session.setFileName(name);
-    f.session.openLedger();
+    f.session.openBook();
     f.session.settleBackup();
     ASSERT_EQ(f.prompter.asked.size(), 1);
     EXPECT_TRUE(f.prompter.last().text.contains(
@@ -451,7 +451,7 @@ TEST(Session, FailedBackupCopyIsReportedOnceItEndsOrBeforeTheNextSave) {
         // A folder where the copy goes cannot be replaced by it.
         ASSERT_TRUE(QDir().mkpath(f.home.backup(QStringLiteral("商店2024/中身"))));
         f.session.setFileName(QStringLiteral("商店2024"));
-        f.session.openLedger();
+        f.session.openBook();
         EXPECT_EQ(f.session.book().journal.size(), 2);
         if (byTheEventLoop) {
             const QDeadlineTimer deadline(10'000);
@@ -461,7 +461,7 @@ TEST(Session, FailedBackupCopyIsReportedOnceItEndsOrBeforeTheNextSave) {
             }
         } else {
             f.addPosting(QStringLiteral("2024/05/01"), QStringLiteral("500"));
-            EXPECT_TRUE(f.session.saveLedger());
+            EXPECT_TRUE(f.session.saveBook());
         }
         ASSERT_EQ(f.prompter.asked.size(), byTheEventLoop ? 1 : 2)
             << f.prompter.texts().join(u'|').toStdString();
@@ -489,7 +489,7 @@ TEST(Session, EmptyOrFolderNameOpensTheUntitledFile) {
         Fixture f;
         f.writeFile(QStringLiteral("無題"), 1);
         f.session.setFileName(QString::fromUtf16(name));
-        f.session.openLedger();
+        f.session.openBook();
         EXPECT_EQ(f.prompter.texts(), QStringList()) << QString::fromUtf16(name).toStdString();
         EXPECT_EQ(f.session.fileName(), QStringLiteral("無題"));
         EXPECT_EQ(f.session.book().journal.size(), 1);

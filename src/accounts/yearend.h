@@ -4,7 +4,7 @@
 // the closing-statements companion.
 #pragma once
 
-#include "ledger/trialbalance.h"
+#include "accounts/trialbalance.h"
 #include "model/book.h"
 #include "model/result.h"
 

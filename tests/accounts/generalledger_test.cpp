@@ -1,4 +1,4 @@
-#include "ledger/generalledger.h"
+#include "accounts/generalledger.h"
 #include "model/text.h"
 #include "support/posting.h"
 #include "support/randomjournal.h"

@@ -1,4 +1,4 @@
-#include "ledger/trialbalance.h"
+#include "accounts/trialbalance.h"
 
 #include "model/text.h"
 #include "support/randomjournal.h"

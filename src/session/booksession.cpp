@@ -1,16 +1,16 @@
-#include "session/ledgersession.h"
+#include "session/booksession.h"
 
 #include "entry/taxcategory.h"
 
-#include "ledger/conversion.h"
+#include "accounts/conversion.h"
 #include "model/cp932.h"
 #include "model/log.h"
 #include "model/text.h"
 #include "session/carryforward.h"
 #include "session/settings.h"
 #include "storage/backupcopy.h"
+#include "storage/bookfile.h"
 #include "storage/chartfile.h"
-#include "storage/ledgerfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +45,7 @@ QString RenamedForSavingNotice(const QString& typed, const QString& written, boo
 
 QString ReplacedCopyNotice(const QString& name) {
     return QStringLiteral("上書きする前のファイルは Bak/%1%2 として残します")
-        .arg(CleanLedgerFileName(name), kReplacedCopySuffix);
+        .arg(CleanBookFileName(name), kReplacedCopySuffix);
 }
 
 QString DescribeBookChange(const BookChange& change) {
@@ -140,35 +140,35 @@ QStringList TaxCategoryItems(const QString& fileName) {
     return OfferedTaxTags(OfferedTaxCategoryCount(fileName));
 }
 
-LedgerSession::LedgerSession(Folders folders, Prompter& prompter, LedgerDialogs& dialogs)
+BookSession::BookSession(Folders folders, Prompter& prompter, BookDialogs& dialogs)
     : folders_(std::move(folders)),
       prompter_(prompter),
       dialogs_(dialogs),
       taxItems_(TaxCategoryItems(fileName_)) {}
 
-QString LedgerSession::pathFor(const QString& name) const {
+QString BookSession::pathFor(const QString& name) const {
     // A name listed from the data folder is taken as it is on disk; any other
     // name the way the writer stores it, which also keeps it inside the folder.
     QString raw = QDir(folders_.data()).filePath(name);
     if (!name.contains(QLatin1Char('/')) && QFileInfo::exists(raw)) return raw;
-    return QDir(folders_.data()).filePath(CleanLedgerFileName(name));
+    return QDir(folders_.data()).filePath(CleanBookFileName(name));
 }
 
-QString LedgerSession::filePath() const {
+QString BookSession::filePath() const {
     return pathFor(fileName_);
 }
 
-void LedgerSession::showSystemError() {
+void BookSession::showSystemError() {
     prompter_.ask(Msg(kSystemError, MessageIcon::Error));
 }
 
-Result<void, ReadFailure> LedgerSession::readInto(const QString& path, bool keepBalances) {
+Result<void, ReadFailure> BookSession::readInto(const QString& path, bool keepBalances) {
     ReadOptions options;
     options.keepBalances = keepBalances;
     options.chartFolder = folders_.chart;
     totalAsRead_.reset();
-    std::optional<LedgerRead> ahead = readAhead_.take(path, options, book_);
-    LedgerRead read = ahead ? *std::move(ahead) : ReadLedger(path, options, std::move(book_));
+    std::optional<BookRead> ahead = readAhead_.take(path, options, book_);
+    BookRead read = ahead ? *std::move(ahead) : ReadBook(path, options, std::move(book_));
     if (!read) {
         // What could be read is shown; the callers decide what a save may do.
         ReadFailure failure = std::move(read).failure();
@@ -195,7 +195,7 @@ Result<void, ReadFailure> LedgerSession::readInto(const QString& path, bool keep
     return {};
 }
 
-void LedgerSession::readAheadLastFile() {
+void BookSession::readAheadLastFile() {
     const std::optional<AppSettings> settings = ReadSettings(folders_.settings);
     if (!settings || TrimBlanks(settings->lastFileName).isEmpty()) return;
     ReadOptions options;
@@ -203,13 +203,13 @@ void LedgerSession::readAheadLastFile() {
     readAhead_.start(pathFor(settings->lastFileName), options, book_);
 }
 
-std::optional<FixedAmount> LedgerSession::takeJournalTotalAsRead() {
+std::optional<FixedAmount> BookSession::takeJournalTotalAsRead() {
     const std::optional<TotalAsRead> read = std::exchange(totalAsRead_, std::nullopt);
     if (read && read->journal.isUnchangedCopyOf(book_.journal)) return read->total;
     return std::nullopt;
 }
 
-void LedgerSession::startBackup(const QString& path) {
+void BookSession::startBackup(const QString& path) {
     settleBackup();
     const quint64 run = ++backupRun_;
     const auto copy = [this, path, folder = folders_.backup(), run] {
@@ -232,7 +232,7 @@ void LedgerSession::startBackup(const QString& path) {
     }
 }
 
-void LedgerSession::settleBackup() {
+void BookSession::settleBackup() {
     if (!backup_.valid()) return;
     const Result<void> made = backup_.get();
     if (!made)
@@ -241,11 +241,11 @@ void LedgerSession::settleBackup() {
             MessageIcon::Exclamation));
 }
 
-LedgerSession::~LedgerSession() {
+BookSession::~BookSession() {
     if (backup_.valid()) backup_.wait();
 }
 
-void LedgerSession::showReadWarnings(const QString& path, const QStringList& warnings) {
+void BookSession::showReadWarnings(const QString& path, const QStringList& warnings) {
     // A message box holds a screenful; the rest is counted.
     constexpr qsizetype kShown = 15;
     QStringList lines{QStringLiteral("%1 を読み込みましたが、次の行に問題があります")
@@ -257,7 +257,7 @@ void LedgerSession::showReadWarnings(const QString& path, const QStringList& war
     prompter_.ask(Msg(lines.join(kCrLf), MessageIcon::Exclamation));
 }
 
-void LedgerSession::reportChartFault(const QString& path, const ReadFailure& failure) {
+void BookSession::reportChartFault(const QString& path, const ReadFailure& failure) {
     // The installation is at fault, not the accounting file: it is neither
     // replaced by its backup nor written over by what little was read.
     unreadPath_ = path;
@@ -268,7 +268,7 @@ void LedgerSession::reportChartFault(const QString& path, const ReadFailure& fai
                       MessageIcon::Error));
 }
 
-void LedgerSession::reportReadFault(const QString& path, const ReadFailure& failure) {
+void BookSession::reportReadFault(const QString& path, const ReadFailure& failure) {
     // The file could not be read whole (it changed meanwhile, or the disk
     // failed): nothing says it is damaged, so it is neither replaced by its
     // backup nor written over by what little was read.
@@ -279,10 +279,10 @@ void LedgerSession::reportReadFault(const QString& path, const ReadFailure& fail
                       MessageIcon::Error));
 }
 
-std::optional<QString> LedgerSession::pathForWriting(const QString& name, QString* written,
-                                                     bool keepReplaced) {
+std::optional<QString> BookSession::pathForWriting(const QString& name, QString* written,
+                                                   bool keepReplaced) {
     settleBackup();
-    const QString clean = CleanLedgerFileName(name);
+    const QString clean = CleanBookFileName(name);
     if (written) *written = clean;
     const QString path = QDir(folders_.data()).filePath(clean);
     if (!unreadPath_.isEmpty() && QFileInfo(path) == QFileInfo(unreadPath_)) {
@@ -304,8 +304,8 @@ std::optional<QString> LedgerSession::pathForWriting(const QString& name, QStrin
     return path;
 }
 
-bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QString* written,
-                              bool keepReplaced) {
+bool BookSession::writeBook(const AccountBook& book, const QString& name, QString* written,
+                            bool keepReplaced) {
     const std::optional<QString> path = pathForWriting(name, written, keepReplaced);
     if (!path) return false;
     if (keepReplaced && QFileInfo::exists(*path)) {
@@ -321,7 +321,7 @@ bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QStr
             return false;
         }
     }
-    const Result<void> result = WriteLedger(*path, book);
+    const Result<void> result = WriteBook(*path, book);
     if (result) return true;
     QString text = name + QStringLiteral(" を保存できませんでした");
     if (!result.message().isEmpty()) text += kCrLf + result.message();
@@ -330,7 +330,7 @@ bool LedgerSession::writeBook(const AccountBook& book, const QString& name, QStr
     return false;
 }
 
-bool LedgerSession::promptSave() {
+bool BookSession::promptSave() {
     settleBackup();
     if (state_ != EditState::Modified) return true;
     if (fileName_.isEmpty()) fileName_ = kUntitledName;
@@ -350,7 +350,7 @@ bool LedgerSession::promptSave() {
     return true;
 }
 
-std::optional<QString> LedgerSession::askNewName() {
+std::optional<QString> BookSession::askNewName() {
     // A short name gets four blanks, so that cutting off the "year" leaves the
     // whole name as the company; the field keeps them unless renamed.
     if (fileName_.size() < 4) fileName_ += QString(4, kIdeographicSpace);
@@ -359,7 +359,7 @@ std::optional<QString> LedgerSession::askNewName() {
                                 FileNameMode::Naming);
 }
 
-bool LedgerSession::saveAs() {
+bool BookSession::saveAs() {
     const std::optional<QString> name = askNewName();
     if (!name) return false;
     // The book keeps its old name when it cannot be written under the new one,
@@ -373,7 +373,7 @@ bool LedgerSession::saveAs() {
     return true;
 }
 
-void LedgerSession::followWrittenName(const QString& written, bool tell) {
+void BookSession::followWrittenName(const QString& written, bool tell) {
     // The book now lives under the name the writer gave it; the field, every
     // later save and the settings' last file follow that name, not the old
     // file, which still stands on disk as it was.
@@ -385,13 +385,13 @@ void LedgerSession::followWrittenName(const QString& written, bool tell) {
                           MessageButtons::Ok, kSaveTitle));
 }
 
-bool LedgerSession::newLedger() {
+bool BookSession::newBook() {
     if (!makeNewBook()) return false;
     announce(BookChangeKind::Created);
     return true;
 }
 
-std::optional<BookChangeKind> LedgerSession::makeNewBook() {
+std::optional<BookChangeKind> BookSession::makeNewBook() {
     const QString oldName = fileName_;
     const std::optional<BusinessType> type = dialogs_.chooseBusinessType(folders_.chart);
     if (!type) return std::nullopt;
@@ -429,7 +429,7 @@ std::optional<BookChangeKind> LedgerSession::makeNewBook() {
     return BookChangeKind::Created;
 }
 
-bool LedgerSession::saveLedger() {
+bool BookSession::saveBook() {
     if (fileName_.isEmpty()) fileName_ = kUntitledName;
     QString written;
     if (!writeBook(book_, fileName_, &written)) return false;
@@ -446,11 +446,11 @@ bool LedgerSession::saveLedger() {
     return true;
 }
 
-void LedgerSession::openLedger(bool keepBalances) {
+void BookSession::openBook(bool keepBalances) {
     if (const std::optional<BookChangeKind> kind = openNamedFile(keepBalances)) announce(*kind);
 }
 
-std::optional<BookChangeKind> LedgerSession::openNamedFile(bool keepBalances) {
+std::optional<BookChangeKind> BookSession::openNamedFile(bool keepBalances) {
     settleBackup();
     book_.nextYearFile.clear();
     const EditState before = state_;
@@ -497,8 +497,8 @@ std::optional<BookChangeKind> LedgerSession::openNamedFile(bool keepBalances) {
     return kind;
 }
 
-void LedgerSession::recoverDamaged(const QString& path, const ReadFailure& failure,
-                                   bool keepBalances) {
+void BookSession::recoverDamaged(const QString& path, const ReadFailure& failure,
+                                 bool keepBalances) {
     const QString kept = keepDamagedCopy(path);
     const QString backup = QDir(folders_.backup()).filePath(QFileInfo(path).fileName());
     const bool hasBackup = QFileInfo::exists(backup);
@@ -524,7 +524,7 @@ void LedgerSession::recoverDamaged(const QString& path, const ReadFailure& failu
     if (!ReplaceWithCopy(backup, path) || !readInto(path, keepBalances).ok()) showSystemError();
 }
 
-QString LedgerSession::keepDamagedCopy(const QString& path) const {
+QString BookSession::keepDamagedCopy(const QString& path) const {
     // The damaged file is about to be replaced by its backup, or by whatever
     // part of it could be read at the next save; postings made since the
     // backup may still stand in it, so a copy stays in the backup folder.
@@ -534,7 +534,7 @@ QString LedgerSession::keepDamagedCopy(const QString& path) const {
     return copy;
 }
 
-void LedgerSession::putInPlace(AccountBook book, const QString& fileName, EditState state) {
+void BookSession::putInPlace(AccountBook book, const QString& fileName, EditState state) {
     book_ = std::move(book);
     totalAsRead_.reset();
     resetHistory(state != EditState::Modified);
@@ -544,18 +544,18 @@ void LedgerSession::putInPlace(AccountBook book, const QString& fileName, EditSt
     setState(state);
 }
 
-void LedgerSession::restoreRecovered(AccountBook book, const QString& fileName) {
+void BookSession::restoreRecovered(AccountBook book, const QString& fileName) {
     putInPlace(std::move(book), fileName, EditState::Modified);
     announce(BookChangeKind::Restored);
 }
 
-void LedgerSession::linkNextYear(const QString& name) {
+void BookSession::linkNextYear(const QString& name) {
     if (book_.nextYearFile == name) return;
     book_.nextYearFile = name;
     announce(BookChangeKind::NextYearLinked, name);
 }
 
-void LedgerSession::convertBusinessType(BusinessType target, const ChartOfAccounts& chart) {
+void BookSession::convertBusinessType(BusinessType target, const ChartOfAccounts& chart) {
     ApplyConversion(book_, target, chart);
     totalAsRead_.reset();
     resetHistory(false);
@@ -566,10 +566,10 @@ void LedgerSession::convertBusinessType(BusinessType target, const ChartOfAccoun
                                             : QStringLiteral("その他（非営利）用"));
 }
 
-Result<void, CarryForwardFailure> LedgerSession::writeBothYears(const TrialBalance& tb,
-                                                                const QString& closedPath,
-                                                                const QString& nextPath,
-                                                                AccountBook& next, bool update) {
+Result<void, CarryForwardFailure> BookSession::writeBothYears(const TrialBalance& tb,
+                                                              const QString& closedPath,
+                                                              const QString& nextPath,
+                                                              AccountBook& next, bool update) {
     // The carried balances are known before anything is written: a figure
     // beyond the range stops with both files as they were.
     AccountBook closed = book_;
@@ -586,10 +586,10 @@ Result<void, CarryForwardFailure> LedgerSession::writeBothYears(const TrialBalan
     return {};
 }
 
-Result<void, CarryForwardFailure> LedgerSession::enterNextYear(const TrialBalance& tb,
-                                                               const QString& closedPath,
-                                                               const QString& nextPath,
-                                                               AccountBook next, bool update) {
+Result<void, CarryForwardFailure> BookSession::enterNextYear(const TrialBalance& tb,
+                                                             const QString& closedPath,
+                                                             const QString& nextPath,
+                                                             AccountBook next, bool update) {
     settleBackup();
     if (auto written = writeBothYears(tb, closedPath, nextPath, next, update); !written)
         return written;
@@ -599,10 +599,10 @@ Result<void, CarryForwardFailure> LedgerSession::enterNextYear(const TrialBalanc
     return {};
 }
 
-Result<void, CarryForwardFailure> LedgerSession::updateNextYear(const TrialBalance& tb,
-                                                                const QString& closedPath,
-                                                                const QString& nextPath,
-                                                                AccountBook next) {
+Result<void, CarryForwardFailure> BookSession::updateNextYear(const TrialBalance& tb,
+                                                              const QString& closedPath,
+                                                              const QString& nextPath,
+                                                              AccountBook next) {
     settleBackup();
     if (auto written = writeBothYears(tb, closedPath, nextPath, next, true); !written)
         return written;
@@ -610,11 +610,11 @@ Result<void, CarryForwardFailure> LedgerSession::updateNextYear(const TrialBalan
     return {};
 }
 
-Result<OpenedAsIs, ReadFailure> LedgerSession::openAsIs(const QString& name) {
+Result<OpenedAsIs, ReadFailure> BookSession::openAsIs(const QString& name) {
     settleBackup();
     ReadOptions options;
     options.chartFolder = folders_.chart;
-    LedgerRead read = ReadLedger(pathFor(name), options);
+    BookRead read = ReadBook(pathFor(name), options);
     if (!read) return std::move(read).failure();
     OpenedAsIs found{std::move(read->warnings), std::move(read->notices)};
     putInPlace(std::move(read->book), name, EditState::Unchanged);
@@ -622,9 +622,9 @@ Result<OpenedAsIs, ReadFailure> LedgerSession::openAsIs(const QString& name) {
     return found;
 }
 
-Result<void> LedgerSession::writeAs(const QString& path, FileMode mode) {
+Result<void> BookSession::writeAs(const QString& path, FileMode mode) {
     settleBackup();
-    if (const Result<void> written = WriteLedger(path, book_, mode); !written) return written;
+    if (const Result<void> written = WriteBook(path, book_, mode); !written) return written;
     const QFileInfo info(path);
     // The book is that file's now; its folder is where later names lead.
     folders_.dataFolder = info.absolutePath();
@@ -636,11 +636,11 @@ Result<void> LedgerSession::writeAs(const QString& path, FileMode mode) {
     return {};
 }
 
-QStringList LedgerSession::dataFileNames() const {
+QStringList BookSession::dataFileNames() const {
     return QDir(folders_.data()).entryList(QDir::Files, QDir::Name | QDir::LocaleAware);
 }
 
-LedgerSession::OpenOutcome LedgerSession::openSelectedFile(const QString& selected) {
+BookSession::OpenOutcome BookSession::openSelectedFile(const QString& selected) {
     if (!promptSave()) return OpenOutcome::Cancelled;
     if (selected.isEmpty() || !QFileInfo::exists(QDir(folders_.data()).filePath(selected))) {
         const QString text =
@@ -661,7 +661,7 @@ LedgerSession::OpenOutcome LedgerSession::openSelectedFile(const QString& select
     return OpenOutcome::Opened;
 }
 
-bool LedgerSession::deleteSelectedFile(const QString& selected) {
+bool BookSession::deleteSelectedFile(const QString& selected) {
     const QString title = QStringLiteral("ファイル削除");
     if (selected.isEmpty()) {
         prompter_.ask(Msg(kNoSelection, MessageIcon::Exclamation, MessageButtons::Ok, title));
@@ -684,28 +684,28 @@ bool LedgerSession::deleteSelectedFile(const QString& selected) {
 
 // --- Changes of the open book -------------------------------------------------
 
-void LedgerSession::apply(BookEdit edit) {
+void BookSession::apply(BookEdit edit) {
     if (edit.isEmpty()) return;
     BookEdit inverse = carryOut(edit);
     history_.done(std::move(edit), std::move(inverse));
     afterStep();
 }
 
-bool LedgerSession::undo() {
+bool BookSession::undo() {
     if (!history_.canUndo()) return false;
     carryOut(history_.undo());
     afterStep();
     return true;
 }
 
-bool LedgerSession::redo() {
+bool BookSession::redo() {
     if (!history_.canRedo()) return false;
     carryOut(history_.redo());
     afterStep();
     return true;
 }
 
-BookEdit LedgerSession::carryOut(const BookEdit& edit) {
+BookEdit BookSession::carryOut(const BookEdit& edit) {
     BookEdit inverse;
     inverse.label = edit.label;
     bool figuresChanged = false;
@@ -733,13 +733,13 @@ BookEdit LedgerSession::carryOut(const BookEdit& edit) {
     return inverse;
 }
 
-void LedgerSession::afterStep() {
+void BookSession::afterStep() {
     if (state_ != EditState::Loading)
         setState(history_.atSaved() ? EditState::Unchanged : EditState::Modified);
     Q_EMIT historyChanged();
 }
 
-void LedgerSession::resetHistory(bool saved) {
+void BookSession::resetHistory(bool saved) {
     history_.clear(saved);
     order_.forget();
     nextYearOutOfStep_ = false;

@@ -1,7 +1,7 @@
 // Writing the accounting file: always the current version of the format.
 #include "bookfields.h"
-#include "ledgerfile.h"
-#include "ledgerformat.h"
+#include "bookfile.h"
+#include "bookformat.h"
 #include "model/cp932.h"
 #include "model/text.h"
 #include "storage/atomicwrite.h"
@@ -13,7 +13,7 @@
 
 namespace tallimo {
 
-using namespace ledgerformat;
+using namespace bookformat;
 
 namespace {
 
@@ -124,7 +124,7 @@ QString UnsavableMessage(const AccountBook& book, const QString& character) {
 
 }  // namespace
 
-Result<QByteArray> EncodeLedger(const AccountBook& book) {
+Result<QByteArray> EncodeBook(const AccountBook& book) {
     if (Result<void> fields = CheckControlCharacters(book); !fields) return fields.failure();
     QByteArray bytes;
     bytes.reserve(book.journal.size() * 120 + 8192);
@@ -134,7 +134,7 @@ Result<QByteArray> EncodeLedger(const AccountBook& book) {
     return bytes;
 }
 
-Result<void> WriteLedger(const QString& path, const AccountBook& book, FileMode mode) {
+Result<void> WriteBook(const QString& path, const AccountBook& book, FileMode mode) {
     // The new content goes to a temporary file that replaces the old one only
     // once it is complete; a refused character or a failed write discards it.
     // Checked before the temporary file exists: nothing on disk is touched.
@@ -155,7 +155,7 @@ Result<void> WriteLedger(const QString& path, const AccountBook& book, FileMode 
         mode);
 }
 
-QString CleanLedgerFileName(const QString& name) {
+QString CleanBookFileName(const QString& name) {
     static const QString kForbidden = QStringLiteral("\\/:,;*?<>|\"");
     // A line break in the name would also end the settings' last-file line.
     QString clean = ReplaceControlCharacters(name);

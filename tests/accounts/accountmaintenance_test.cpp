@@ -1,4 +1,4 @@
-#include "ledger/accountmaintenance.h"
+#include "accounts/accountmaintenance.h"
 #include "model/amount.h"
 
 #include <gtest/gtest.h>

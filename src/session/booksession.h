@@ -1,16 +1,16 @@
 // The open accounting file and its life: new, open with recovery from the
 // backup, save, save under a new name, delete and the save question. No
 // widgets: every question goes through the Prompter, and the two dialogs
-// through LedgerDialogs, so tests can answer both.
+// through BookDialogs, so tests can answer both.
 #pragma once
 
-#include "ledger/trialbalance.h"
+#include "accounts/trialbalance.h"
 #include "model/book.h"
 #include "session/appfolders.h"
 #include "session/bookedit.h"
 #include "session/prompter.h"
 #include "session/readahead.h"
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 
 #include <QDate>
 #include <QObject>
@@ -85,9 +85,9 @@ QString ReplacedCopyNotice(const QString& name);
 
 // The two dialogs of the file lifecycle: the business-type choice and the
 // file-name dialog. The desktop shows real windows; tests script them.
-class LedgerDialogs {
+class BookDialogs {
 public:
-    virtual ~LedgerDialogs() = default;
+    virtual ~BookDialogs() = default;
     // The chosen type, or nullopt when the window was closed without a choice.
     virtual std::optional<BusinessType> chooseBusinessType(const QString& chartFolder) = 0;
     // Company name plus year as confirmed, or nullopt for Cancel.
@@ -135,12 +135,12 @@ QStringList TaxCategoryItems(const QString& fileName);
 // year-end, the conversion, a save) is an operation of its own, named for
 // what it does and told as a BookChange. The edit state is the session's
 // alone, moved by those operations and by the start-up's loading.
-class LedgerSession : public QObject {
+class BookSession : public QObject {
     Q_OBJECT
 public:
-    LedgerSession(Folders folders, Prompter& prompter, LedgerDialogs& dialogs);
+    BookSession(Folders folders, Prompter& prompter, BookDialogs& dialogs);
     // Waits for a backup copy still being made.
-    ~LedgerSession() override;
+    ~BookSession() override;
 
     const AccountBook& book() const { return book_; }
     const Folders& folders() const { return folders_; }
@@ -221,15 +221,15 @@ public:
     // A new file: business type, name, fresh chart and empty journal. False
     // when cancelled or when it could not be written; the open book is then
     // as it was.
-    bool newLedger();
+    bool newBook();
     // A click on the file-name field. True when the book was written under
     // the new name.
     bool saveAs();
     // The save command, with its message.
-    bool saveLedger();
+    bool saveBook();
     // Opens the file named in the file-name field, recovering from the backup
     // or creating a new file as needed.
-    void openLedger(bool keepBalances = false);
+    void openBook(bool keepBalances = false);
     // Starts reading the last file of the settings on a thread of its own,
     // for the start's open to take instead of reading it then; endReadAhead
     // gives it up when the start opens nothing (a recovered book, the file
@@ -263,7 +263,7 @@ public:
     // For the flows beside the session (the year-end, the conversion): its
     // questions and dialogs.
     Prompter& prompter() { return prompter_; }
-    LedgerDialogs& dialogs() { return dialogs_; }
+    BookDialogs& dialogs() { return dialogs_; }
     // Where a book is written under the name, as writeBookAs would write it
     // (*written gets the cleaned name); nullopt, after telling the user, when
     // it is not to be written there.
@@ -308,7 +308,7 @@ private:
     void afterStep();
     // A new book in place, or a change no step can take back.
     void resetHistory(bool saved);
-    // newLedger and openLedger without telling the change; the kind of it,
+    // newBook and openBook without telling the change; the kind of it,
     // or nullopt when the book stayed as it was.
     std::optional<BookChangeKind> makeNewBook();
     std::optional<BookChangeKind> openNamedFile(bool keepBalances);
@@ -348,7 +348,7 @@ private:
 
     Folders folders_;
     Prompter& prompter_;
-    LedgerDialogs& dialogs_;
+    BookDialogs& dialogs_;
     AccountBook book_;
     EditState state_ = EditState::Loading;
     QString fileName_ = QStringLiteral("無題");

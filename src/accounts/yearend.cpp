@@ -1,4 +1,4 @@
-#include "ledger/yearend.h"
+#include "accounts/yearend.h"
 
 #include "model/amount.h"
 #include "model/cp932.h"

@@ -14,12 +14,12 @@
 
 namespace tallimo {
 
-enum class LedgerFormat { Oldest47 = 0, Ver503 = 503, Current = 800 };
+enum class BookFormat { Oldest47 = 0, Ver503 = 503, Current = 800 };
 
 // A book read from its file.
 struct LoadedBook {
     AccountBook book;
-    LedgerFormat format = LedgerFormat::Current;
+    BookFormat format = BookFormat::Current;
     // Lines the program would not have written, each "N行目：..." in Japanese.
     // The book was read, but it is not a file to refresh the backup from, and
     // the user is to be told.
@@ -58,7 +58,7 @@ struct ReadFailure : Failure {
     AccountBook partial;
 };
 
-using LedgerRead = Result<LoadedBook, ReadFailure>;
+using BookRead = Result<LoadedBook, ReadFailure>;
 
 struct ReadOptions {
     bool keepBalances = false;  // the year-end update keeps the balances it holds
@@ -76,29 +76,29 @@ struct ReadOptions {
 // journal: the older formats name neither the business type nor the chart,
 // which are then start's, and keepBalances keeps start's opening balances.
 // Makes no backup copy.
-LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBook start = {});
+BookRead ReadBook(const QString& path, const ReadOptions& options, AccountBook start = {});
 // The same for the bytes of a file already in memory.
-LedgerRead ReadLedgerData(QByteArrayView data, const ReadOptions& options, AccountBook start = {});
+BookRead ReadBookData(QByteArrayView data, const ReadOptions& options, AccountBook start = {});
 
 // Whether the file at path begins as an accounting file does: its first line
 // is a version line ("Ver800", "Ver801", "Ver802" or "Ver503"), whatever
 // follows. Such a file is a book even when it no longer reads as one.
-bool BeginsAsLedger(const QString& path);
+bool BeginsAsBook(const QString& path);
 
 // The bytes of the file for the book, or a failure naming the first character
 // code page 932 cannot hold, or the first field that holds a line break or
 // another control character.
-Result<QByteArray> EncodeLedger(const AccountBook& book);
+Result<QByteArray> EncodeBook(const AccountBook& book);
 
 // Writes the book to path atomically: on any failure (the refusals of
-// EncodeLedger included) the file on disk is left as it was. A copy of a
+// EncodeBook included) the file on disk is left as it was. A copy of a
 // book passes the book's permissions as `mode`.
-Result<void> WriteLedger(const QString& path, const AccountBook& book, FileMode mode = {});
+Result<void> WriteBook(const QString& path, const AccountBook& book, FileMode mode = {});
 
 // The file name under which a book is written: control characters become
 // half-width spaces; then a name holding any of \ / : , ; * ? < > | or a
 // half-width double quote becomes full width, and a remaining half-width
 // backslash becomes "￥".
-QString CleanLedgerFileName(const QString& name);
+QString CleanBookFileName(const QString& name);
 
 }  // namespace tallimo

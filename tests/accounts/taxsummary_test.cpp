@@ -1,4 +1,4 @@
-#include "ledger/taxsummary.h"
+#include "accounts/taxsummary.h"
 #include "support/posting.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ledger/conversion.h"
+#include "accounts/conversion.h"
 
 #include "model/message.h"
 #include "model/text.h"

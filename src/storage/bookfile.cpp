@@ -1,10 +1,10 @@
-#include "ledgerfile.h"
+#include "bookfile.h"
 
 #include "bookfields.h"
+#include "bookformat.h"
 #include "chartfile.h"
 #include "fileerror.h"
 #include "filelinereader.h"
-#include "ledgerformat.h"
 #include "model/bookyear.h"
 #include "model/cp932.h"
 #include "model/date.h"
@@ -28,7 +28,7 @@
 
 namespace tallimo {
 
-using namespace ledgerformat;
+using namespace bookformat;
 
 namespace {
 
@@ -262,7 +262,7 @@ public:
         read_.book.journal.clear();
     }
 
-    LedgerRead read() {
+    BookRead read() {
         const bool whole =
             readLayout() && readAccounts() && readJournal() && readPatterns() && readTail();
         if (overlongLine_ > 0) {
@@ -331,10 +331,10 @@ private:
         BusinessType type = book.type;
         if (!IsVersionLine(line_, &type)) {
             slots_ = ver503 ? 57 : 47;
-            read_.format = ver503 ? LedgerFormat::Ver503 : LedgerFormat::Oldest47;
+            read_.format = ver503 ? BookFormat::Ver503 : BookFormat::Oldest47;
             return true;
         }
-        read_.format = LedgerFormat::Current;
+        read_.format = BookFormat::Current;
         book.type = type;
         if (!options_.keepBalances) {
             if (const Result<void> chart = LoadChart(type, options_.chartFolder, book.chart);
@@ -553,7 +553,7 @@ ReadFailure CannotRead(const QString& message, AccountBook book, ReadFault fault
     return ReadFailure{{message}, fault, 0, std::move(book)};
 }
 
-LedgerRead ReadFile(const QString& path, const ReadOptions& options, AccountBook start) {
+BookRead ReadFile(const QString& path, const ReadOptions& options, AccountBook start) {
     const QString name = FileNameOf(path);
     const QFileInfo info(path);
     if (!info.exists())
@@ -584,7 +584,7 @@ LedgerRead ReadFile(const QString& path, const ReadOptions& options, AccountBook
                           std::move(start), ReadFault::Unreadable);
     FileLineReader reader(file, qsizetype(std::max<off_t>(before.st_size, 0)), options.pieceBytes,
                           kLongestLineBytes);
-    LedgerRead read = BookReader(reader, options, std::move(start), name).read();
+    BookRead read = BookReader(reader, options, std::move(start), name).read();
     reader.drain();
     auto readFault = [&read](const QString& message) {
         return CannotRead(message,
@@ -607,8 +607,8 @@ LedgerRead ReadFile(const QString& path, const ReadOptions& options, AccountBook
 
 }  // namespace
 
-LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBook start) {
-    LedgerRead read = ReadFile(path, options, std::move(start));
+BookRead ReadBook(const QString& path, const ReadOptions& options, AccountBook start) {
+    BookRead read = ReadFile(path, options, std::move(start));
     if (read)
         qCInfo(lcFile).noquote() << QStringLiteral("読み込みました: %1（仕訳 %2 行、注意 %3 件）")
                                         .arg(path)
@@ -620,7 +620,7 @@ LedgerRead ReadLedger(const QString& path, const ReadOptions& options, AccountBo
     return read;
 }
 
-bool BeginsAsLedger(const QString& path) {
+bool BeginsAsBook(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     QByteArray first = file.read(8);
@@ -631,7 +631,7 @@ bool BeginsAsLedger(const QString& path) {
     return first == "Ver503" || IsVersionLine(first, &type);
 }
 
-LedgerRead ReadLedgerData(QByteArrayView data, const ReadOptions& options, AccountBook start) {
+BookRead ReadBookData(QByteArrayView data, const ReadOptions& options, AccountBook start) {
     LineReader reader(data);
     return BookReader(reader, options, std::move(start)).read();
 }

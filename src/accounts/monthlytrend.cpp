@@ -1,4 +1,4 @@
-#include "ledger/monthlytrend.h"
+#include "accounts/monthlytrend.h"
 
 #include "model/bookyear.h"
 #include "model/date.h"

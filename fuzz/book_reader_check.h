@@ -10,6 +10,6 @@
 namespace tallimo {
 
 // Empty when every rule holds; otherwise which one was broken.
-QString CheckLedgerReader(QByteArrayView data, const QString& chartFolder);
+QString CheckBookReader(QByteArrayView data, const QString& chartFolder);
 
 }  // namespace tallimo

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QString>
 
-namespace tallimo::ledgerformat {
+namespace tallimo::bookformat {
 
 // The line that ends the journal; its full-width form also says that the
 // tax-category switch is on.
@@ -28,4 +28,4 @@ inline QString FileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-}  // namespace tallimo::ledgerformat
+}  // namespace tallimo::bookformat

@@ -1,4 +1,4 @@
-#include "ledger/sheetlayout.h"
+#include "accounts/sheetlayout.h"
 
 #include "model/chart.h"
 

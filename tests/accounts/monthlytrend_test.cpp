@@ -1,4 +1,4 @@
-#include "ledger/monthlytrend.h"
+#include "accounts/monthlytrend.h"
 
 #include "../support/book.h"
 #include "model/date.h"

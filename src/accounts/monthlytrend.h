@@ -3,7 +3,7 @@
 // month's change for the statement below it.
 #pragma once
 
-#include "ledger/trialbalance.h"
+#include "accounts/trialbalance.h"
 #include "model/book.h"
 #include "model/result.h"
 

@@ -1,6 +1,6 @@
-#include "ledger_reader_check.h"
+#include "book_reader_check.h"
 
-#include "storage/ledgerfile.h"
+#include "storage/bookfile.h"
 
 namespace tallimo {
 
@@ -39,9 +39,9 @@ bool HoldsUnsavable(const AccountBook& book) {
 
 }  // namespace
 
-QString CheckLedgerReader(QByteArrayView data, const QString& chartFolder) {
+QString CheckBookReader(QByteArrayView data, const QString& chartFolder) {
     const ReadOptions options{false, chartFolder};
-    LedgerRead result = ReadLedgerData(data, options);
+    BookRead result = ReadBookData(data, options);
     if (!result.ok()) {
         if (result.message().isEmpty()) return QStringLiteral("a failure without a message");
         if (result.failure().fault == ReadFault::ChartMissing)
@@ -54,9 +54,9 @@ QString CheckLedgerReader(QByteArrayView data, const QString& chartFolder) {
         return QStringLiteral("read cleanly, but holds a control or undecodable character");
 
     // Read without a word: saving it must work and give the same book back.
-    const Result<QByteArray> bytes = EncodeLedger(book);
+    const Result<QByteArray> bytes = EncodeBook(book);
     if (!bytes) return QStringLiteral("read cleanly, but cannot be saved: ") + bytes.message();
-    const LedgerRead reread = ReadLedgerData(*bytes, options);
+    const BookRead reread = ReadBookData(*bytes, options);
     if (!reread.ok()) return QStringLiteral("its saved form fails to read: ") + reread.message();
     if (!reread->clean())
         return QStringLiteral("its saved form reads with warnings: ") + reread->warnings.first();

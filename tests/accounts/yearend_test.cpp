@@ -1,5 +1,5 @@
-#include "ledger/yearend.h"
-#include "ledger/conversion.h"
+#include "accounts/yearend.h"
+#include "accounts/conversion.h"
 
 #include "model/cp932.h"
 #include "support/book.h"

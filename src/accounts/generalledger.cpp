@@ -112,6 +112,12 @@ void AppendPosting(AccountLedger& ledger, qsizetype row, const Posted& p, bool d
     AddToTotals(ledger, p.credited, p.amount);
 }
 
+// What the ledger screen says under its list.
+QString StatusLine(FixedAmount debits, FixedAmount credits, const QString& balance) {
+    return QStringLiteral("借方合計 %1　貸方合計 %2　残高 %3")
+        .arg(PlainNumberText(debits), PlainNumberText(credits), balance);
+}
+
 int SlotOrFirst(int slot) {
     // The slot comes from the number at the start of the chosen list item.
     return slot < 0 || slot >= kSlotCount ? 0 : slot;
@@ -275,9 +281,7 @@ void RemoveJournalRow(AccountLedger& ledger, qsizetype row) {
 
 QString LedgerStatusText(const AccountLedger& ledger) {
     if (ledger.totalsOutOfRange) return {};
-    return QStringLiteral("借方合計 %1　貸方合計 %2　残高 %3")
-        .arg(PlainNumberText(ledger.debits), PlainNumberText(ledger.credits),
-             PlainNumberText(ledger.closingBalance()));
+    return StatusLine(ledger.debits, ledger.credits, PlainNumberText(ledger.closingBalance()));
 }
 
 bool WideLedgerFigure(FixedAmount balance) {
@@ -369,8 +373,7 @@ Result<QString> LedgerStatusText(const QStringList& ledgerLines) {
         }
         const QStringView balance =
             ledgerLines.isEmpty() ? QStringView(u"0") : LedgerLineBalance(ledgerLines.last());
-        return QStringLiteral("借方合計 %1　貸方合計 %2　残高 %3")
-            .arg(PlainNumberText(debits), PlainNumberText(credits), balance.toString());
+        return StatusLine(debits, credits, balance.toString());
     });
 }
 
